@@ -1,0 +1,50 @@
+#pragma once
+// The animated quarter turn: the split of the cube into a turning block and resting blocks,
+// and the turn's progress on each timer tick.
+//
+// The turning block refers to the turning copies of the lattice points (vertex index + 64), so
+// rotating those copies moves the whole block; every block is closed by interior panels in the
+// interior colour. The last TurningList record is always the panel between the turning block and
+// the NearRestList block, wound to face that block: the painter chooses its order by it.
+
+#include <array>
+
+#include "model/facelet.h"
+
+namespace tesseron {
+
+// Vertex index offset of the turning copies (half of the 128 vertices).
+constexpr int TurningVertexOffset = 64;
+
+struct PolygonList {
+    std::array<Facelet, FaceletCount> Records{};
+    int Count = 0;
+};
+
+struct AnimationState {
+    int TurnCode = -1;      // move code being animated; -1 when no turn runs
+    double TurnAngle = 0.0; // degrees
+    int TurnAxis = 0;       // 0..2 x, y, z by +TurnAngle; 3..5 the same axes by -TurnAngle
+    PolygonList FarRestList;
+    PolygonList NearRestList;
+    PolygonList TurningList;
+};
+
+extern AnimationState Animation;
+
+// The TurnAxis of each move code.
+int TurnAxisOf(int code);
+
+// Sets up the animation of one move code; out-of-range codes do nothing at all.
+void StartTurn(int code);
+
+struct TurnProgress {
+    bool FirstTick; // the tick found the angle at 0: the whole cube area wants refreshing
+    bool Completed; // the tick reached 90 degrees and committed the colours
+};
+
+// The turn's share of one timer tick: raise the angle by AStep (straight to 90 with
+// InstantTurns) and commit the colours at 90 or more. Call only while TurnCode is not -1.
+TurnProgress AdvanceTurn();
+
+} // namespace tesseron

@@ -1,0 +1,7 @@
+#include "app/settings.h"
+
+namespace tesseron {
+
+SettingsState Settings;
+
+} // namespace tesseron

@@ -1,0 +1,7 @@
+#include "app/window_proc.h"
+
+namespace tesseron {
+
+InputState Input;
+
+} // namespace tesseron

@@ -1,0 +1,18 @@
+#pragma once
+// Subcommands of tesseron-cli. Each takes the arguments after its name and returns the exit
+// status: 0 done, 2 bad usage (one line on stderr, nothing on stdout).
+
+#include <string>
+#include <vector>
+
+namespace tesseron::cli {
+
+constexpr int ExitUsage = 2;
+
+int RunTurn(const std::vector<std::string>& args);
+extern const char* const TurnUsage;
+
+// Prints "tesseron-cli: MESSAGE" to stderr and returns ExitUsage.
+int UsageError(const std::string& message);
+
+} // namespace tesseron::cli

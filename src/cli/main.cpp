@@ -1,0 +1,45 @@
+// tesseron-cli: the cube core on the command line, for scripts, diagrams and tests.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace tesseron::cli {
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "tesseron-cli: %s\n", message.c_str());
+    return ExitUsage;
+}
+
+namespace {
+
+const char* const MainUsage =
+    "Usage: tesseron-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  turn    apply move codes to a cube and print its colour line\n"
+    "\n"
+    "Run 'tesseron-cli COMMAND --help' for a command's options.\n";
+
+} // namespace
+
+} // namespace tesseron::cli
+
+int main(int argc, char** argv) {
+    using namespace tesseron::cli;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::fputs(MainUsage, stderr);
+        return ExitUsage;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(MainUsage, stdout);
+        return 0;
+    }
+    if (command == "turn") return RunTurn(args);
+    return UsageError("unknown command '" + command + "' (try --help)");
+}
