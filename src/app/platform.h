@@ -1,0 +1,37 @@
+#pragma once
+// The services the core asks of the platform, in the core's own words. src/qt/ implements them
+// for the real window; tests use a recording fake; tesseron-cli has an offscreen stand-in.
+
+#include <string>
+
+namespace tesseron {
+
+// Client-area rectangle in logical pixels; right and bottom are outside it.
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Size {
+    int width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+    // Adds a rectangle of the cube view to the region to repaint (never erased first).
+    virtual void InvalidateRect(const Rect& rect) = 0;
+    // Adds the whole client area.
+    virtual void InvalidateAll() = 0;
+    // Paints the pending region now.
+    virtual void UpdateWindow() = 0;
+    // The cube view's client size in logical pixels.
+    virtual Size ClientSize() const = 0;
+};
+
+// The one platform of the run; set by start-up (or a test) before anything asks for it.
+void SetPlatform(Platform* platform);
+Platform& ThePlatform();
+
+} // namespace tesseron

@@ -1,0 +1,7 @@
+#include "ui/construct.h"
+
+namespace tesseron {
+
+ConstructState Construct;
+
+} // namespace tesseron
