@@ -1,1 +1,115 @@
 #include "render/projection.h"
+
+#include <cmath>
+
+#include "animation/turn.h"
+#include "render/painter.h"
+
+namespace tesseron {
+
+std::array<ScreenPoint, VertexRoom> ScreenPointTable{};
+ProjectionState Projection;
+
+namespace {
+
+constexpr int FitMargin = 40;
+constexpr double FitFraction = 1.2;
+constexpr double MeasureScale = 1000.0;
+constexpr int ExtentWidening = 3;
+
+struct Box {
+    int left = 1000000, top = 1000000, right = 0, bottom = 0;
+    void Add(const ScreenPoint& p) {
+        if (p.x < left) left = p.x;
+        if (p.y < top) top = p.y;
+        if (p.x > right) right = p.x;
+        if (p.y > bottom) bottom = p.y;
+    }
+};
+
+void InvalidateBox(const Box& box) {
+    Platform& platform = ThePlatform();
+    platform.InvalidateRect({box.left - ExtentWidening, box.top - ExtentWidening,
+                             box.right + ExtentWidening, box.bottom + ExtentWidening});
+    // The turn counter under the cube may change with the picture.
+    if (Painter.StatusTextHeight != 0)
+        platform.InvalidateRect({0, Painter.PaintedHeight - Painter.StatusTextHeight,
+                                 Painter.PaintedWidth, Painter.PaintedHeight});
+}
+
+} // namespace
+
+void ProjectVertices(double scale, int centreX, int centreY) {
+    const double c = std::cos(ProjectionAngle), s = std::sin(ProjectionAngle);
+    for (int i = 0; i < VertexTable.Count; ++i) {
+        const Vertex& v = ViewVertexTable[i];
+        ScreenPointTable[i] = {static_cast<int>((v.z - v.x) * c * scale + centreX),
+                               static_cast<int>(((v.z + v.x) * s - v.y) * scale + centreY)};
+    }
+}
+
+void FitViewToWindow() {
+    const Size client = ThePlatform().ClientSize();
+    const int halfWidth = client.width >> 1, halfHeight = client.height >> 1;
+    // No room inside the margin: keep the previous fit rather than a zero or negative scale.
+    if (2 * halfWidth - FitMargin <= 0 || 2 * halfHeight - FitMargin <= 0) return;
+
+    const auto lastPicture = ScreenPointTable;
+    ProjectVertices(MeasureScale, halfWidth, halfHeight);
+    double minX = 1000000.0, minY = 1000000.0, maxX = 0.0, maxY = 0.0;
+    for (int i = 0; i < VertexTable.Count; ++i) {
+        const double x = ScreenPointTable[i].x, y = ScreenPointTable[i].y;
+        if (x < minX) minX = x;
+        if (x > maxX) maxX = x;
+        if (y < minY) minY = y;
+        if (y > maxY) maxY = y;
+    }
+    const double width = maxX - minX, height = maxY - minY;
+    if (width <= 0 || height <= 0) {
+        // A projection with no extent measures nothing: keep the last good picture.
+        ScreenPointTable = lastPicture;
+        return;
+    }
+    const double scaleX = (2 * halfWidth - FitMargin) / width * MeasureScale / FitFraction;
+    const double scaleY = (2 * halfHeight - FitMargin) / height * MeasureScale / FitFraction;
+    Projection.HalfWidth = halfWidth;
+    Projection.HalfHeight = halfHeight;
+    Projection.ViewScale = scaleX > scaleY ? scaleY : scaleX;
+    ProjectVertices(Projection.ViewScale, halfWidth, halfHeight);
+    Projection.DragScaleX = 180.0 / halfWidth;
+    Projection.DragScaleY = 180.0 / halfHeight;
+}
+
+void InvalidateCubeExtent() {
+    const int n = Animation.TurnCode == -1 ? VertexTable.Count / 2 : VertexTable.Count;
+    Box box;
+    for (int i = 0; i < n; ++i) box.Add(ScreenPointTable[i]);
+    InvalidateBox(box);
+}
+
+void InvalidateTurningExtent() {
+    Box box;
+    const PolygonList& list = Animation.TurningList;
+    for (int i = 0; i < list.Count; ++i)
+        for (std::int8_t v : list.Records[i].Corner)
+            if (v >= 0 && v < VertexRoom) box.Add(ScreenPointTable[v]);
+    InvalidateBox(box);
+}
+
+void RefreshView() {
+    InvalidateCubeExtent();
+    PrepareVertices();
+    ApplyViewMatrix();
+    ProjectVertices(Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
+    InvalidateCubeExtent();
+}
+
+void RefreshTurningLayer() {
+    InvalidateTurningExtent();
+    PrepareVertices();
+    ApplyViewMatrix();
+    ProjectVertices(Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
+    InvalidateTurningExtent();
+}
+
+} // namespace tesseron

@@ -6,6 +6,12 @@
 #include "model/facelet.h"
 #include "model/history.h"
 #include "model/random.h"
+#include "render/colours.h"
+#include "render/lattice.h"
+#include "render/painter.h"
+#include "render/projection.h"
+#include "render/view_input.h"
+#include "ui/construct.h"
 
 namespace tesseron::test {
 
@@ -16,8 +22,23 @@ void ResetCoreState() {
     PlaybackQueue = PlaybackQueueState{};
     Scramble = ScrambleState{};
     Animation = AnimationState{};
+    Construct = ConstructState{};
+    Painter = PainterState{};
+    Sliders = SliderState{};
+    Projection = ProjectionState{};
+    ScreenPointTable = {};
     SeedRandom(12345);
+    ResetViewMatrix();
+    SetDefaultColours(ColourTable);
+    CreateDrawingObjects();
+    BuildLattice();
     ResetToSolved();
+}
+
+void FitIdentityView() {
+    PrepareVertices();
+    ApplyViewMatrix();
+    FitViewToWindow();
 }
 
 void TickWithoutPaint() {

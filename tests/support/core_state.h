@@ -7,6 +7,9 @@ namespace tesseron::test {
 
 void ResetCoreState();
 
+// Prepares the vertices and fits them to the platform's client size, as start-up does.
+void FitIdentityView();
+
 // One timer tick without painting: the turn in progress, else a scramble turn, else a playback
 // entry.
 void TickWithoutPaint();

@@ -1,0 +1,310 @@
+#include "render/painter.h"
+
+#include <gtest/gtest.h>
+
+#include "animation/turn.h"
+#include "app/settings.h"
+#include "app/window_proc.h"
+#include "model/history.h"
+#include "model/moves.h"
+#include "render/colours.h"
+#include "render/projection.h"
+#include "render/view_input.h"
+#include "support/core_state.h"
+#include "support/recording_canvas.h"
+#include "support/recording_platform.h"
+#include "ui/construct.h"
+
+namespace tesseron {
+namespace {
+
+using Kind = test::DrawCall::Kind;
+
+class Paint : public test::CoreTest {
+  protected:
+    void SetUp() override {
+        test::CoreTest::SetUp();
+        test::FitIdentityView();
+    }
+    void PaintFrame() { PaintMainWindow(canvas, platform.Client); }
+
+    test::ScopedRecordingPlatform platform;
+    test::RecordingCanvas canvas;
+};
+
+TEST_F(Paint, IdentityViewDrawsThreeFacesAndClassifiesThem) {
+    Painter.LeftFace = Painter.RightFace = Painter.TopFace = -1;
+    PaintFrame();
+    const auto polygons = canvas.Of(Kind::Polygon);
+    const auto outlines = canvas.Of(Kind::Polyline);
+    ASSERT_EQ(polygons.size(), 27u);
+    ASSERT_EQ(outlines.size(), 27u);
+    int perColour[9] = {};
+    for (size_t i = 0; i < polygons.size(); ++i) {
+        EXPECT_EQ(polygons[i].PenUsed, LinesPen());
+        EXPECT_EQ(polygons[i].PenUsed.Width, 3);
+        EXPECT_EQ(outlines[i].PenUsed, InternalPen());
+        ASSERT_EQ(outlines[i].Points.size(), 5u);
+        EXPECT_EQ(outlines[i].Points.front(), outlines[i].Points.back()); // closed
+        for (int c = 0; c < 9; ++c) perColour[c] += polygons[i].BrushUsed == FaceBrush(c);
+    }
+    // Blue right, green top, white front: nine each.
+    EXPECT_EQ(perColour[0], 9);
+    EXPECT_EQ(perColour[1], 9);
+    EXPECT_EQ(perColour[2] , 9);
+    EXPECT_EQ(Painter.LeftFace, 2);
+    EXPECT_EQ(Painter.RightFace, 0);
+    EXPECT_EQ(Painter.TopFace, 1);
+    // Background first, in colour 6.
+    ASSERT_FALSE(canvas.Calls.empty());
+    EXPECT_EQ(canvas.Calls[0].kind, Kind::FillRect);
+    EXPECT_EQ(canvas.Calls[0].Box, (Rect{0, 0, 240, 268}));
+    EXPECT_EQ(canvas.Calls[0].BrushUsed, (Brush{0xffffff, false}));
+    EXPECT_EQ(Painter.PaintedWidth, 240);
+    EXPECT_EQ(Painter.PaintedHeight, 268);
+    EXPECT_EQ(Painter.StatusTextHeight, canvas.TextHeight);
+}
+
+TEST_F(Paint, FaceMarkersOnTheLeftAndRightCentres) {
+    Painter.FaceMarkers = 1;
+    PaintFrame();
+    // Centres of faces 2 (plus) and 0 (cross), from the projected centre facelets.
+    const auto centreOf = [](int facelet) {
+        int x = 0, y = 0;
+        for (std::int8_t v : Facelets.Records[facelet].Corner) {
+            x += ScreenPointTable[v].x;
+            y += ScreenPointTable[v].y;
+        }
+        return ScreenPoint{x >> 2, y >> 2};
+    };
+    const ScreenPoint plus = centreOf(22), cross = centreOf(4);
+    const auto lines = canvas.Of(Kind::Line);
+    // Four marker lines, then the five of the key layout indicator.
+    ASSERT_EQ(lines.size(), 9u);
+    const std::vector<std::pair<ScreenPoint, ScreenPoint>> expected = {
+        {{plus.x + 1, plus.y}, {plus.x - 2, plus.y}},
+        {{plus.x, plus.y + 1}, {plus.x, plus.y - 2}},
+        {{cross.x + 1, cross.y + 1}, {cross.x - 2, cross.y - 2}},
+        {{cross.x - 1, cross.y + 1}, {cross.x + 2, cross.y - 2}},
+    };
+    // Face 0's centre is collected first, so its cross comes first.
+    EXPECT_EQ(lines[0].Points[0], expected[2].first);
+    EXPECT_EQ(lines[1].Points[0], expected[3].first);
+    EXPECT_EQ(lines[2].Points[0], expected[0].first);
+    EXPECT_EQ(lines[2].Points[1], expected[0].second);
+    EXPECT_EQ(lines[3].Points[1], expected[1].second);
+
+    // No markers while a scramble or a playback is pending.
+    for (int which = 0; which < 2; ++which) {
+        Scramble.ScrambleRemaining = which == 0 ? 5 : 0;
+        PlaybackQueue.PlaybackActive = which == 1;
+        PaintFrame();
+        EXPECT_EQ(canvas.Of(Kind::Line).size(), 5u);
+    }
+}
+
+TEST_F(Paint, SlidersOnlyWhenShown) {
+    PaintFrame();
+    EXPECT_TRUE(canvas.Of(Kind::Rectangle).empty());
+    EXPECT_EQ(Sliders.TopSliderRect, Rect{});
+
+    Settings.HideBars = 0;
+    Sliders.TopSliderAngle = 180;
+    Sliders.LeftSliderAngle = -90;
+    PaintFrame();
+    const auto rects = canvas.Of(Kind::Rectangle);
+    ASSERT_EQ(rects.size(), 8u); // two buttons, three sliders, three thumbs
+    EXPECT_EQ(Sliders.LeftResetButton, (Rect{5, 5, 16, 16}));
+    EXPECT_EQ(Sliders.RightResetButton, (Rect{224, 5, 235, 16}));
+    EXPECT_EQ(Sliders.LeftSliderRect, (Rect{5, 20, 15, 248}));
+    EXPECT_EQ(Sliders.TopSliderRect, (Rect{20, 5, 220, 15}));
+    EXPECT_EQ(Sliders.RightSliderRect, (Rect{225, 20, 235, 248}));
+    // Thumb = (length - 10) * angle / 360 + middle.
+    EXPECT_EQ(Sliders.TopSliderThumb, 190 * 180 / 360 + 120);
+    EXPECT_EQ(Sliders.LeftSliderThumb, static_cast<int>(218 * -90 / 360.0 + 134));
+    EXPECT_EQ(Sliders.RightSliderThumb, 134);
+    EXPECT_EQ(rects[5].Box, (Rect{210, 6, 220, 14})); // the top thumb at its right end
+    EXPECT_EQ(rects[5].BrushUsed, GreyBrush());
+    // The plus signs of the buttons.
+    const auto lines = canvas.Of(Kind::Line);
+    EXPECT_EQ(lines[0].Points, (std::vector<ScreenPoint>{{10, 7}, {10, 14}}));
+    EXPECT_EQ(lines[3].Points, (std::vector<ScreenPoint>{{232, 10}, {225, 10}}));
+}
+
+TEST_F(Paint, KeyLayoutIndicatorPerMode) {
+    const struct {
+        int Mode;
+        ScreenPoint FirstFrom, FirstTo;
+        size_t Lines;
+    } cases[] = {{0, {228, 266}, {238, 256}, 5},
+                 {1, {228, 256}, {238, 266}, 5},
+                 {2, {238, 261}, {228, 261}, 5},
+                 {3, {}, {}, 0}};
+    for (const auto& c : cases) {
+        Input.KeyLayoutMode = c.Mode;
+        PaintFrame();
+        const auto lines = canvas.Of(Kind::Line);
+        ASSERT_EQ(lines.size(), c.Lines) << c.Mode;
+        if (c.Lines) {
+            EXPECT_EQ(lines[0].Points[0], c.FirstFrom);
+            EXPECT_EQ(lines[0].Points[1], c.FirstTo);
+            for (const auto& l : lines) {
+                EXPECT_GE(l.Points[0].x, 228);
+                EXPECT_LE(l.Points[1].y, 266);
+            }
+        }
+    }
+}
+
+TEST_F(Paint, StatusLineTexts) {
+    const struct {
+        int Position, Length, Scramble, Construct;
+        const char* Text;
+    } cases[] = {{3, 10, 0, 0, "Turns=3/10"},
+                 {0, 0, 40, 0, "Turns=0/40"},
+                 {1, 1, 39, 0, "Turns=1/40"},
+                 {3, 10, 0, 1, "Construct Mode"}};
+    for (const auto& c : cases) {
+        MoveHistory.HistoryPosition = c.Position;
+        MoveHistory.HistoryLength = c.Length;
+        Scramble.ScrambleRemaining = c.Scramble;
+        Construct.ConstructMode = c.Construct;
+        PaintFrame();
+        const auto texts = canvas.Of(Kind::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].Text, c.Text);
+    }
+}
+
+// During a turn the three lists are drawn whole; the near block goes last when the last
+// turning panel faces the viewer.
+TEST_F(Paint, TurnDrawsTheListsInVisibilityOrder) {
+    const struct {
+        int Code;
+        bool NearLast;
+    } cases[] = {{0, false}, {4, true}, {2, false}, {8, false}, {12, false}, {16, true}, {10, false}};
+    for (const auto& c : cases) {
+        test::ResetCoreState();
+        test::FitIdentityView();
+        StartTurn(c.Code);
+        Animation.TurnAngle = 30;
+        RefreshTurningLayer();
+        Painter.LeftFace = 5; // must stay as it was during a turn
+        PaintFrame();
+        EXPECT_EQ(Painter.LeftFace, 5);
+
+        // Replay the lists through the same drawing to get each list's polygons.
+        const auto drawn = [&](const PolygonList& list) {
+            test::RecordingCanvas one;
+            DrawPolygonList(one, list.Records.data(), list.Count);
+            return one.Of(Kind::Polygon);
+        };
+        const auto far = drawn(Animation.FarRestList), near = drawn(Animation.NearRestList),
+                   turning = drawn(Animation.TurningList);
+        std::vector<test::DrawCall> expected;
+        for (const auto* part : c.NearLast ? std::vector{&far, &turning, &near}
+                                           : std::vector{&near, &turning, &far})
+            expected.insert(expected.end(), part->begin(), part->end());
+        const auto polygons = canvas.Of(Kind::Polygon);
+        ASSERT_EQ(polygons.size(), expected.size()) << "code " << c.Code;
+        for (size_t i = 0; i < polygons.size(); ++i)
+            EXPECT_EQ(polygons[i].Points, expected[i].Points) << "code " << c.Code << " #" << i;
+        EXPECT_FALSE(turning.empty());
+    }
+}
+
+TEST_F(Paint, SearchRunningReshowsTheLastFrame) {
+    Painter.SearchRunning = 1;
+    PaintFrame(); // no frame yet: a real one is drawn
+    EXPECT_EQ(canvas.Frames, 1);
+    EXPECT_EQ(canvas.LastFramesShown, 0);
+    ApplyMove(3);
+    platform.Client = {300, 300};
+    PaintFrame();
+    EXPECT_EQ(canvas.Frames, 1);
+    EXPECT_EQ(canvas.LastFramesShown, 1);
+    EXPECT_EQ(Painter.PaintedWidth, 240);
+}
+
+TEST_F(Paint, BlankAndBackFacingRecordsAreNeverDrawn) {
+    Facelet records[3] = {Facelet{}, Facelets.Records[45], Facelets.Records[0]}; // blank, Left, Right
+    DrawPolygonList(canvas, records, 3);
+    ASSERT_EQ(canvas.Of(Kind::Polygon).size(), 1u);
+    EXPECT_EQ(canvas.Of(Kind::Polygon)[0].BrushUsed, FaceBrush(0));
+}
+
+TEST(Classify, CentreCases) {
+    struct Case {
+        const char* Name;
+        std::vector<FaceCentre> Centres;
+        int Left, Right, Top; // before: 9, 9, 9
+    } cases[] = {
+        {"three at rest", {{0, 160, 160}, {1, 120, 90}, {2, 80, 160}}, 2, 0, 1},
+        {"three, highest first", {{1, 120, 90}, {4, 80, 160}, {3, 160, 160}}, 4, 3, 1},
+        {"one above the other", {{2, 104, 120}, {1, 100, 80}}, 2, 5, 1},
+        {"one above, e0 upper", {{1, 100, 80}, {2, 104, 120}}, 2, 5, 1},
+        {"level and close: e0 lower", {{2, 100, 100}, {1, 105, 105}}, 2, 5, 1},
+        {"side by side", {{2, 60, 100}, {0, 160, 104}}, 2, 0, -1},
+        {"side by side, e0 right", {{0, 160, 104}, {2, 60, 100}}, 2, 0, -1},
+        {"diagonal changes nothing", {{2, 60, 60}, {0, 160, 160}}, 9, 9, 9},
+        {"one", {{3, 100, 100}}, 3, 9, 9},
+        {"none", {}, 9, 9, 9},
+    };
+    for (const Case& c : cases) {
+        Painter.LeftFace = Painter.RightFace = Painter.TopFace = 9;
+        ClassifyVisibleFaces(c.Centres.data(), static_cast<int>(c.Centres.size()));
+        EXPECT_EQ(Painter.LeftFace, c.Left) << c.Name;
+        EXPECT_EQ(Painter.RightFace, c.Right) << c.Name;
+        EXPECT_EQ(Painter.TopFace, c.Top) << c.Name;
+    }
+}
+
+TEST(Classify, CompleteRightFaceFromTheTable) {
+    // Every (LeftFace, TopFace) pair of adjacent faces implies the face seen lower right: the
+    // three must be mutually adjacent, and each table row is a cycle.
+    for (int left = 0; left < 6; ++left)
+        for (int top = 0; top < 6; ++top) {
+            Painter.LeftFace = left;
+            Painter.TopFace = top;
+            Painter.RightFace = -1;
+            CompleteRightFace();
+            const bool adjacent = top != left && top + left != 5;
+            if (!adjacent) {
+                EXPECT_EQ(Painter.RightFace, -1) << left << "," << top;
+                continue;
+            }
+            const int r = Painter.RightFace;
+            EXPECT_TRUE(r != left && r != top && r + left != 5 && r + top != 5)
+                << left << "," << top << " -> " << r;
+        }
+    Painter.LeftFace = 2;
+    Painter.TopFace = 1;
+    Painter.RightFace = -1;
+    CompleteRightFace();
+    EXPECT_EQ(Painter.RightFace, 5);
+    Painter.RightFace = 3; // set already: left alone
+    CompleteRightFace();
+    EXPECT_EQ(Painter.RightFace, 3);
+}
+
+TEST(Colours, DrawingObjectsFromTheTable) {
+    SetDefaultColours(ColourTable);
+    ColourTable[3] = 16711680; // decimal for 0xff0000
+    CreateDrawingObjects();
+    EXPECT_EQ(FaceBrush(3), (Brush{0xff0000, false}));
+    EXPECT_EQ(FaceBrush(8), (Brush{0x000000, false}));
+    EXPECT_EQ(LinesPen(), (Pen{0x808080, 3, false}));
+    EXPECT_EQ(InternalPen(), (Pen{0x000000, 1, false}));
+    EXPECT_TRUE(FaceBrush(7).Null); // slot 7 holds the lines pen, not a brush
+    EXPECT_TRUE(FaceBrush(10).Null);
+    EXPECT_TRUE(FaceBrush(-1).Null);
+    DeleteDrawingObjects();
+    EXPECT_TRUE(FaceBrush(0).Null);
+    EXPECT_TRUE(LinesPen().Null);
+    SetDefaultColours(ColourTable);
+    CreateDrawingObjects();
+    EXPECT_EQ(FaceBrush(2), (Brush{0xffffff, false}));
+}
+
+} // namespace
+} // namespace tesseron

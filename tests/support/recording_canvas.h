@@ -1,0 +1,61 @@
+#pragma once
+// A canvas that records every drawing call.
+
+#include <string>
+#include <vector>
+
+#include "render/canvas.h"
+
+namespace tesseron::test {
+
+struct DrawCall {
+    enum class Kind { FillRect, Rectangle, Polygon, Polyline, Line, Text } kind;
+    std::vector<ScreenPoint> Points; // polygon and polyline points; a line's two ends
+    Rect Box;                        // fill and rectangle
+    Pen PenUsed;
+    Brush BrushUsed;
+    std::string Text;
+};
+
+class RecordingCanvas : public Canvas {
+  public:
+    std::vector<DrawCall> Calls;
+    int Frames = 0, FramesShown = 0, LastFramesShown = 0;
+    int TextHeight = 13;
+
+    bool HasFrame() const override { return Frames > 0; }
+    void BeginFrame(int, int) override {
+        ++Frames;
+        Calls.clear();
+    }
+    void EndFrame() override { ++FramesShown; }
+    void ShowLastFrame() override { ++LastFramesShown; }
+    void FillRect(const Rect& r, const Brush& b) override {
+        Calls.push_back({DrawCall::Kind::FillRect, {}, r, {}, b, {}});
+    }
+    void Rectangle(const Rect& r, const Pen& p, const Brush& b) override {
+        Calls.push_back({DrawCall::Kind::Rectangle, {}, r, p, b, {}});
+    }
+    void Polygon(const ScreenPoint* pts, int n, const Pen& p, const Brush& b) override {
+        Calls.push_back({DrawCall::Kind::Polygon, {pts, pts + n}, {}, p, b, {}});
+    }
+    void Polyline(const ScreenPoint* pts, int n, const Pen& p) override {
+        Calls.push_back({DrawCall::Kind::Polyline, {pts, pts + n}, {}, p, {}, {}});
+    }
+    void Line(ScreenPoint a, ScreenPoint b, const Pen& p) override {
+        Calls.push_back({DrawCall::Kind::Line, {a, b}, {}, p, {}, {}});
+    }
+    int BottomCentredText(const std::string& text, int, int) override {
+        Calls.push_back({DrawCall::Kind::Text, {}, {}, {}, {}, text});
+        return TextHeight;
+    }
+
+    std::vector<DrawCall> Of(DrawCall::Kind kind) const {
+        std::vector<DrawCall> out;
+        for (const DrawCall& c : Calls)
+            if (c.kind == kind) out.push_back(c);
+        return out;
+    }
+};
+
+} // namespace tesseron::test
