@@ -11,6 +11,7 @@ class NullPlatform final : public Platform {
     void InvalidateAll() override {}
     void UpdateWindow() override {}
     Size ClientSize() const override { return {}; }
+    void CloseMainWindow() override {}
 };
 
 NullPlatform Null;

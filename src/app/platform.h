@@ -28,6 +28,8 @@ class Platform {
     virtual void UpdateWindow() = 0;
     // The cube view's client size in logical pixels.
     virtual Size ClientSize() const = 0;
+    // Asks the main window to close; the program then ends normally.
+    virtual void CloseMainWindow() = 0;
 };
 
 // The one platform of the run; set by start-up (or a test) before anything asks for it.

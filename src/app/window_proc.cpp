@@ -1,7 +1,174 @@
+// Sections: timer tick; keys; stylus; size, paint and commands.
+
 #include "app/window_proc.h"
+
+#include "animation/stylus.h"
+#include "animation/turn.h"
+#include "app/platform.h"
+#include "app/settings.h"
+#include "model/facelet.h"
+#include "model/history.h"
+#include "render/painter.h"
+#include "render/projection.h"
+#include "render/view_input.h"
+#include "ui/commands.h"
+#include "ui/construct.h"
 
 namespace tesseron {
 
 InputState Input;
+
+namespace {
+
+bool CubeBusy() {
+    return Animation.TurnCode != -1 || PlaybackQueue.PlaybackActive ||
+           Scramble.ScrambleRemaining != 0;
+}
+
+// Keys 1..9 by layout mode; -1 no turn.
+constexpr int KeyMap[9][3] = {
+    {16, 6, 1},  {14, -1, -1}, {12, 7, 0},  // 1, 2, 3
+    {-1, 8, 3},  {-1, -1, -1}, {-1, 9, 2},  // 4, 5, 6
+    {17, 10, 5}, {15, -1, -1}, {13, 11, 4}, // 7, 8, 9
+};
+
+} // namespace
+
+int KeyMapMove(int key, int layoutMode) {
+    int digit = -1;
+    if (key >= KeyDigit1 && key <= KeyDigit9) digit = key - KeyDigit1;
+    if (key >= KeyPad1 && key <= KeyPad9) digit = key - KeyPad1;
+    if (digit < 0 || layoutMode < 0 || layoutMode > 2) return -1;
+    return KeyMap[digit][layoutMode];
+}
+
+void OnTimerTick() {
+    if (Animation.TurnCode != -1) {
+        // The first tick switches the picture from the cube at rest to the three lists.
+        if (Animation.TurnAngle == 0.0) RefreshView();
+        AdvanceTurn();
+        RefreshTurningLayer();
+        ThePlatform().UpdateWindow();
+        return;
+    }
+    if (ScrambleTick()) return;
+    const PlaybackQueueState& q = PlaybackQueue;
+    const bool resetEntry = q.PlaybackActive && q.PlaybackIndex < q.PlaybackLength &&
+                            q.Entries[q.PlaybackIndex] < 0;
+    PlaybackTick();
+    // A reset starts no turn, so nothing else would show the solved cube.
+    if (resetEntry) {
+        RefreshView();
+        ThePlatform().UpdateWindow();
+    }
+}
+
+void OnKeyDown(int key, bool alreadyDown) {
+    InputState& in = Input;
+    ++in.KeyRepeatCount;
+    if (!CubeBusy() && !Construct.ConstructMode) {
+        const int viewCode = KeyMapMove(key, in.KeyLayoutMode);
+        if (viewCode >= 0) {
+            in.InstantTurns = 0;
+            StartTurn(MapViewMove(viewCode));
+            RecordMove();
+            in.KeyRepeatCount = 0;
+            return;
+        }
+    }
+    if ((key == KeyDigit5 || key == KeyPad5) && !alreadyDown) {
+        in.KeyLayoutMode = in.KeyLayoutMode >= 2 ? 0 : in.KeyLayoutMode + 1;
+        ThePlatform().InvalidateAll();
+        ThePlatform().UpdateWindow();
+    }
+    if (key == KeyEnter && in.KeyRepeatCount <= 2) {
+        OnCommand(CommandResetView);
+        return;
+    }
+    if (in.KeyRepeatCount % 4 == 1 && Settings.HideBars != 0 && key >= KeyLeft && key <= KeyDown)
+        ArrowKeyRotation(key, in.KeyRepeatCount);
+}
+
+void OnKeyUp() { Input.KeyRepeatCount = 0; }
+
+void OnStylusDown(int x, int y) {
+    InputState& in = Input;
+    in.StylusDownPoint = {x, y};
+    if (Settings.HideBars == 0) {
+        const SliderState& s = Sliders;
+        if (PointInRect(s.TopSliderRect, x, y)) {
+            in.DragMode = 1;
+            DragTopSlider(x, y);
+        } else if (PointInRect(s.LeftSliderRect, x, y)) {
+            in.DragMode = 2;
+            DragLeftSlider(x, y);
+        } else if (PointInRect(s.RightSliderRect, x, y)) {
+            in.DragMode = 4;
+            DragRightSlider(x, y);
+        } else if (PointInRect(s.RightResetButton, x, y)) {
+            ResetViewToLeftSlider();
+        } else if (PointInRect(s.LeftResetButton, x, y)) {
+            ResetViewToRightSlider();
+        }
+    }
+    if (in.DragMode == 0) {
+        in.DragMode = 3;
+        in.DragStartFacelet = HitTestFacelet(x, y);
+        if (in.DragStartFacelet == -1 && Settings.HideBars == 1) BeginViewDrag(x, y);
+    }
+}
+
+void OnStylusMove(int x, int y) {
+    switch (Input.DragMode) {
+    case 1:
+        if (Settings.HideBars == 0)
+            DragTopSlider(x, y);
+        else
+            ContinueViewDrag(x, y);
+        break;
+    case 2:
+        if (Settings.HideBars == 0)
+            DragLeftSlider(x, y);
+        else
+            ContinueViewDrag(x, y);
+        break;
+    case 4: DragRightSlider(x, y); break;
+    default: break;
+    }
+}
+
+void OnStylusUp(int x, int y) {
+    InputState& in = Input;
+    if (Construct.ConstructMode == 1) {
+        ConstructTap(x, y);
+        in.DragMode = 0;
+        return;
+    }
+    if (CubeBusy() || in.DragMode != 3) {
+        in.DragMode = 0;
+        return;
+    }
+    const int end = HitTestFacelet(x, y);
+    if (end != -1 && end != in.DragStartFacelet && end / 9 == in.DragStartFacelet / 9)
+        in.DragEndFacelet = end;
+    else
+        in.DragEndFacelet = ExtrapolateDragEnd(in.StylusDownPoint, {x, y});
+    if (in.DragStartFacelet >= 0 && in.DragEndFacelet >= 0 &&
+        in.DragStartFacelet != in.DragEndFacelet) {
+        in.InstantTurns = 0;
+        DragToTurn();
+    }
+    in.DragMode = 0;
+}
+
+void OnSize() {
+    FitViewToWindow();
+    ThePlatform().InvalidateAll();
+    ThePlatform().UpdateWindow();
+}
+
+void OnPaint(Canvas& canvas) { PaintMainWindow(canvas, ThePlatform().ClientSize()); }
+
+void OnCommand(int command) { DispatchCommand(command); }
 
 } // namespace tesseron

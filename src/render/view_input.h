@@ -23,3 +23,30 @@ enum class SliderId { Top, Left, Right };
 void SliderThumbFromAngle(SliderId slider);
 
 } // namespace tesseron
+
+namespace tesseron {
+
+// Sets a slider's angle from its thumb, clamped to -180..180.
+void SliderAngleFromThumb(SliderId slider);
+
+// Stylus on a slider: the view turns by the change of its angle once that exceeds 5 degrees.
+void DragTopSlider(int x, int y);
+void DragLeftSlider(int x, int y);
+void DragRightSlider(int x, int y);
+
+// The reset buttons: the view becomes exactly one slider's rotation.
+void ResetViewToLeftSlider();
+void ResetViewToRightSlider();
+// All sliders to 0 and the identity view.
+void ResetView();
+
+// A stylus-down off the cube with the sliders hidden: chooses the drag's direction and face.
+void BeginViewDrag(int x, int y);
+// Turns the view in whole 5-degree steps measured from the last step's position.
+void ContinueViewDrag(int x, int y);
+
+// Virtual-key numbers of the arrow keys.
+constexpr int KeyLeft = 0x25, KeyUp = 0x26, KeyRight = 0x27, KeyDown = 0x28;
+void ArrowKeyRotation(int key, int repeat);
+
+} // namespace tesseron

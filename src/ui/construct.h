@@ -10,4 +10,8 @@ struct ConstructState {
 
 extern ConstructState Construct;
 
+// A stylus release in construct mode: selects the cubie under the point and offers the
+// construct pop-up menu.
+void ConstructTap(int x, int y);
+
 } // namespace tesseron

@@ -13,17 +13,20 @@ class RecordingPlatform : public Platform {
     std::vector<Rect> Invalidated;
     int WholeInvalidations = 0;
     int Updates = 0;
+    int CloseRequests = 0;
     Size Client{240, 268};
 
     void InvalidateRect(const Rect& rect) override { Invalidated.push_back(rect); }
     void InvalidateAll() override { ++WholeInvalidations; }
     void UpdateWindow() override { ++Updates; }
     Size ClientSize() const override { return Client; }
+    void CloseMainWindow() override { ++CloseRequests; }
 
     void Clear() {
         Invalidated.clear();
         WholeInvalidations = 0;
         Updates = 0;
+        CloseRequests = 0;
     }
 };
 

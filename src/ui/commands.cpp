@@ -1,0 +1,56 @@
+#include "ui/commands.h"
+
+#include "animation/turn.h"
+#include "app/platform.h"
+#include "model/facelet.h"
+#include "model/history.h"
+#include "render/painter.h"
+#include "render/projection.h"
+#include "render/view_input.h"
+#include "ui/construct.h"
+
+namespace tesseron {
+
+namespace {
+
+bool NoScramble() { return Scramble.ScrambleRemaining == 0; }
+bool NoPlayback() { return !PlaybackQueue.PlaybackActive; }
+
+} // namespace
+
+void DispatchCommand(int command) {
+    Platform& platform = ThePlatform();
+    switch (command) {
+    case CommandOk:
+    case CommandExit: platform.CloseMainWindow(); break;
+    case CommandReset:
+        if (!NoScramble() || !NoPlayback()) return;
+        ResetToSolved();
+        Construct.RemovedCubies = 0;
+        RefreshView();
+        break;
+    case CommandRandom:
+        if (Construct.ConstructMode) return;
+        StartScramble(); // refuses itself during a scramble or a playback
+        break;
+    case CommandUndo: UndoStep(); break;
+    case CommandRedo: RedoStep(); break;
+    case CommandClearHistory:
+        MoveHistory.HistoryPosition = 0;
+        MoveHistory.HistoryLength = 0;
+        InvalidateCubeExtent();
+        platform.UpdateWindow();
+        break;
+    case CommandFaceMarkers:
+        Painter.FaceMarkers = Painter.FaceMarkers ? 0 : 1;
+        InvalidateCubeExtent();
+        platform.UpdateWindow();
+        break;
+    case CommandResetView: ResetView(); break;
+    default:
+        // Dialogs, files, the solver, construct mode and macros are not built yet.
+        break;
+    }
+}
+
+} // namespace tesseron

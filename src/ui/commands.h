@@ -1,0 +1,36 @@
+#pragma once
+// Menu, toolbar and key commands by their command numbers, and the dispatcher that checks each
+// command's guard and runs it.
+
+namespace tesseron {
+
+enum Command : int {
+    CommandOk = 1,
+    CommandAbout = 6001,
+    CommandExit = 6002,
+    CommandReset = 6003,
+    CommandRandom = 6004,
+    CommandUndo = 6005,
+    CommandRedo = 6006,
+    CommandHelp = 6007,
+    CommandSaveReplay = 6008,
+    CommandLoadReplay = 6009,
+    CommandClearHistory = 6010,
+    CommandMacroFirst = 6011,
+    CommandMacroLast = 6026,
+    CommandFaceMarkers = 6100,
+    CommandRotateOptions = 6101,
+    CommandResetView = 6102,
+    CommandColourOptions = 6103,
+    CommandConstruct = 6104,
+    CommandFind = 6105,
+    CommandReverse = 6106,
+    CommandPlace = 6200,
+    CommandDelete = 6201,
+    CommandRotateCubie = 6202,
+};
+
+// Runs one command; a command whose guard fails does nothing at all.
+void DispatchCommand(int command);
+
+} // namespace tesseron

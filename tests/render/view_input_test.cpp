@@ -1,0 +1,160 @@
+#include "render/view_input.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "app/window_proc.h"
+#include "render/lattice.h"
+#include "render/painter.h"
+#include "render/projection.h"
+#include "support/core_state.h"
+#include "support/recording_platform.h"
+
+namespace tesseron {
+namespace {
+
+class ViewInput : public test::CoreTest {
+  protected:
+    void SetUp() override {
+        test::CoreTest::SetUp();
+        test::FitIdentityView();
+        Sliders.TopSliderRect = {20, 5, 220, 15};
+        Sliders.LeftSliderRect = {5, 20, 15, 248};
+        Sliders.RightSliderRect = {225, 20, 235, 248};
+        SliderThumbFromAngle(SliderId::Top);
+        Painter.LeftFace = 2;
+        Painter.RightFace = 0;
+        Painter.TopFace = 1;
+    }
+    // The matrix a sequence of primitive rotations would give from the identity.
+    static Matrix3 After(void (*rotate)(double), double degrees) {
+        const Matrix3 saved = ViewMatrix;
+        ResetViewMatrix();
+        rotate(degrees);
+        const Matrix3 m = ViewMatrix;
+        ViewMatrix = saved;
+        return m;
+    }
+    static void ExpectView(const Matrix3& expected) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) EXPECT_NEAR(ViewMatrix[i][j], expected[i][j], 1e-12);
+    }
+    test::ScopedRecordingPlatform platform;
+};
+
+TEST_F(ViewInput, TopSliderAngleFromItsThumb) {
+    const struct {
+        int Thumb;
+        double Angle;
+    } cases[] = {{215, 180.0}, {218, 180.0}, {125, 9.4736842105}, {120, 0.0}, {25, -180.0},
+                 {0, -180.0}};
+    for (const auto& c : cases) {
+        Sliders.TopSliderThumb = c.Thumb;
+        SliderAngleFromThumb(SliderId::Top);
+        EXPECT_NEAR(Sliders.TopSliderAngle, c.Angle, 1e-9) << c.Thumb;
+    }
+}
+
+TEST_F(ViewInput, SliderMovesOnlyPastFiveDegrees) {
+    DragTopSlider(122, 10); // 3.79 degrees: nothing moves, the thumb stays
+    EXPECT_EQ(Sliders.TopSliderThumb, 120);
+    EXPECT_EQ(Sliders.TopSliderAngle, 0.0);
+    ExpectView(After(RotateViewY, 0));
+    EXPECT_TRUE(platform.Invalidated.empty());
+
+    DragTopSlider(125, 10); // 9.47 degrees at once
+    EXPECT_EQ(Sliders.TopSliderThumb, 125);
+    ExpectView(After(RotateViewY, 360.0 * 5 / 190));
+    EXPECT_EQ(platform.Invalidated.back(), Sliders.TopSliderRect);
+    EXPECT_EQ(platform.Updates, 1);
+
+    // Beyond the end the angle stays at 180 and the view stops turning.
+    DragTopSlider(260, 10);
+    const Matrix3 atEnd = ViewMatrix;
+    DragTopSlider(300, 10);
+    EXPECT_EQ(Sliders.TopSliderAngle, 180.0);
+    ExpectView(atEnd);
+}
+
+TEST_F(ViewInput, ResetsMakeTheSlidersAgree) {
+    Sliders.LeftSliderAngle = 30;
+    Sliders.TopSliderAngle = 50;
+    Sliders.RightSliderAngle = -20;
+    RotateViewZ(70);
+    ResetViewToLeftSlider();
+    ExpectView(After(RotateViewX, 30));
+    EXPECT_EQ(Sliders.TopSliderAngle, 0.0);
+    EXPECT_EQ(Sliders.RightSliderAngle, 0.0);
+    EXPECT_EQ(Sliders.LeftSliderAngle, 30.0);
+
+    Sliders.RightSliderAngle = -20;
+    ResetViewToRightSlider();
+    ExpectView(After(RotateViewZ, -20));
+    EXPECT_EQ(Sliders.LeftSliderAngle, 0.0);
+
+    ResetView();
+    ExpectView(After(RotateViewX, 0));
+    EXPECT_EQ(Sliders.RightSliderAngle, 0.0);
+    EXPECT_EQ(platform.WholeInvalidations, 1);
+}
+
+TEST_F(ViewInput, FreeDragDirectionFromTheStartingTriangle) {
+    const struct {
+        int x, y;
+        int Mode, Face, Axis;
+    } cases[] = {{10, 134, 2, 2, 0}, {230, 134, 2, 0, 1}, {120, 10, 1, 1, 2},
+                 {120, 260, 1, 1, 2}, {120, 134, 1, 1, 2}};
+    for (const auto& c : cases) {
+        BeginViewDrag(c.x, c.y);
+        EXPECT_EQ(Input.DragMode, c.Mode) << c.x << "," << c.y;
+        EXPECT_EQ(Input.DragFace, c.Face) << c.x << "," << c.y;
+        EXPECT_EQ(Input.DragAxis, c.Axis) << c.x << "," << c.y;
+        EXPECT_EQ(Input.DragAnchorX, c.x);
+    }
+}
+
+TEST_F(ViewInput, FreeDragTurnsInWholeSteps) {
+    BeginViewDrag(120, 10); // horizontal, about the top face
+    ContinueViewDrag(123, 10); // 4.5 degrees: nothing
+    ExpectView(After(RotateViewY, 0));
+    EXPECT_EQ(Input.DragAnchorX, 120);
+    ContinueViewDrag(124, 10); // 6 degrees: one step of 5, the rest is lost
+    ExpectView(After(RotateViewY, 5));
+    EXPECT_EQ(Input.DragAnchorX, 124);
+    ContinueViewDrag(127, 10); // 4.5 from the new anchor: nothing
+    ExpectView(After(RotateViewY, 5));
+
+    // Around the screen axes the face is not used.
+    ResetViewMatrix();
+    Settings.RotBy = 0;
+    Painter.TopFace = -1;
+    BeginViewDrag(120, 10);
+    ContinueViewDrag(120 + 7, 10); // 10.5 degrees: two steps
+    ExpectView(After(RotateViewY, -10));
+}
+
+TEST_F(ViewInput, ArrowKeysKeepTheirFaceWhileHeld) {
+    ArrowKeyRotation(KeyLeft, 1);
+    EXPECT_EQ(Input.DragFace, 1);
+    EXPECT_EQ(Input.DragAxis, 2);
+    ExpectView(After(RotateViewY, 5));
+    Painter.TopFace = 4; // the view changed, but the held key keeps its face
+    ArrowKeyRotation(KeyLeft, 5);
+    EXPECT_EQ(Input.DragFace, 1);
+    ExpectView(After(RotateViewY, 10));
+    ArrowKeyRotation(KeyDown, 1);
+    EXPECT_EQ(Input.DragFace, 2);
+    EXPECT_EQ(Input.DragAxis, 0);
+
+    // No face on top: left and right turn nothing but still refresh.
+    ResetViewMatrix();
+    Painter.TopFace = -1;
+    platform.Clear();
+    ArrowKeyRotation(KeyRight, 1);
+    ExpectView(After(RotateViewY, 0));
+    EXPECT_EQ(platform.Invalidated.size(), 4u); // two refreshes, old and new box each
+    EXPECT_EQ(platform.Updates, 1);
+}
+
+} // namespace
+} // namespace tesseron
