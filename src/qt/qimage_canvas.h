@@ -1,0 +1,64 @@
+#pragma once
+// The canvas of the real window and of tesseron-cli: the painter draws a whole frame into a
+// QImage back buffer, which the view widget (or the PNG writer) takes afterwards.
+//
+// Drawing follows the handheld's GDI where the picture depends on it: a point (x, y) names the
+// pixel cell x..x+1, y..y+1; rectangles leave out their right and bottom edges; lines leave out
+// their end point. Coordinates are logical pixels; with a device pixel ratio r the back buffer
+// holds r device pixels per logical pixel, so a high-density frame is drawn at full resolution.
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+#include "render/canvas.h"
+
+namespace tesseron {
+
+class QImageCanvas final : public Canvas {
+  public:
+    explicit QImageCanvas(double devicePixelRatio = 1.0);
+    ~QImageCanvas() override;
+
+    bool HasFrame() const override { return !image_.isNull(); }
+    void BeginFrame(int width, int height) override;
+    void EndFrame() override;
+    void ShowLastFrame() override;
+
+    void FillRect(const Rect& rect, const Brush& brush) override;
+    void Rectangle(const Rect& rect, const Pen& pen, const Brush& brush) override;
+    void Polygon(const ScreenPoint* points, int count, const Pen& pen,
+                 const Brush& brush) override;
+    void Polyline(const ScreenPoint* points, int count, const Pen& pen) override;
+    void Line(ScreenPoint a, ScreenPoint b, const Pen& pen) override;
+    int BottomCentredText(const std::string& text, int width, int height) override;
+
+    double DevicePixelRatio() const { return ratio_; }
+    // The whole back buffer, at least as large as every frame so far (device pixels, with the
+    // ratio set). Null before the first frame.
+    const QImage& BackBuffer() const { return image_; }
+    // Logical size the back buffer holds.
+    Size BackBufferSize() const { return bufferSize_; }
+    // Client size of the last BeginFrame.
+    Size FrameSize() const { return frameSize_; }
+    // A copy of the last frame's area of the back buffer: FrameSize() logical pixels.
+    QImage Frame() const;
+
+  private:
+    // Fills logical cells left..right-1, top..bottom-1, aliased.
+    void FillCells(int left, int top, int right, int bottom, const QColor& colour);
+    // One GDI line segment: every cell from a up to, but without, b.
+    void Segment(ScreenPoint a, ScreenPoint b, int width, const QColor& colour);
+
+    double ratio_;
+    QImage image_;
+    Size bufferSize_;
+    Size frameSize_;
+    // Open from BeginFrame to EndFrame; drawing outside a frame does nothing.
+    std::unique_ptr<QPainter> painter_;
+};
+
+// 0x00BBGGRR to an opaque QColor.
+QColor ToQColor(ColourRef colour);
+
+} // namespace tesseron
