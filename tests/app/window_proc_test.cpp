@@ -1,0 +1,314 @@
+#include "app/window_proc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "animation/stylus.h"
+#include "animation/turn.h"
+#include "app/settings.h"
+#include "model/history.h"
+#include "model/moves.h"
+#include "render/lattice.h"
+#include "render/painter.h"
+#include "render/projection.h"
+#include "render/view_input.h"
+#include "support/core_state.h"
+#include "support/recording_canvas.h"
+#include "support/recording_platform.h"
+#include "ui/construct.h"
+
+namespace tesseron {
+namespace {
+
+class WindowProc : public test::CoreTest {
+  protected:
+    void SetUp() override {
+        test::CoreTest::SetUp();
+        test::FitIdentityView();
+        OnPaint(canvas); // classifies the faces in view, as the first paint does
+    }
+    // A key press as the window sees it: key-down, then key-up.
+    void Press(int key) {
+        OnKeyDown(key, false);
+        OnKeyUp();
+    }
+    void FinishTurn() {
+        for (int i = 0; i < 1000 && Animation.TurnCode != -1; ++i) OnTimerTick();
+    }
+    ScreenPoint CentreOf(int facelet) {
+        int x = 0, y = 0;
+        for (std::int8_t v : Facelets.Records[facelet].Corner) {
+            x += ScreenPointTable[v].x;
+            y += ScreenPointTable[v].y;
+        }
+        return {x / 4, y / 4};
+    }
+    void Drag(ScreenPoint from, ScreenPoint to) {
+        OnStylusDown(from.x, from.y);
+        OnStylusMove(to.x, to.y);
+        OnStylusUp(to.x, to.y);
+    }
+    test::ScopedRecordingPlatform platform;
+    test::RecordingCanvas canvas;
+};
+
+TEST_F(WindowProc, KeyTurnRefusals) {
+    struct Case {
+        const char* Name;
+        void (*Set)();
+        bool Turns;
+    } cases[] = {
+        {"idle", [] {}, true},
+        {"turn animating", [] { StartTurn(6); }, false},
+        {"playback running", [] { PlaybackQueue.PlaybackActive = 1; }, false},
+        {"scramble pending", [] { Scramble.ScrambleRemaining = 2; }, false},
+        {"construct mode", [] { Construct.ConstructMode = 1; }, false},
+    };
+    for (const Case& c : cases) {
+        test::ResetCoreState();
+        test::FitIdentityView();
+        c.Set();
+        const int before = Animation.TurnCode;
+        const int length = MoveHistory.HistoryLength;
+        Press(0x33); // '3': code 12 in layout 0
+        EXPECT_EQ(Animation.TurnCode, c.Turns ? 12 : before) << c.Name;
+        EXPECT_EQ(MoveHistory.HistoryLength, length + (c.Turns ? 1 : 0)) << c.Name;
+        // Key 5 cycles the layout whatever the state, but not on an auto-repeat.
+        const int mode = Input.KeyLayoutMode;
+        OnKeyDown(0x35, false);
+        OnKeyDown(0x35, true);
+        OnKeyUp();
+        EXPECT_EQ(Input.KeyLayoutMode, (mode + 1) % 3) << c.Name;
+    }
+}
+
+TEST_F(WindowProc, KeyMapInAllThreeLayouts) {
+    const int expected[3][9] = {
+        {16, 14, 12, -1, -1, -1, 17, 15, 13},
+        {6, -1, 7, 8, -1, 9, 10, -1, 11},
+        {1, -1, 0, 3, -1, 2, 5, -1, 4},
+    };
+    for (int mode = 0; mode < 3; ++mode)
+        for (int digit = 0; digit < 9; ++digit) {
+            EXPECT_EQ(KeyMapMove(0x31 + digit, mode), expected[mode][digit]);
+            EXPECT_EQ(KeyMapMove(0x61 + digit, mode), expected[mode][digit]); // keypad alike
+        }
+    EXPECT_EQ(KeyMapMove(0x30, 0), -1);
+    EXPECT_EQ(KeyMapMove(0x41, 1), -1);
+    EXPECT_EQ(KeyMapMove(0x31, 3), -1);
+}
+
+TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
+    Settings.RotBy = 1;
+    const struct {
+        double Y, X;
+    } views[] = {{0, 0}, {90, 0}, {180, 0}, {0, 90}, {45, -30}};
+    for (const auto& v : views) {
+        test::ResetCoreState();
+        RotateViewY(v.Y);
+        RotateViewX(v.X);
+        test::FitIdentityView();
+        OnPaint(canvas);
+        for (int mode = 0; mode < 3; ++mode) {
+            Input.KeyLayoutMode = mode;
+            for (int key = 0x61; key <= 0x69; ++key) {
+                const int viewCode = KeyMapMove(key, mode);
+                if (viewCode < 0) continue;
+                OnKeyDown(key, false);
+                EXPECT_EQ(Animation.TurnCode, MapViewMove(viewCode)) << v.Y << "," << v.X;
+                OnKeyUp();
+                FinishTurn();
+            }
+        }
+    }
+}
+
+TEST_F(WindowProc, HeldDigitTurnsAgainOnlyAfterEachTurnEnds) {
+    OnKeyDown(0x31, false);
+    EXPECT_EQ(Animation.TurnCode, 16);
+    EXPECT_EQ(Input.KeyRepeatCount, 0); // reset after a key turn
+    OnTimerTick();
+    OnKeyDown(0x31, true); // auto-repeat while animating: refused
+    EXPECT_EQ(MoveHistory.HistoryLength, 1);
+    EXPECT_EQ(Input.KeyRepeatCount, 1);
+    FinishTurn();
+    OnKeyDown(0x31, true); // the first repeat after it starts the next turn
+    EXPECT_EQ(Animation.TurnCode, 16);
+    EXPECT_EQ(MoveHistory.HistoryLength, 2);
+}
+
+TEST_F(WindowProc, HeldEnterResetsTheViewTwice) {
+    RotateViewY(40);
+    platform.Clear();
+    for (int i = 0; i < 6; ++i) OnKeyDown(KeyEnter, i > 0);
+    EXPECT_EQ(platform.WholeInvalidations, 2);
+    OnKeyUp();
+    OnKeyDown(KeyEnter, false);
+    EXPECT_EQ(platform.WholeInvalidations, 3);
+}
+
+TEST_F(WindowProc, ArrowKeysOnKeyDowns1And5And9WithSlidersHidden) {
+    int turned = 0;
+    Matrix3 last = ViewMatrix;
+    for (int i = 1; i <= 10; ++i) {
+        OnKeyDown(KeyLeft, i > 1);
+        if (ViewMatrix != last) ++turned;
+        last = ViewMatrix;
+    }
+    EXPECT_EQ(turned, 3);
+    OnKeyUp();
+    Settings.HideBars = 0;
+    OnKeyDown(KeyLeft, false);
+    EXPECT_EQ(ViewMatrix, last);
+    // Arrows turn the view even while a turn animates.
+    Settings.HideBars = 1;
+    StartTurn(0);
+    OnKeyUp();
+    OnKeyDown(KeyUp, false);
+    EXPECT_NE(ViewMatrix, last);
+}
+
+TEST_F(WindowProc, StylusDragOnAFaceTurnsItsSlice) {
+    Drag(CentreOf(0), CentreOf(1)); // Right 0 -> 1
+    EXPECT_EQ(Animation.TurnCode, 1);
+    EXPECT_EQ(MoveHistory.HistoryLength, 1);
+    EXPECT_EQ(Input.DragMode, 0);
+    FinishTurn();
+    // A release on another face is ignored in favour of the direction: Right 5 dragged up to
+    // the top face's centre reads as 5 -> 2, column 2 upwards.
+    Drag(CentreOf(5), CentreOf(13));
+    EXPECT_EQ(Input.DragEndFacelet, 2);
+    EXPECT_EQ(Animation.TurnCode, 10);
+    FinishTurn();
+    const int length = MoveHistory.HistoryLength;
+    OnStylusDown(CentreOf(4).x, CentreOf(4).y); // a tap
+    OnStylusUp(CentreOf(4).x, CentreOf(4).y);
+    EXPECT_EQ(Animation.TurnCode, -1);
+    EXPECT_EQ(MoveHistory.HistoryLength, length);
+}
+
+TEST_F(WindowProc, StylusUpWhileBusyTurnsNothing) {
+    const ScreenPoint a = CentreOf(0), b = CentreOf(1);
+    OnStylusDown(a.x, a.y);
+    Scramble.ScrambleRemaining = 1; // started after the drag began
+    OnStylusUp(b.x, b.y);
+    EXPECT_EQ(Animation.TurnCode, -1);
+    EXPECT_EQ(Input.DragMode, 0);
+    Scramble.ScrambleRemaining = 0;
+    StartTurn(5);
+    OnStylusDown(a.x, a.y);
+    OnStylusUp(b.x, b.y);
+    EXPECT_EQ(Animation.TurnCode, 5);
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+}
+
+TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
+    Drag({120, 10}, {140, 10}); // off the cube, top triangle: horizontal view drag
+    EXPECT_NE(ViewMatrix[0][0], 1.0);
+    EXPECT_EQ(Animation.TurnCode, -1);
+    EXPECT_EQ(Input.DragMode, 0);
+
+    test::ResetCoreState();
+    test::FitIdentityView();
+    Settings.HideBars = 0;
+    OnPaint(canvas); // lays out the sliders
+    OnStylusDown(120, 250);
+    EXPECT_EQ(Input.DragMode, 3);
+    EXPECT_EQ(Input.DragStartFacelet, -1);
+    OnStylusMove(160, 250);
+    OnStylusUp(160, 250);
+    EXPECT_EQ(ViewMatrix[0][0], 1.0);
+    EXPECT_EQ(Animation.TurnCode, -1);
+}
+
+TEST_F(WindowProc, SlidersAndResetButtonsTakeTheStylusWhenShown) {
+    Settings.HideBars = 0;
+    OnPaint(canvas);
+    OnStylusDown(130, 10); // top slider, 10 pixels right of its centre
+    EXPECT_EQ(Input.DragMode, 1);
+    EXPECT_NEAR(Sliders.TopSliderAngle, 10 * 360.0 / 190, 1e-9);
+    OnStylusMove(150, 10);
+    EXPECT_NEAR(Sliders.TopSliderAngle, 30 * 360.0 / 190, 1e-9);
+    OnStylusUp(150, 10);
+    EXPECT_EQ(Input.DragMode, 0);
+    OnStylusDown(10, 10); // left reset button: the view becomes the right slider's
+    EXPECT_EQ(Input.DragMode, 3);
+    EXPECT_EQ(Sliders.TopSliderAngle, 0.0);
+    EXPECT_EQ(ViewMatrix[0][0], 1.0);
+    OnStylusUp(10, 10);
+    OnStylusDown(230, 100); // right slider
+    EXPECT_EQ(Input.DragMode, 4);
+}
+
+TEST_F(WindowProc, ConstructModeSendsEveryReleaseToTheConstructTap) {
+    Construct.ConstructMode = 1;
+    Drag(CentreOf(0), CentreOf(1));
+    EXPECT_EQ(Animation.TurnCode, -1);
+    EXPECT_EQ(Input.DragMode, 0);
+}
+
+TEST_F(WindowProc, TickCounts) {
+    const struct {
+        double AStep;
+        int Ticks;
+    } cases[] = {{10, 9}, {7, 13}, {30, 3}, {90, 1}, {11, 9}};
+    for (const auto& c : cases) {
+        test::ResetCoreState();
+        test::FitIdentityView();
+        Settings.AStep = c.AStep;
+        Press(0x39);
+        int ticks = 0;
+        while (Animation.TurnCode != -1) {
+            OnTimerTick();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, static_cast<int>(std::ceil(90 / c.AStep))) << c.AStep;
+        EXPECT_EQ(ticks, c.Ticks);
+    }
+    // A scramble of 40 with instant turns lasts 80 ticks.
+    test::ResetCoreState();
+    test::FitIdentityView();
+    StartScramble();
+    int ticks = 0;
+    while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) {
+        OnTimerTick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 80);
+    EXPECT_EQ(MoveHistory.HistoryLength, 40);
+}
+
+TEST_F(WindowProc, TicksRefreshTheTurningLayerAndPaint) {
+    Press(0x33);
+    platform.Clear();
+    // Each box comes with the status strip, since a paint has drawn the status text.
+    OnTimerTick(); // first tick: whole cube, then the turning layer
+    EXPECT_EQ(platform.Invalidated.size(), 8u);
+    EXPECT_EQ(platform.Updates, 1);
+    platform.Clear();
+    OnTimerTick();
+    EXPECT_EQ(platform.Invalidated.size(), 4u);
+}
+
+TEST_F(WindowProc, PlaybackResetShowsTheSolvedCube) {
+    ApplyMove(3);
+    const std::int8_t queue[] = {-1};
+    StartPlayback(queue, 1);
+    platform.Clear();
+    OnTimerTick();
+    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_FALSE(platform.Invalidated.empty());
+}
+
+TEST_F(WindowProc, SizeRefitsAndRepaintsAll) {
+    platform.Client = {480, 536};
+    platform.Clear();
+    OnSize();
+    EXPECT_EQ(Projection.HalfWidth, 240);
+    EXPECT_EQ(platform.WholeInvalidations, 1);
+    EXPECT_EQ(platform.Updates, 1);
+}
+
+} // namespace
+} // namespace tesseron
