@@ -1,7 +1,255 @@
+// Sections: splitting a line into key and value; number conversions; reading and writing
+// helpers; the path and the public reader and writer.
+
 #include "app/settings.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "app/program_folder.h"
+#include "render/colours.h"
 
 namespace tesseron {
 
 SettingsState Settings;
+
+namespace {
+
+constexpr std::string_view SettingsFileName = "Tesseron.ini";
+constexpr double DefaultAStep = SettingsState{}.AStep;
+
+// fgets into a buffer of this size takes at most 255 characters; a longer line arrives in
+// pieces, and each piece counts as a line of its own.
+constexpr int LineBufferSize = 256;
+
+std::string ColourKey(int index) { return "Color" + std::to_string(index); }
+
+// --- Splitting a line ---
+
+struct KeyValue {
+    std::string_view Key;
+    std::string_view Value;
+};
+
+bool IsSkippedBeforeValue(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 1 && code <= 31; // control characters; a space is kept (and then ends the value)
+}
+
+bool EndsValue(char c) { return static_cast<unsigned char>(c) <= 32 || c == ';'; }
+
+// The key is everything before the first '=', untouched, so "AStep = 5" has the key "AStep "
+// and matches nothing. A line without '=' gives no pair.
+std::optional<KeyValue> SplitLine(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    std::size_t begin = equals + 1;
+    while (begin < line.size() && IsSkippedBeforeValue(line[begin])) ++begin;
+    std::size_t end = begin;
+    while (end < line.size() && !EndsValue(line[end])) ++end;
+    return KeyValue{line.substr(0, equals), line.substr(begin, end - begin)};
+}
+
+// --- Number conversions ---
+// Each takes the longest leading decimal number and gives 0 when there is none, as atol and
+// atof do, but never looks at the process locale: Qt may set LC_NUMERIC to one with a decimal
+// comma, and the file must read the same everywhere. Hexadecimal, "inf" and "nan" are not
+// decimal numbers and read as 0, so "0x1" is 0.
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SignLength(std::string_view text) {
+    return !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+}
+
+// Length of the leading [sign] digits [. digits] [e [sign] digits] with at least one digit in
+// the mantissa; an exponent without digits is not part of the number.
+std::size_t LeadingDecimalLength(std::string_view text) {
+    std::size_t i = SignLength(text);
+    std::size_t digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+    if (digits == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1 + SignLength(text.substr(i + 1));
+        const std::size_t exponentStart = j;
+        while (j < text.size() && IsDigit(text[j])) ++j;
+        if (j > exponentStart) i = j;
+    }
+    return i;
+}
+
+locale_t CLocale() {
+    // The "C" locale object is static in the C library; nothing to free.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+}
+
+double LeadingDouble(std::string_view text) {
+    const std::size_t length = LeadingDecimalLength(text);
+    if (length == 0) return 0.0;
+    // The prefix is plain decimal, so strtod in the C locale reads all of it, rounding, and
+    // overflowing to HUGE_VAL, exactly as atof would.
+    const std::string number(text.substr(0, length));
+    if (locale_t c = CLocale()) return strtod_l(number.c_str(), nullptr, c);
+    double value = 0.0;
+    const std::size_t skip = number[0] == '+' ? 1 : 0; // from_chars takes no '+'
+    std::from_chars(number.data() + skip, number.data() + number.size(), value);
+    return value;
+}
+
+struct LeadingInteger {
+    bool Negative = false;
+    std::uint64_t Magnitude = 0; // saturates far above 32 bits
+};
+
+LeadingInteger LeadingDigits(std::string_view text) {
+    LeadingInteger result;
+    std::size_t i = SignLength(text);
+    result.Negative = i == 1 && text[0] == '-';
+    constexpr std::uint64_t Saturated = std::uint64_t{1} << 40;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        if (result.Magnitude < Saturated)
+            result.Magnitude = result.Magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    return result;
+}
+
+// A 32-bit long, as the file's integers are: out-of-range values clamp, as strtol does.
+std::int32_t LeadingInt32(std::string_view text) {
+    const LeadingInteger n = LeadingDigits(text);
+    constexpr std::int64_t Min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t value = n.Negative ? -static_cast<std::int64_t>(n.Magnitude)
+                                          : static_cast<std::int64_t>(n.Magnitude);
+    return static_cast<std::int32_t>(value < Min ? Min : value > Max ? Max : value);
+}
+
+// A colour is written as a signed 32-bit number, so one above 0x7fffffff comes back negative:
+// negatives wrap to the same 32 bits, as strtoul does, and magnitudes beyond 32 bits clamp.
+ColourRef LeadingColour(std::string_view text) {
+    const LeadingInteger n = LeadingDigits(text);
+    if (n.Magnitude > std::numeric_limits<std::uint32_t>::max())
+        return std::numeric_limits<std::uint32_t>::max();
+    const auto magnitude = static_cast<std::uint32_t>(n.Magnitude);
+    return n.Negative ? 0u - magnitude : magnitude;
+}
+
+// --- Reading ---
+
+void ApplyLine(std::string_view line) {
+    const std::optional<KeyValue> pair = SplitLine(line);
+    if (!pair) return;
+    const std::string_view key = pair->Key;
+    const std::string_view value = pair->Value;
+    if (key == "AStep") {
+        // The program's own rule: a turn ends when its angle reaches 90 degrees, so a step of 0
+        // or less (text that is no number included) would never end one; it falls back to the
+        // default.
+        const double step = LeadingDouble(value);
+        Settings.AStep = step > 0.0 ? step : DefaultAStep;
+    } else if (key == "HideBars") {
+        Settings.HideBars = LeadingInt32(value);
+    } else if (key == "RotBy") {
+        Settings.RotBy = LeadingInt32(value);
+    } else {
+        for (int i = 0; i < ColourCount; ++i)
+            if (key == ColourKey(i)) ColourTable[i] = LeadingColour(value);
+    }
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// --- Writing ---
+
+void AppendInteger(std::string& text, std::string_view key, std::int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(key).append("=").append(digits, result.ptr).append("\n");
+}
+
+void AppendDouble(std::string& text, std::string_view key, double value) {
+    // "%lf" in the C locale: fixed notation with six decimals; DBL_MAX takes 316 characters.
+    char digits[400];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+    text.append(key).append("=").append(digits, result.ptr).append("\n");
+}
+
+std::string SettingsText() {
+    std::string text;
+    AppendDouble(text, "AStep", Settings.AStep);
+    AppendInteger(text, "HideBars", Settings.HideBars);
+    AppendInteger(text, "RotBy", Settings.RotBy);
+    for (int i = 0; i < ColourCount; ++i)
+        AppendInteger(text, ColourKey(i), static_cast<std::int32_t>(ColourTable[i]));
+    return text;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+// --- The path and the public reader and writer ---
+
+std::string SettingsFilePath() {
+    std::string path = ProgramFolder;
+    if (path.empty() || path.back() != '/') path += '/';
+    return path.append(SettingsFileName);
+}
+
+void ReadSettingsFile(const std::string& path) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    if (!file) return;
+    char line[LineBufferSize];
+    // A read error ends the file like its end; the lines before it stay applied. A NUL byte
+    // ends a line's text early, the buffer being a C string.
+    while (std::fgets(line, sizeof line, file.get()) != nullptr) ApplyLine(line);
+}
+
+bool WriteSettingsFile(const std::string& path) {
+    const std::string text = SettingsText();
+    // A fixed name in the same folder, so the rename stays on one file system; only one copy of
+    // the program runs, and a leftover from a crash is simply truncated and reused. O_NOFOLLOW
+    // keeps a planted link from redirecting the write.
+    const std::string temporary = path + ".tmp";
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return false;
+    // fsync before the rename: otherwise a crash soon after could leave the new name on an
+    // empty file.
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+void ReadSettings() { ReadSettingsFile(SettingsFilePath()); }
+
+bool WriteSettings() { return WriteSettingsFile(SettingsFilePath()); }
 
 } // namespace tesseron
