@@ -1,16 +1,22 @@
 #pragma once
 // Subcommands of tesseron-cli. Each takes the arguments after its name and returns the exit
-// status: 0 done, 2 bad usage (one line on stderr, nothing on stdout).
+// status: 0 done, 1 failed (one line on stderr), 2 bad usage (one line on stderr, nothing on
+// stdout).
 
 #include <string>
 #include <vector>
 
 namespace tesseron::cli {
 
+constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
 int RunTurn(const std::vector<std::string>& args);
 extern const char* const TurnUsage;
+
+// Draws one frame with the real painter into a PNG file; needs no display.
+int RunRender(const std::vector<std::string>& args);
+extern const char* const RenderUsage;
 
 // Prints "tesseron-cli: MESSAGE" to stderr and returns ExitUsage.
 int UsageError(const std::string& message);

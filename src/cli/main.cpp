@@ -20,6 +20,7 @@ const char* const MainUsage =
     "\n"
     "Commands:\n"
     "  turn    apply move codes to a cube and print its colour line\n"
+    "  render  draw one frame of the cube view into a PNG file\n"
     "\n"
     "Run 'tesseron-cli COMMAND --help' for a command's options.\n";
 
@@ -41,5 +42,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "turn") return RunTurn(args);
+    if (command == "render") return RunRender(args);
     return UsageError("unknown command '" + command + "' (try --help)");
 }
