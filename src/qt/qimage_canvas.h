@@ -27,8 +27,7 @@ class QImageCanvas final : public Canvas {
 
     void FillRect(const Rect& rect, const Brush& brush) override;
     void Rectangle(const Rect& rect, const Pen& pen, const Brush& brush) override;
-    void Polygon(const ScreenPoint* points, int count, const Pen& pen,
-                 const Brush& brush) override;
+    void Polygon(const ScreenPoint* points, int count, const Pen& pen, const Brush& brush) override;
     void Polyline(const ScreenPoint* points, int count, const Pen& pen) override;
     void Line(ScreenPoint a, ScreenPoint b, const Pen& pen) override;
     int BottomCentredText(const std::string& text, int width, int height) override;

@@ -38,7 +38,8 @@ struct Frame {
         std::set<QRgb> out;
         const QImage& img = canvas.BackBuffer();
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) out.insert(img.pixel(x, y));
+            for (int x = 0; x < img.width(); ++x)
+                out.insert(img.pixel(x, y));
         return out;
     }
     int Count(QRgb colour) {
@@ -46,7 +47,8 @@ struct Frame {
         int n = 0;
         const QImage& img = canvas.BackBuffer();
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixel(x, y) == colour;
         return n;
     }
     QImageCanvas canvas;
@@ -121,8 +123,8 @@ TEST(QImageCanvas, LinesLeaveOutTheirEndPointAndAreNotAntialiased) {
     const struct {
         ScreenPoint A, B;
     } cases[] = {
-        {{10, 7}, {10, 14}},  {{14, 10}, {7, 10}},  {{2, 2}, {12, 12}},  {{15, 3}, {3, 15}},
-        {{1, 10}, {18, 13}},  {{18, 2}, {16, 17}},  {{5, 18}, {17, 9}},  {{9, 9}, {10, 9}},
+        {{10, 7}, {10, 14}}, {{14, 10}, {7, 10}}, {{2, 2}, {12, 12}}, {{15, 3}, {3, 15}},
+        {{1, 10}, {18, 13}}, {{18, 2}, {16, 17}}, {{5, 18}, {17, 9}}, {{9, 9}, {10, 9}},
     };
     for (const auto& c : cases) {
         Frame f(20, 20);
@@ -272,7 +274,8 @@ TEST(QImageCanvas, RatioTwoDoublesTheBufferAndKeepsLinesCrisp) {
     EXPECT_EQ(two.Frame().size(), QSize(60, 48));
     int mismatches = 0;
     for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x) mismatches += b.pixel(x, y) != a.pixel(x / 2, y / 2);
+        for (int x = 0; x < b.width(); ++x)
+            mismatches += b.pixel(x, y) != a.pixel(x / 2, y / 2);
     EXPECT_EQ(mismatches, 0);
     // The horizontal stroke of the plus: device rows 20 and 21, device columns 14..27.
     EXPECT_EQ(b.pixel(14, 20), BlackRgb);
