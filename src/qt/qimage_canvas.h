@@ -6,6 +6,7 @@
 // pixel cell x..x+1, y..y+1; rectangles leave out their right and bottom edges; lines leave out
 // their end point. Coordinates are logical pixels; with a device pixel ratio r the back buffer
 // holds r device pixels per logical pixel, so a high-density frame is drawn at full resolution.
+// The status text uses the application's font, so a QGuiApplication must exist.
 
 #include <QImage>
 #include <QPainter>
