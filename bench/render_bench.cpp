@@ -16,20 +16,7 @@ namespace {
 
 using namespace tesseron;
 
-class FixedPlatform final : public Platform {
-  public:
-    explicit FixedPlatform(Size size) : size_(size) {}
-    void InvalidateRect(const Rect&) override {}
-    void InvalidateAll() override {}
-    void UpdateWindow() override {}
-    Size ClientSize() const override { return size_; }
-    void CloseMainWindow() override {}
-
-  private:
-    Size size_;
-};
-
-void SetUpView(FixedPlatform& platform) {
+void SetUpView(HeadlessPlatform& platform) {
     SetPlatform(&platform);
     SetDefaultColours(ColourTable);
     CreateDrawingObjects();
@@ -45,7 +32,7 @@ void SetUpView(FixedPlatform& platform) {
 // Arguments: client width, height, and 1 for a frame in mid-turn.
 void BM_PaintFrame(benchmark::State& state) {
     const Size size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-    FixedPlatform platform(size);
+    HeadlessPlatform platform(size);
     SetUpView(platform);
     if (state.range(2)) {
         StartTurn(2);
@@ -68,7 +55,7 @@ BENCHMARK(BM_PaintFrame)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_RefreshView(benchmark::State& state) {
-    FixedPlatform platform({240, 268});
+    HeadlessPlatform platform({240, 268});
     SetUpView(platform);
     for (auto _ : state) {
         RefreshView();

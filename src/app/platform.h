@@ -32,6 +32,30 @@ class Platform {
     virtual void CloseMainWindow() = 0;
 };
 
+// A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
+// invalidate, paint or close. Services added later stay no-ops here.
+class HeadlessPlatform : public Platform {
+  public:
+    explicit HeadlessPlatform(Size client = {}) : client_(client) {}
+    void InvalidateRect(const Rect&) override {}
+    void InvalidateAll() override {}
+    void UpdateWindow() override {}
+    Size ClientSize() const override { return client_; }
+    void CloseMainWindow() override {}
+
+  private:
+    Size client_;
+};
+
+// Installs a platform for the lifetime of the object, then puts back none.
+class ScopedPlatform {
+  public:
+    explicit ScopedPlatform(Platform& platform);
+    ~ScopedPlatform();
+    ScopedPlatform(const ScopedPlatform&) = delete;
+    ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+};
+
 // The one platform of the run; set by start-up (or a test) before anything asks for it.
 void SetPlatform(Platform* platform);
 Platform& ThePlatform();

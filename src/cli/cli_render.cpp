@@ -274,29 +274,6 @@ int ParseOptions(const std::vector<std::string>& args, RenderOptions& o) {
     return 0;
 }
 
-// --- The offscreen platform ---
-
-// The view is an image: it has a size, and nothing to invalidate or close.
-class OffscreenPlatform final : public Platform {
-  public:
-    explicit OffscreenPlatform(Size client) : client_(client) {}
-    void InvalidateRect(const Rect&) override {}
-    void InvalidateAll() override {}
-    void UpdateWindow() override {}
-    Size ClientSize() const override { return client_; }
-    void CloseMainWindow() override {}
-
-  private:
-    Size client_;
-};
-
-class ScopedPlatform {
-  public:
-    explicit ScopedPlatform(Platform& p) { SetPlatform(&p); }
-    ~ScopedPlatform() { SetPlatform(nullptr); }
-    ScopedPlatform(const ScopedPlatform&) = delete;
-    ScopedPlatform& operator=(const ScopedPlatform&) = delete;
-};
 
 // --- Set-up and painting ---
 
@@ -311,7 +288,7 @@ QImage PaintFrame(const RenderOptions& o) {
     for (int code : o.Moves)
         ApplyMove(code);
 
-    OffscreenPlatform platform(o.Client);
+    HeadlessPlatform platform(o.Client);
     ScopedPlatform installed(platform);
     Settings.RotBy = o.RotBy;
     Settings.HideBars = o.Bars ? 0 : 1;
