@@ -83,6 +83,84 @@ TEST_F(WindowProc, KeyTurnRefusals) {
     }
 }
 
+// Which input is taken in which state: every input against every state that may refuse it.
+TEST_F(WindowProc, RefusalTable) {
+    enum State { Idle, Animating, Playback, Scrambling, Constructing, StateCount };
+    enum InputKind { KeyTurn, StylusTurn, ViewDrag, ArrowKey, LayoutKey, EnterKey, InputCount };
+    // Whether the input takes effect, by input and state.
+    const bool taken[InputCount][StateCount] = {
+        {true, false, false, false, false}, // digit key turn
+        {true, false, false, false, false}, // stylus turn
+        {true, true, true, true, true},     // free view drag (sliders hidden)
+        {true, true, true, true, true},     // arrow key (sliders hidden)
+        {true, true, true, true, true},     // key 5
+        {true, true, true, true, true},     // Enter
+    };
+    const char* stateNames[] = {"idle", "animating", "playback", "scramble", "construct"};
+    const char* inputNames[] = {"key turn", "stylus turn", "view drag", "arrow", "key 5", "enter"};
+    for (int state = 0; state < StateCount; ++state)
+        for (int input = 0; input < InputCount; ++input) {
+            test::ResetCoreState();
+            test::FitIdentityView();
+            OnPaint(canvas);
+            if (input == EnterKey) RotateViewY(20);
+            switch (state) {
+            case Animating: StartTurn(4); break;
+            case Playback: PlaybackQueue.PlaybackActive = 1; break;
+            case Scrambling: Scramble.ScrambleRemaining = 3; break;
+            case Constructing: Construct.ConstructMode = 1; break;
+            default: break;
+            }
+            const int turn = Animation.TurnCode, length = MoveHistory.HistoryLength;
+            const Matrix3 view = ViewMatrix;
+            const int mode = Input.KeyLayoutMode;
+            bool effect = false;
+            switch (input) {
+            case KeyTurn:
+                Press(0x37);
+                effect = Animation.TurnCode != turn && MoveHistory.HistoryLength == length + 1;
+                break;
+            case StylusTurn:
+                Drag(CentreOf(0), CentreOf(2));
+                effect = Animation.TurnCode != turn && MoveHistory.HistoryLength == length + 1;
+                break;
+            case ViewDrag:
+                Drag({120, 5}, {150, 5});
+                effect = ViewMatrix != view;
+                break;
+            case ArrowKey:
+                Press(KeyRight);
+                effect = ViewMatrix != view;
+                break;
+            case LayoutKey:
+                Press(0x35);
+                effect = Input.KeyLayoutMode == (mode + 1) % 3;
+                break;
+            case EnterKey:
+                Press(KeyEnter);
+                effect = ViewMatrix[0][0] == 1.0 && ViewMatrix[0][2] == 0.0;
+                break;
+            }
+            EXPECT_EQ(effect, taken[input][state]) << inputNames[input] << ", " << stateNames[state];
+        }
+}
+
+// The inputs the sliders take away when they are shown.
+TEST_F(WindowProc, ShownSlidersRefuseFreeDragsAndArrows) {
+    Settings.HideBars = 0;
+    OnPaint(canvas);
+    const Matrix3 view = ViewMatrix;
+    Drag({120, 250}, {160, 250});
+    Press(KeyLeft);
+    EXPECT_EQ(ViewMatrix, view);
+    // HideBars other than 0 and 1: neither sliders nor free drags, but arrows still turn.
+    Settings.HideBars = 2;
+    Drag({120, 250}, {160, 250});
+    EXPECT_EQ(ViewMatrix, view);
+    Press(KeyLeft);
+    EXPECT_NE(ViewMatrix, view);
+}
+
 TEST_F(WindowProc, KeyMapInAllThreeLayouts) {
     const int expected[3][9] = {
         {16, 14, 12, -1, -1, -1, 17, 15, 13},
