@@ -1,0 +1,30 @@
+#pragma once
+// The main menu (menu 2001) as data: its three pop-ups with their items in resource order.
+// The shell builds its menu bar from this table, so texts and command numbers live in one place.
+
+#include <span>
+#include <string_view>
+
+namespace tesseron {
+
+constexpr int MainMenuId = 2001;
+
+enum class MenuEntryKind { Command, Separator, SubMenu };
+
+struct MenuEntry {
+    MenuEntryKind Kind = MenuEntryKind::Command;
+    std::string_view Text;            // empty for a separator
+    int Command = 0;                  // the command number of a Command entry, 0 otherwise
+    bool Checkable = false;           // carries a check mark that the core sets
+    std::span<const MenuEntry> Items; // the entries of a sub-menu
+};
+
+struct MenuPopup {
+    std::string_view Caption; // as shown on the menu bar
+    std::span<const MenuEntry> Items;
+};
+
+// "File", "Cube", "Options", left to right.
+std::span<const MenuPopup> MainMenuPopups();
+
+} // namespace tesseron
