@@ -1,0 +1,163 @@
+// Sections: repaint region; painting and size; keys; stylus.
+
+#include "qt/cube_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/window_proc.h"
+#include "qt/qimage_canvas.h"
+#include "render/view_input.h"
+
+namespace tesseron {
+
+CubeView::CubeView(QWidget* parent) : QWidget(parent) {
+    // The painter covers every pixel of the client area, so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+CubeView::~CubeView() = default;
+
+// --- Repaint region ---
+
+void CubeView::Invalidate(const QRect& rect) {
+    const QRect r = rect.intersected(this->rect());
+    if (r.isEmpty()) return;
+    pending_ += r;
+    update(r);
+}
+
+void CubeView::InvalidateAll() {
+    pending_ = rect();
+    update();
+}
+
+void CubeView::PaintPending() {
+    if (pending_.isEmpty()) return;
+    // repaint() paints at once and only when the view is visible; otherwise the region stays
+    // pending for the next paint.
+    repaint(pending_);
+}
+
+// --- Painting and size ---
+
+void CubeView::paintEvent(QPaintEvent* event) {
+    pending_ -= event->region();
+    const double ratio = devicePixelRatioF();
+    // A new canvas when the window moved to a screen of another pixel density.
+    if (!canvas_ || canvas_->DevicePixelRatio() != ratio)
+        canvas_ = std::make_unique<QImageCanvas>(ratio);
+    OnPaint(*canvas_);
+
+    QPainter p(this);
+    const QImage& frame = canvas_->BackBuffer();
+    if (frame.isNull()) {
+        p.fillRect(event->rect(), Qt::white);
+        return;
+    }
+    // The back buffer holds the whole frame; Qt clips the copy to the region being painted.
+    p.drawImage(QPoint(0, 0), frame);
+    // A buffer smaller than the view (never after a full frame) leaves no stale pixels.
+    const QRect covered(QPoint(0, 0), frame.deviceIndependentSize().toSize());
+    for (const QRect& r : QRegion(rect()).subtracted(covered))
+        p.fillRect(r, Qt::white);
+}
+
+void CubeView::resizeEvent(QResizeEvent*) {
+    if (started_) OnSize();
+}
+
+// --- Keys ---
+
+int CubeView::VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (qtKey >= Qt::Key_1 && qtKey <= Qt::Key_9) {
+        const int digit = qtKey - Qt::Key_1;
+        return (modifiers & Qt::KeypadModifier) ? KeyPad1 + digit : KeyDigit1 + digit;
+    }
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return KeyLeft;
+    case Qt::Key_Up:
+        return KeyUp;
+    case Qt::Key_Right:
+        return KeyRight;
+    case Qt::Key_Down:
+        return KeyDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyEnter;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// The pixel cell under a pointer position, as the core counts cells.
+QPoint CellOf(const QMouseEvent& event) {
+    const QPointF p = event.position();
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+// Keys held with Ctrl, Alt or Meta belong to the desktop's shortcuts, not to the cube.
+bool IsShortcutChord(const QKeyEvent& event) {
+    return event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+} // namespace
+
+void CubeView::keyPressEvent(QKeyEvent* event) {
+    const int key = IsShortcutChord(*event) ? 0 : VirtualKey(event->key(), event->modifiers());
+    if (key == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    OnKeyDown(key, event->isAutoRepeat());
+}
+
+void CubeView::keyReleaseEvent(QKeyEvent* event) {
+    const int key = IsShortcutChord(*event) ? 0 : VirtualKey(event->key(), event->modifiers());
+    if (key == 0) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    // X11 sends every auto-repeat as a release and a press, both flagged: the key is still
+    // down, so the release is no key-up.
+    if (event->isAutoRepeat()) return;
+    OnKeyUp();
+}
+
+// --- Stylus ---
+
+void CubeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    stylusDown_ = true;
+    const QPoint p = CellOf(*event);
+    OnStylusDown(p.x(), p.y());
+}
+
+void CubeView::mouseMoveEvent(QMouseEvent* event) {
+    if (!stylusDown_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint p = CellOf(*event);
+    OnStylusMove(p.x(), p.y());
+}
+
+void CubeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !stylusDown_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    stylusDown_ = false;
+    const QPoint p = CellOf(*event);
+    OnStylusUp(p.x(), p.y());
+}
+
+} // namespace tesseron

@@ -1,0 +1,52 @@
+#pragma once
+// The cube view: the main window's client area. It hands Qt's input to the window procedure
+// as the core's plain events and paints the frames the core draws.
+
+#include <QRegion>
+#include <QWidget>
+#include <memory>
+
+namespace tesseron {
+
+class QImageCanvas;
+
+class CubeView final : public QWidget {
+  public:
+    // The client area the window opens with, in logical pixels.
+    static constexpr int StartWidth = 480, StartHeight = 536;
+
+    explicit CubeView(QWidget* parent = nullptr);
+    ~CubeView() override;
+
+    QSize sizeHint() const override { return {StartWidth, StartHeight}; }
+
+    // The repaint region as the core sees it: rectangles are added, UpdateWindow paints what
+    // is pending at once, a normal paint takes what it covers.
+    void Invalidate(const QRect& rect);
+    void InvalidateAll();
+    void PaintPending();
+
+    // Size events reach the core only once its view is started (the core fits the cube to the
+    // window, which needs the prepared vertices).
+    void SetStarted(bool started) { started_ = started; }
+
+    // The core's virtual-key number of a key event, or 0 for a key the core does not know.
+    static int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    std::unique_ptr<QImageCanvas> canvas_;
+    QRegion pending_;
+    bool started_ = false;
+    bool stylusDown_ = false;
+};
+
+} // namespace tesseron

@@ -1,0 +1,40 @@
+// tesseron: the program. Start-up runs in the order the core relies on: the state and the
+// settings first, then the single-instance check, then the window, the view, the toolbar and
+// the tick.
+
+#include <QApplication>
+#include <memory>
+
+#include "app/startup.h"
+#include "model/random.h"
+#include "qt/icons.h"
+#include "qt/main_window.h"
+#include "qt/single_instance.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Tesseron");
+    QApplication::setWindowIcon(tesseron::ProgramIcon());
+
+    const std::string programFolder =
+        tesseron::ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
+    tesseron::InitialiseState(programFolder, tesseron::ClockSeed());
+
+    tesseron::SingleInstance instance(tesseron::SingleInstanceName());
+    if (instance.AskRunningCopyToActivate()) return 0;
+    // Without the socket this copy still runs; it only cannot be found by the next one.
+    instance.Listen();
+
+    std::unique_ptr<tesseron::MainWindow> window = tesseron::CreateMainWindow();
+    if (!window) return 1;
+    QObject::connect(&instance, &tesseron::SingleInstance::ActivationRequested, window.get(),
+                     &tesseron::MainWindow::BringToFront);
+
+    window->show();
+    window->StartTicking();
+    const int exitCode = QApplication::exec();
+
+    tesseron::ShutDown();
+    window.reset();
+    return exitCode;
+}

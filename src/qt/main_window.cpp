@@ -1,0 +1,223 @@
+// Sections: desktop shortcuts and toolbar buttons; the window and its menus; size; toolbar;
+// start-up.
+
+#include "qt/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <array>
+#include <vector>
+
+#include "app/startup.h"
+#include "app/window_proc.h"
+#include "qt/cube_view.h"
+#include "qt/icons.h"
+#include "qt/qt_platform.h"
+#include "ui/commands.h"
+#include "ui/construct.h"
+
+namespace tesseron {
+
+namespace {
+
+// --- Desktop shortcuts and toolbar buttons ---
+
+// Only Ctrl chords and F1: digits, keypad digits, arrows and Enter belong to the cube view.
+std::vector<QKeySequence> ShortcutsOf(int command) {
+    switch (command) {
+    case CommandUndo:
+        return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    case CommandRedo:
+        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    case CommandLoadReplay:
+        return {QKeySequence(Qt::CTRL | Qt::Key_O)};
+    case CommandSaveReplay:
+        return {QKeySequence(Qt::CTRL | Qt::Key_S)};
+    case CommandExit:
+        return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    case CommandHelp:
+        return {QKeySequence(Qt::Key_F1)};
+    default:
+        return {};
+    }
+}
+
+struct ToolbarButton {
+    ToolbarImage Image;
+    int Command;
+    const char* ToolTip;
+};
+
+constexpr std::array<ToolbarButton, 5> ToolbarButtons = {{
+    {ToolbarImage::Undo, CommandUndo, "Undo"},
+    {ToolbarImage::Redo, CommandRedo, "Redo"},
+    {ToolbarImage::FaceMarkers, CommandFaceMarkers, "Face markers"},
+    {ToolbarImage::ResetView, CommandResetView, "Reset view"},
+    {ToolbarImage::Help, CommandHelp, "Help"},
+}};
+
+QString TextOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+// --- The window and its menus ---
+
+MainWindow::MainWindow() {
+    setWindowTitle("Tesseron");
+    setWindowIcon(ProgramIcon());
+    // No pop-up for hiding the toolbar.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    for (const MenuPopup& popup : MainMenuPopups())
+        AddMenuEntries(*menuBar()->addMenu(TextOf(popup.Caption)), popup.Items);
+
+    view_ = new CubeView(this);
+    setCentralWidget(view_);
+    view_->setFocus();
+    platform_ = std::make_unique<QtPlatform>(*this, *view_);
+    // A menu closed with Escape leaves the menu bar in keyboard mode, holding the focus; the
+    // digit and arrow keys would then walk the menus instead of turning the cube.
+    menuBar()->installEventFilter(this);
+
+    tick_.setInterval(60);
+    connect(&tick_, &QTimer::timeout, this, [] { OnTimerTick(); });
+}
+
+MainWindow::~MainWindow() {
+    tick_.stop();
+    if (&ThePlatform() == platform_.get()) SetPlatform(nullptr);
+}
+
+Platform& MainWindow::Services() const {
+    return *platform_;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar() && event->type() == QEvent::FocusIn) {
+        // Checked once the menu bar has settled: a pop-up that is still open keeps the focus.
+        QTimer::singleShot(0, this, [this] {
+            if (menuBar()->hasFocus() && !QApplication::activePopupWidget()) view_->setFocus();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::AddMenuEntries(QMenu& menu, std::span<const MenuEntry> entries) {
+    for (const MenuEntry& entry : entries) {
+        switch (entry.Kind) {
+        case MenuEntryKind::Separator:
+            menu.addSeparator();
+            break;
+        case MenuEntryKind::SubMenu: {
+            QMenu* sub = menu.addMenu(TextOf(entry.Text));
+            if (entry.Text == "Macro") macroMenu_ = sub;
+            AddMenuEntries(*sub, entry.Items);
+            break;
+        }
+        case MenuEntryKind::Command: {
+            QAction* action = menu.addAction(TextOf(entry.Text));
+            const int command = entry.Command;
+            action->setData(command);
+            action->setCheckable(entry.Checkable);
+            const std::vector<QKeySequence> keys = ShortcutsOf(command);
+            action->setShortcuts(QList<QKeySequence>(keys.begin(), keys.end()));
+            connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+            menuActions_[command] = action;
+            break;
+        }
+        }
+    }
+}
+
+QAction* MainWindow::MenuAction(int command) const {
+    const auto it = menuActions_.find(command);
+    return it == menuActions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::RunCommand(int command) {
+    OnCommand(command);
+    ShowCheckMarks();
+}
+
+void MainWindow::ShowCheckMarks() {
+    if (QAction* construct = MenuAction(CommandConstruct))
+        construct->setChecked(Construct.ConstructMode != 0);
+}
+
+// --- Size ---
+
+void MainWindow::FitClientArea(int width, int height) {
+    // Lay the window out once at any size to learn what the menu bar and toolbar take, then
+    // grow it by exactly that.
+    ensurePolished();
+    if (!testAttribute(Qt::WA_Resized)) resize(width, height);
+    layout()->activate();
+    const QSize frame = size() - view_->size();
+    resize(width + frame.width(), height + frame.height());
+    layout()->activate();
+}
+
+// --- Toolbar ---
+
+void MainWindow::AddToolBar() {
+    const QSize client = view_->size();
+    toolBar_ = addToolBar("Toolbar");
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setFocusPolicy(Qt::NoFocus);
+    for (const ToolbarButton& b : ToolbarButtons) {
+        QAction* action = toolBar_->addAction(ToolbarIcon(b.Image), b.ToolTip);
+        action->setToolTip(b.ToolTip);
+        action->setData(b.Command);
+        const std::vector<QKeySequence> keys = ShortcutsOf(b.Command);
+        // Help has its key on the menu item; one key, one action.
+        if (!MenuAction(b.Command))
+            action->setShortcuts(QList<QKeySequence>(keys.begin(), keys.end()));
+        const int command = b.Command;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        // A click must leave the keyboard with the cube view.
+        if (QWidget* button = toolBar_->widgetForAction(action))
+            button->setFocusPolicy(Qt::NoFocus);
+    }
+    FitClientArea(client.width(), client.height());
+}
+
+void MainWindow::StartTicking() {
+    tick_.start();
+}
+
+void MainWindow::BringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+// --- Start-up ---
+
+std::unique_ptr<MainWindow> CreateMainWindow() {
+    if (!QGuiApplication::primaryScreen()) return nullptr;
+    auto window = std::make_unique<MainWindow>();
+    window->winId(); // the native window, now, so that a failure shows here
+    if (!window->windowHandle()) return nullptr;
+
+    SetPlatform(&window->Services());
+    window->FitClientArea(CubeView::StartWidth, CubeView::StartHeight);
+    StartView();
+    window->View().SetStarted(true);
+    window->AddToolBar();
+    window->View().setFocus();
+    return window;
+}
+
+} // namespace tesseron

@@ -1,0 +1,70 @@
+#pragma once
+// The main window: menu bar from the core's menu table, the toolbar, the cube view as its
+// client area and the 60 ms tick. Every menu and toolbar action sends its command number to
+// the window procedure.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "app/platform.h"
+#include "ui/menu_resources.h"
+
+class QMenu;
+class QToolBar;
+
+namespace tesseron {
+
+class CubeView;
+class QtPlatform;
+
+class MainWindow final : public QMainWindow {
+  public:
+    MainWindow();
+    ~MainWindow() override;
+
+    CubeView& View() const { return *view_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    const QTimer& TickTimer() const { return tick_; }
+    // The core's platform services on this window.
+    Platform& Services() const;
+
+    // The menu action of a command number, or nullptr.
+    QAction* MenuAction(int command) const;
+    // The "Macro" sub-menu, which the macros fill at start-up.
+    QMenu* MacroMenu() const { return macroMenu_; }
+
+    // Sizes the window so that the cube view's client area has this size.
+    void FitClientArea(int width, int height);
+    // The five buttons under the menu bar; the view keeps its size.
+    void AddToolBar();
+    void StartTicking();
+
+    // Another start of the program asked for this window.
+    void BringToFront();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void AddMenuEntries(QMenu& menu, std::span<const MenuEntry> entries);
+    void RunCommand(int command);
+    // Check marks show the core's state, never Qt's own toggling.
+    void ShowCheckMarks();
+
+    CubeView* view_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* macroMenu_ = nullptr;
+    std::map<int, QAction*> menuActions_;
+    std::unique_ptr<QtPlatform> platform_;
+    QTimer tick_;
+};
+
+// Everything from creating the main window to the point where it can be shown: the window with
+// its menus, the platform services on it, the core's view start-up at the opening size, and
+// the toolbar. nullptr when the window cannot be created.
+std::unique_ptr<MainWindow> CreateMainWindow();
+
+} // namespace tesseron

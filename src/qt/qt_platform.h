@@ -1,0 +1,27 @@
+#pragma once
+// The core's platform services on the Qt main window and its cube view.
+
+#include "app/platform.h"
+
+class QWidget;
+
+namespace tesseron {
+
+class CubeView;
+
+class QtPlatform final : public Platform {
+  public:
+    QtPlatform(QWidget& mainWindow, CubeView& view) : mainWindow_(mainWindow), view_(view) {}
+
+    void InvalidateRect(const Rect& rect) override;
+    void InvalidateAll() override;
+    void UpdateWindow() override;
+    Size ClientSize() const override;
+    void CloseMainWindow() override;
+
+  private:
+    QWidget& mainWindow_;
+    CubeView& view_;
+};
+
+} // namespace tesseron
