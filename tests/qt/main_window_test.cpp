@@ -1,0 +1,456 @@
+// The real main window on the offscreen platform, built by the program's own start-up
+// function: menus and toolbar against their tables, focus, the opening size, and input that
+// goes all the way through the core to the colours and the pixels on screen.
+
+#include "qt/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "animation/turn.h"
+#include "app/startup.h"
+#include "app/window_proc.h"
+#include "model/facelet.h"
+#include "model/history.h"
+#include "model/moves.h"
+#include "qt/cube_view.h"
+#include "qt/qimage_canvas.h"
+#include "render/colours.h"
+#include "render/lattice.h"
+#include "render/painter.h"
+#include "render/projection.h"
+#include "ui/commands.h"
+#include "ui/construct.h"
+
+namespace tesseron {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(programFolder_.isValid());
+        // An empty program folder: no settings file, so the defaults hold (sliders hidden).
+        InitialiseState(programFolder_.path().toStdString() + "/", 1);
+        window_ = CreateMainWindow();
+        ASSERT_NE(window_, nullptr);
+        window_->show();
+        window_->StartTicking();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    void TearDown() override {
+        window_.reset();
+        ShutDown();
+    }
+
+    CubeView& View() { return window_->View(); }
+
+    // Runs the event loop (and so the real 60 ms tick) until the cube is at rest.
+    static bool WaitForRest(int timeoutMs = 5000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (Animation.TurnCode != -1 || Scramble.ScrambleRemaining != 0) {
+            if (clock.elapsed() > timeoutMs) return false;
+            QTest::qWait(10);
+        }
+        QTest::qWait(20); // the frame of the last tick reaches the screen
+        return true;
+    }
+
+    // What the screen shows of the view: the window's backing store, not a fresh paint.
+    QImage Screen() {
+        const QPoint origin = View().mapTo(window_.get(), QPoint(0, 0));
+        return window_->screen()
+            ->grabWindow(window_->winId(), origin.x(), origin.y(), View().width(), View().height())
+            .toImage();
+    }
+
+    // The centre of a facelet at rest, from its four projected corners.
+    static QPoint CentreOf(int facelet) {
+        const Facelet& f = Facelets.Records[facelet];
+        int x = 0, y = 0;
+        for (int k = 0; k < 4; ++k) {
+            x += ScreenPointTable[f.Corner[k] % 64].x;
+            y += ScreenPointTable[f.Corner[k] % 64].y;
+        }
+        return {x / 4, y / 4};
+    }
+
+    static QRgb ColourOnScreen(int colourIndex) { return ToQColor(ColourTable[colourIndex]).rgb(); }
+
+    static ColourSnapshot Colours(const FaceletArray& cube) {
+        ColourSnapshot c{};
+        for (int i = 0; i < FaceletCount; ++i)
+            c[i] = cube.Records[i].Colour;
+        return c;
+    }
+
+    static ColourSnapshot SolvedThen(int code) {
+        FaceletArray cube;
+        BuildSolved(cube);
+        ApplyMove(cube, code);
+        return Colours(cube);
+    }
+
+    QTemporaryDir programFolder_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// --- The window as it opens ---
+
+TEST_F(MainWindowTest, OpensTitledWithItsIconAndTheViewFocusedAt480x536) {
+    EXPECT_EQ(window_->windowTitle(), "Tesseron");
+    const QList<QSize> sizes = window_->windowIcon().availableSizes();
+    for (int s : {16, 32, 48, 64})
+        EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
+
+    EXPECT_EQ(window_->centralWidget(), &View());
+    EXPECT_EQ(View().size(), QSize(480, 536));
+    EXPECT_EQ(QApplication::focusWidget(), &View());
+    // The core fitted and painted the cube for exactly that client area.
+    EXPECT_EQ(Painter.PaintedWidth, 480);
+    EXPECT_EQ(Painter.PaintedHeight, 536);
+}
+
+// One line per menu entry: "Pop-up>Item=command", "[x]" for a checkable item, "-" for a
+// separator, "Sub/" for a sub-menu followed by its items.
+void Describe(const QMenu& menu, const QString& path, std::vector<std::string>& out) {
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator()) {
+            out.push_back((path + ">-").toStdString());
+        } else if (a->menu()) {
+            out.push_back((path + ">" + a->text() + "/").toStdString());
+            Describe(*a->menu(), path + ">" + a->text(), out);
+        } else {
+            out.push_back((path + ">" + a->text() + "=" + QString::number(a->data().toInt()) +
+                           (a->isCheckable() ? " [x]" : ""))
+                              .toStdString());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrder) {
+    std::vector<std::string> got;
+    for (QAction* popup : window_->menuBar()->actions()) {
+        ASSERT_NE(popup->menu(), nullptr);
+        got.push_back((popup->text() + "/").toStdString());
+        Describe(*popup->menu(), popup->text(), got);
+    }
+    const std::vector<std::string> expected = {
+        "File/",
+        "File>About Tesseron=6001",
+        "File>Help=6007",
+        "File>-",
+        "File>Save replay=6008",
+        "File>Load replay=6009",
+        "File>-",
+        "File>Exit=6002",
+        "Cube/",
+        "Cube>Solution/",
+        "Cube>Solution>Find (brute-force)=6105",
+        "Cube>Solution>Reverse=6106",
+        "Cube>Solution>Clear=6010",
+        "Cube>Construct=6104 [x]",
+        "Cube>-",
+        "Cube>Reset=6003",
+        "Cube>Random=6004",
+        "Cube>Macro/",
+        "Options/",
+        "Options>Rotate=6101",
+        "Options>Colors=6103",
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(window_->MacroMenu()->title(), "Macro");
+}
+
+TEST_F(MainWindowTest, ToolbarHasFiveImageButtonsThatNeverTakeTheFocus) {
+    QToolBar* bar = window_->ToolBar();
+    ASSERT_NE(bar, nullptr);
+    struct Expected {
+        int command;
+        const char* toolTip;
+    };
+    const Expected expected[] = {
+        {6005, "Undo"},       {6006, "Redo"}, {6100, "Face markers"},
+        {6102, "Reset view"}, {6007, "Help"},
+    };
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = actions[i];
+        EXPECT_EQ(a->data().toInt(), expected[i].command) << i;
+        EXPECT_EQ(a->toolTip(), expected[i].toolTip) << i;
+        // Drawn for 1x and 2x: distinct 16 and 32 pixel images.
+        const QList<QSize> sizes = a->icon().availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32))) << i;
+        EXPECT_EQ(bar->widgetForAction(a)->focusPolicy(), Qt::NoFocus) << i;
+    }
+    // The toolbar sits under the menu bar, above the view.
+    EXPECT_GE(bar->geometry().top(), window_->menuBar()->geometry().bottom());
+    EXPECT_LE(bar->geometry().bottom(), View().geometry().top());
+}
+
+// --- Commands ---
+
+TEST_F(MainWindowTest, ToolbarClickRunsTheCommandAndLeavesTheKeysWithTheView) {
+    QToolBar* bar = window_->ToolBar();
+    QWidget* markers = bar->widgetForAction(bar->actions()[2]);
+    QTest::mouseClick(markers, Qt::LeftButton);
+    EXPECT_EQ(Painter.FaceMarkers, 1);
+    EXPECT_EQ(QApplication::focusWidget(), &View());
+
+    QTest::keyClick(&View(), Qt::Key_3);
+    EXPECT_NE(Animation.TurnCode, -1);
+}
+
+TEST_F(MainWindowTest, MenuClosedWithEscapeGivesTheKeysBackToTheView) {
+    QMenuBar* bar = window_->menuBar();
+    bar->setActiveAction(bar->actions()[0]); // File opens, as by a click
+    QMenu* file = bar->actions()[0]->menu();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::focusWidget(), &View());
+
+    QTest::keyClick(&View(), Qt::Key_3);
+    EXPECT_NE(Animation.TurnCode, -1);
+}
+
+TEST_F(MainWindowTest, ConstructCheckMarkShowsTheCoreState) {
+    QAction* construct = window_->MenuAction(CommandConstruct);
+    ASSERT_NE(construct, nullptr);
+    construct->trigger();
+    EXPECT_EQ(construct->isChecked(), Construct.ConstructMode != 0);
+    construct->trigger();
+    EXPECT_EQ(construct->isChecked(), Construct.ConstructMode != 0);
+}
+
+TEST_F(MainWindowTest, ResetFromTheMenuSolvesTheCube) {
+    QTest::keyClick(&View(), Qt::Key_3);
+    ASSERT_TRUE(WaitForRest());
+    ASSERT_FALSE(IsSolved());
+    window_->MenuAction(CommandReset)->trigger();
+    EXPECT_TRUE(IsSolved());
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+}
+
+TEST_F(MainWindowTest, ExitAndCommandOneCloseTheWindowAfterTheCommandReturns) {
+    window_->MenuAction(CommandExit)->trigger();
+    // Queued: the window is still there right after the command.
+    EXPECT_TRUE(window_->isVisible());
+    QTest::qWait(20);
+    EXPECT_FALSE(window_->isVisible());
+
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    OnCommand(CommandOk);
+    QTest::qWait(20);
+    EXPECT_FALSE(window_->isVisible());
+}
+
+// --- Desktop shortcuts ---
+
+TEST_F(MainWindowTest, ShortcutsAreCtrlChordsOrF1OnTheirCommands) {
+    const struct {
+        QKeySequence keys;
+        int command;
+    } expected[] = {
+        {QKeySequence("Ctrl+Z"), 6005}, {QKeySequence("Ctrl+Shift+Z"), 6006},
+        {QKeySequence("Ctrl+Y"), 6006}, {QKeySequence("Ctrl+O"), 6009},
+        {QKeySequence("Ctrl+S"), 6008}, {QKeySequence("Ctrl+Q"), 6002},
+        {QKeySequence("F1"), 6007},
+    };
+    const QList<QAction*> all = window_->findChildren<QAction*>();
+    for (const auto& e : expected) {
+        int owners = 0;
+        for (QAction* a : all)
+            if (a->shortcuts().contains(e.keys)) {
+                ++owners;
+                EXPECT_EQ(a->data().toInt(), e.command) << e.keys.toString().toStdString();
+            }
+        EXPECT_EQ(owners, 1) << e.keys.toString().toStdString();
+    }
+    // Nothing else: the digits, arrows and Enter must reach the view.
+    for (QAction* a : all)
+        for (const QKeySequence& k : a->shortcuts()) {
+            const QKeyCombination c = k[0];
+            EXPECT_TRUE(c.key() == Qt::Key_F1 || (c.keyboardModifiers() & Qt::ControlModifier))
+                << k.toString().toStdString();
+        }
+}
+
+TEST_F(MainWindowTest, UndoAndRedoShortcutsTurnTheCubeBackAndForth) {
+    QTest::keyClick(&View(), Qt::Key_3);
+    ASSERT_TRUE(WaitForRest());
+    const ColourSnapshot turned = Colours(Facelets);
+
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForRest());
+    EXPECT_TRUE(IsSolved());
+    EXPECT_EQ(MoveHistory.HistoryPosition, 0);
+
+    QTest::keyClick(&View(), Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForRest());
+    EXPECT_EQ(Colours(Facelets), turned);
+
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForRest());
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForRest());
+    EXPECT_EQ(Colours(Facelets), turned);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 1);
+}
+
+// --- Keys ---
+
+TEST_F(MainWindowTest, DigitKeysTurnTheSliceOfTheKeypadLayout) {
+    // Layout 0 in the start-up view, where view-relative codes are the absolute ones.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    } cases[] = {
+        {Qt::Key_3, Qt::NoModifier, 12}, {Qt::Key_1, Qt::KeypadModifier, 16},
+        {Qt::Key_7, Qt::NoModifier, 17}, {Qt::Key_9, Qt::KeypadModifier, 13},
+        {Qt::Key_2, Qt::NoModifier, 14}, {Qt::Key_8, Qt::KeypadModifier, 15},
+    };
+    for (const auto& c : cases) {
+        ResetToSolved();
+        RefreshView();
+        QTest::keyClick(&View(), c.key, c.modifiers);
+        EXPECT_EQ(Animation.TurnCode, c.code) << c.key;
+        ASSERT_TRUE(WaitForRest()) << c.key;
+        EXPECT_EQ(Colours(Facelets), SolvedThen(c.code)) << c.key;
+    }
+}
+
+TEST_F(MainWindowTest, KeyTurnReachesTheScreen) {
+    QTest::qWait(100);
+    const QImage before = Screen();
+    const ColourSnapshot was = Colours(Facelets);
+    QTest::keyClick(&View(), Qt::Key_3);
+    ASSERT_TRUE(WaitForRest());
+    const QImage after = Screen();
+    const ColourSnapshot now = Colours(Facelets);
+
+    // Every sticker the turn recoloured on the three faces in view, as the user sees it.
+    int changed = 0;
+    for (int i = 0; i < 27; ++i) {
+        if (now[i] == was[i]) continue;
+        const QPoint c = CentreOf(i);
+        EXPECT_EQ(before.pixel(c), ColourOnScreen(was[i])) << "facelet " << i;
+        EXPECT_EQ(after.pixel(c), ColourOnScreen(now[i])) << "facelet " << i;
+        ++changed;
+    }
+    EXPECT_EQ(changed, 6); // a quarter turn of the right slice moves 6 stickers of Top and Front
+}
+
+TEST_F(MainWindowTest, UnknownAndChordedKeysDoNotReachTheCore) {
+    for (auto [key, modifiers] :
+         {std::pair{Qt::Key_A, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_0, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_3, Qt::KeyboardModifiers(Qt::AltModifier)},
+          std::pair{Qt::Key_3, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        QTest::keyPress(&View(), key, modifiers);
+        EXPECT_EQ(Input.KeyRepeatCount, 0) << key;
+        EXPECT_EQ(Animation.TurnCode, -1) << key;
+        QTest::keyRelease(&View(), key, modifiers);
+    }
+}
+
+void SendKey(QWidget& view, QEvent::Type type, Qt::Key key, bool autoRepeat) {
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(&view, &event);
+}
+
+TEST_F(MainWindowTest, X11AutoRepeatReleaseIsNoKeyUp) {
+    // A held arrow key on X11: press, then release and press pairs all flagged as repeats.
+    const Matrix3 start = ViewMatrix;
+    SendKey(View(), QEvent::KeyPress, Qt::Key_Left, false);
+    EXPECT_EQ(Input.KeyRepeatCount, 1);
+    EXPECT_NE(ViewMatrix, start); // the first key-down rotates
+    for (int i = 0; i < 3; ++i) {
+        SendKey(View(), QEvent::KeyRelease, Qt::Key_Left, true);
+        SendKey(View(), QEvent::KeyPress, Qt::Key_Left, true);
+    }
+    EXPECT_EQ(Input.KeyRepeatCount, 4);
+    SendKey(View(), QEvent::KeyRelease, Qt::Key_Left, false);
+    EXPECT_EQ(Input.KeyRepeatCount, 0);
+}
+
+TEST_F(MainWindowTest, HeldDigitTurnsAgainOnlyAfterTheTurnEnds) {
+    SendKey(View(), QEvent::KeyPress, Qt::Key_3, false);
+    ASSERT_EQ(MoveHistory.HistoryLength, 1);
+    SendKey(View(), QEvent::KeyRelease, Qt::Key_3, true);
+    SendKey(View(), QEvent::KeyPress, Qt::Key_3, true);
+    EXPECT_EQ(MoveHistory.HistoryLength, 1); // refused while the first turn animates
+    ASSERT_TRUE(WaitForRest());
+    SendKey(View(), QEvent::KeyRelease, Qt::Key_3, true);
+    SendKey(View(), QEvent::KeyPress, Qt::Key_3, true);
+    EXPECT_EQ(MoveHistory.HistoryLength, 2);
+}
+
+// --- Stylus ---
+
+TEST_F(MainWindowTest, DragAcrossAFaceTurnsItsSlice) {
+    // Front face (2), row 1: from the left sticker to the middle one.
+    const QPoint from = CentreOf(2 * 9 + 3), to = CentreOf(2 * 9 + 4);
+    QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&View(), (from + to) / 2);
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, to);
+    const int code = Animation.TurnCode;
+    ASSERT_NE(code, -1);
+    EXPECT_EQ(MoveHistory.HistoryLength, 1);
+    ASSERT_TRUE(WaitForRest());
+    EXPECT_EQ(Colours(Facelets), SolvedThen(code));
+    // The dragged row moved on: the start sticker now shows another face's colour.
+    EXPECT_NE(Screen().pixel(from), ColourOnScreen(2));
+}
+
+TEST_F(MainWindowTest, OnlyTheLeftButtonTurns) {
+    const QPoint from = CentreOf(2 * 9 + 3), to = CentreOf(2 * 9 + 4);
+    QTest::mousePress(&View(), Qt::RightButton, {}, from);
+    QTest::mouseRelease(&View(), Qt::RightButton, {}, to);
+    EXPECT_EQ(Animation.TurnCode, -1);
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+}
+
+TEST_F(MainWindowTest, DragOffTheCubeRotatesTheView) {
+    const Matrix3 start = ViewMatrix;
+    const QPoint from(20, View().height() - 20);
+    QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&View(), from + QPoint(8 * step, 0));
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, from + QPoint(80, 0));
+    EXPECT_NE(ViewMatrix, start);
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+}
+
+// --- Size ---
+
+TEST_F(MainWindowTest, ResizingRefitsAndRepaintsTheWholeView) {
+    window_->resize(window_->size() + QSize(220, -136));
+    QTest::qWait(50);
+    ASSERT_EQ(View().size(), QSize(700, 400));
+    EXPECT_EQ(Projection.HalfWidth, 350);
+    EXPECT_EQ(Projection.HalfHeight, 200);
+    EXPECT_EQ(Painter.PaintedWidth, 700);
+    EXPECT_EQ(Painter.PaintedHeight, 400);
+    // The newly uncovered right part shows the background, not stale pixels.
+    EXPECT_EQ(Screen().pixel(690, 10), ColourOnScreen(BackgroundColour));
+}
+
+} // namespace
+} // namespace tesseron
