@@ -154,8 +154,8 @@ QIcon ProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64}) {
         icon.addPixmap(Render(size, [size](QPainter& p, double u) {
-            // Thin outlines at 16 pixels, where the sticker grid would only blur the faces.
-            DrawCube(p, 8 * u, 8 * u, 7.6 * u, size >= 32 ? 0.06 * size : 1.0, size >= 32);
+            // No sticker grid at 16 pixels, where it would only blur the faces.
+            DrawCube(p, 8 * u, 8 * u, 7.6 * u, std::max(1.0, size / 36.0), size >= 32);
         }));
     }
     return icon;
