@@ -9,9 +9,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QToolBar>
-#include <QToolButton>
 #include <array>
 #include <vector>
 
