@@ -46,8 +46,11 @@ void OnTimerTick() {
     if (Animation.TurnCode != -1) {
         // The first tick switches the picture from the cube at rest to the three lists.
         if (Animation.TurnAngle == 0.0) RefreshView();
-        AdvanceTurn();
+        const TurnProgress progress = AdvanceTurn();
         RefreshTurningLayer();
+        // The picture at rest brings the face markers back, which may lie outside the turning
+        // layer: the whole cube must be repainted then, not only the layer.
+        if (progress.Completed && Painter.FaceMarkers) InvalidateCubeExtent();
         ThePlatform().UpdateWindow();
         return;
     }

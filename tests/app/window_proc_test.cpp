@@ -369,6 +369,26 @@ TEST_F(WindowProc, TicksRefreshTheTurningLayerAndPaint) {
     EXPECT_EQ(platform.Invalidated.size(), 4u);
 }
 
+TEST_F(WindowProc, CompletingATurnRepaintsTheMarkersOutsideTheLayer) {
+    const auto completingTickBoxes = [&](int markers) {
+        test::ResetCoreState();
+        test::FitIdentityView();
+        Painter.FaceMarkers = markers;
+        Press(0x31); // the Left layer: far from the Right face's marker
+        while (Animation.TurnAngle < 80) OnTimerTick();
+        platform.Clear();
+        OnTimerTick();
+        EXPECT_EQ(Animation.TurnCode, -1);
+        return platform.Invalidated;
+    };
+    Painter.FaceMarkers = 0;
+    const auto plain = completingTickBoxes(0);
+    const auto marked = completingTickBoxes(1);
+    ASSERT_EQ(marked.size(), plain.size() + 1);
+    InvalidateCubeExtent(); // the box of the whole cube at rest
+    EXPECT_EQ(marked.back(), platform.Invalidated.back());
+}
+
 TEST_F(WindowProc, PlaybackResetShowsTheSolvedCube) {
     ApplyMove(3);
     const std::int8_t queue[] = {-1};
