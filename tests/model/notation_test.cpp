@@ -20,25 +20,36 @@ TEST(ColourLine, FormatAndParseRoundTrip) {
     EXPECT_TRUE(ParseColourLine(" " + line + "\n")); // white space around values
 }
 
+// The solved line with its first (or last) value replaced.
+std::string WithValue(bool first, const char* value) {
+    std::string line = SolvedLine();
+    line.replace(first ? 0 : line.size() - 1, 1, value);
+    return line;
+}
+
 TEST(ColourLine, MalformedLinesNameTheBadValue) {
-    std::string line53 = SolvedLine().substr(2);     // 53 values
-    std::string line55 = SolvedLine() + ",5";         // 55 values
-    std::string withSix = "6" + SolvedLine().substr(1);
-    std::string withEight = SolvedLine().substr(0, SolvedLine().size() - 1) + "8";
-    std::string withWord = "x" + SolvedLine().substr(1);
-    std::string empty = "0," + SolvedLine().substr(2, 0) + SolvedLine().substr(4);
+    std::string line53 = SolvedLine();
+    line53.erase(0, 2); // 53 values
+    std::string line55 = SolvedLine();
+    line55.append(",5"); // 55 values
+    std::string emptyValue = SolvedLine();
+    emptyValue.erase(2, 1); // "0,,0,..."
     const struct {
         std::string Line;
         const char* Mentions;
-    } cases[] = {{line53, "53 values"}, {line55, "55 values"}, {withSix, "'6'"},
-                 {withEight, "'8'"},    {withWord, "'x'"},     {"-1", "1 values"},
+    } cases[] = {{line53, "53 values"},
+                 {line55, "55 values"},
+                 {WithValue(true, "6"), "'6'"},
+                 {WithValue(false, "8"), "'8'"},
+                 {WithValue(true, "x"), "'x'"},
+                 {emptyValue, "''"},
+                 {"-1", "1 values"},
                  {"", "1 values"}};
     for (const auto& c : cases) {
         ParseError error;
         EXPECT_FALSE(ParseColourLine(c.Line, &error)) << c.Line;
         EXPECT_NE(error.Message.find(c.Mentions), std::string::npos) << error.Message;
     }
-    (void)empty;
 }
 
 TEST(MoveCodes, SeparatorsAndErrors) {
