@@ -18,12 +18,6 @@ ScreenPoint CornerPoint(const Facelet& f, int k) {
     return v >= 0 && v < VertexRoom ? ScreenPointTable[v] : ScreenPoint{};
 }
 
-bool FacesViewer(ScreenPoint p0, ScreenPoint p1, ScreenPoint p2) {
-    return static_cast<long long>(p0.x - p1.x) * (p2.y - p1.y) -
-               static_cast<long long>(p0.y - p1.y) * (p2.x - p1.x) >
-           0;
-}
-
 bool Between(double v, double a, double b) { return (v >= a && v <= b) || (v >= b && v <= a); }
 
 // Corner V against side S T: does the line from the point through V meet S T between its ends?

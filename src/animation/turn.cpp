@@ -41,17 +41,16 @@ Facelet PanelRecord(const Panel& p) {
 
 void Append(PolygonList& list, const Facelet& record) { list.Records[list.Count++] = record; }
 
-// A layer block: the face's nine facelets, then the twelve strip facelets.
-void AppendLayerBlock(PolygonList& list, int slice) {
-    const int face = FaceOfSlice(slice);
-    for (int k = 0; k < 9; ++k) Append(list, Facelets.Records[9 * face + k]);
+void AppendStrips(PolygonList& list, int slice) {
     for (const auto& strip : StripsOfSlice(slice))
         for (std::int8_t i : strip) Append(list, Facelets.Records[i]);
 }
 
-void AppendStrips(PolygonList& list, int slice) {
-    for (const auto& strip : StripsOfSlice(slice))
-        for (std::int8_t i : strip) Append(list, Facelets.Records[i]);
+// A layer block: the face's nine facelets, then the twelve strip facelets.
+void AppendLayerBlock(PolygonList& list, int slice) {
+    const int face = FaceOfSlice(slice);
+    for (int k = 0; k < 9; ++k) Append(list, Facelets.Records[9 * face + k]);
+    AppendStrips(list, slice);
 }
 
 void BuildOuterTurn(int slice) {

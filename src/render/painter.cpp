@@ -33,13 +33,7 @@ Quad QuadOf(const Facelet& f) {
     return q;
 }
 
-// Facing test in integers: positive when the record's winding faces the viewer. A blank
-// record (four equal corners) gives 0.
-long long Facing(const Quad& q) {
-    const ScreenPoint &p0 = q.p[0], &p1 = q.p[1], &p2 = q.p[2];
-    return static_cast<long long>(p2.y - p1.y) * (p0.x - p1.x) -
-           static_cast<long long>(p2.x - p1.x) * (p0.y - p1.y);
-}
+bool Facing(const Quad& q) { return FacesViewer(q.p[0], q.p[1], q.p[2]); }
 
 // A filled quadrilateral with the 3-pixel outline, then the 1-pixel line along its middle.
 void DrawRecord(Canvas& canvas, const Quad& q, int colour) {
@@ -88,7 +82,7 @@ void DrawFaceletsAtRest(Canvas& canvas) {
     for (int i = 0; i < Facelets.Count; ++i) {
         const Facelet& f = Facelets.Records[i];
         const Quad q = QuadOf(f);
-        if (Facing(q) <= 0) continue;
+        if (!Facing(q)) continue;
         DrawRecord(canvas, q, f.Colour);
         if (PositionOf(i) == 4 && collected < 3) {
             centres[collected++] = {FaceOf(i), (q.p[0].x + q.p[1].x + q.p[2].x + q.p[3].x) >> 2,
@@ -118,7 +112,7 @@ void DrawTurningPicture(Canvas& canvas) {
     // The last turning record is the panel facing the near block: if it faces the viewer, the
     // near block is nearest and goes last.
     if (a.TurningList.Count > 0 &&
-        Facing(QuadOf(a.TurningList.Records[a.TurningList.Count - 1])) > 0) {
+        Facing(QuadOf(a.TurningList.Records[a.TurningList.Count - 1]))) {
         order[0] = &a.FarRestList;
         order[2] = &a.NearRestList;
     }
@@ -144,6 +138,13 @@ void DrawKeyLayoutIndicator(Canvas& canvas, int w, int h) {
 
 } // namespace
 
+bool FacesViewer(ScreenPoint p0, ScreenPoint p1, ScreenPoint p2) {
+    // 64-bit, so that no coordinate can overflow the products.
+    return static_cast<long long>(p2.y - p1.y) * (p0.x - p1.x) -
+               static_cast<long long>(p2.x - p1.x) * (p0.y - p1.y) >
+           0;
+}
+
 std::string StatusLineText() {
     return Construct.ConstructMode ? "Construct Mode" : TurnCounterText();
 }
@@ -151,7 +152,7 @@ std::string StatusLineText() {
 void DrawPolygonList(Canvas& canvas, const Facelet* records, int count) {
     for (int i = 0; i < count; ++i) {
         const Quad q = QuadOf(records[i]);
-        if (Facing(q) > 0) DrawRecord(canvas, q, records[i].Colour);
+        if (Facing(q)) DrawRecord(canvas, q, records[i].Colour);
     }
 }
 

@@ -24,6 +24,10 @@ struct FaceCentre {
     int Face, x, y;
 };
 
+// The facing test on a record's first three screen corners, in integers: true when its winding
+// faces the viewer. Four equal corners (a blank record) never face.
+bool FacesViewer(ScreenPoint p0, ScreenPoint p1, ScreenPoint p2);
+
 void PaintMainWindow(Canvas& canvas, Size client);
 
 // Draws the visible records of one polygon list.

@@ -20,6 +20,13 @@ struct SliderParts {
     int* Thumb;
     Rect* Box;
     bool Horizontal;
+
+    // The slider's ends along its length; the thumb's centre travels between them less 5 pixels
+    // at each end.
+    int Low() const { return Horizontal ? Box->left : Box->top; }
+    int High() const { return Horizontal ? Box->right : Box->bottom; }
+    int Span() const { return (High() - Low()) - 10; }
+    int Centre() const { return (Low() + High()) >> 1; }
 };
 
 SliderParts PartsOf(SliderId slider) {
@@ -57,20 +64,14 @@ void SliderThumbFromAngle(SliderId slider) {
     // The thumb centre travels the slider's length less 5 pixels at each end; -180..180 covers
     // that travel once.
     const SliderParts p = PartsOf(slider);
-    const int low = p.Horizontal ? p.Box->left : p.Box->top;
-    const int high = p.Horizontal ? p.Box->right : p.Box->bottom;
-    const int span = (high - low) - 10, centre = (low + high) >> 1;
-    *p.Thumb = static_cast<int>(span * *p.Angle / 360.0 + centre);
+    *p.Thumb = static_cast<int>(p.Span() * *p.Angle / 360.0 + p.Centre());
 }
 
 void SliderAngleFromThumb(SliderId slider) {
     const SliderParts p = PartsOf(slider);
-    const int low = p.Horizontal ? p.Box->left : p.Box->top;
-    const int high = p.Horizontal ? p.Box->right : p.Box->bottom;
-    const int centre = (low + high) >> 1, span = (high - low) - 10;
     // A slider too short for any travel has no angle to give.
-    if (span <= 0) return;
-    double angle = (*p.Thumb - centre) * 360.0 / span;
+    if (p.Span() <= 0) return;
+    double angle = (*p.Thumb - p.Centre()) * 360.0 / p.Span();
     if (std::fabs(angle) > 180.0) angle = angle < 0 ? -180.0 : 180.0;
     *p.Angle = angle;
 }
