@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "animation/turn.h"
+#include "app/startup.h"
 #include "model/facelet.h"
 #include "model/moves.h"
 
@@ -25,7 +26,7 @@ void BM_ApplyMove(benchmark::State& state) {
 BENCHMARK(BM_ApplyMove);
 
 void BM_StartTurn(benchmark::State& state) {
-    ResetToSolved();
+    ResetCoreState();
     const int code = static_cast<int>(state.range(0));
     for (auto _ : state) {
         StartTurn(code);

@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "animation/turn.h"
-#include "app/platform.h"
-#include "model/facelet.h"
+#include "app/startup.h"
+#include "app/window_proc.h"
+#include "base/platform.h"
 #include "qt/qimage_canvas.h"
-#include "render/colours.h"
-#include "render/lattice.h"
-#include "render/painter.h"
 #include "render/projection.h"
 
 namespace {
@@ -17,16 +15,9 @@ namespace {
 using namespace tesseron;
 
 void SetUpView(HeadlessPlatform& platform) {
+    ResetCoreState();
     SetPlatform(&platform);
-    SetDefaultColours(ColourTable);
-    CreateDrawingObjects();
-    BuildLattice();
-    ResetToSolved();
-    ResetViewMatrix();
-    Animation = AnimationState{};
-    PrepareVertices();
-    ApplyViewMatrix();
-    FitViewToWindow();
+    StartView();
 }
 
 // Arguments: client width, height, and 1 for a frame in mid-turn.
@@ -41,7 +32,7 @@ void BM_PaintFrame(benchmark::State& state) {
     }
     QImageCanvas canvas;
     for (auto _ : state) {
-        PaintMainWindow(canvas, size);
+        OnPaint(canvas);
         benchmark::DoNotOptimize(canvas.BackBuffer().constBits());
     }
     Animation.TurnCode = -1;

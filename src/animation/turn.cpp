@@ -1,7 +1,7 @@
 #include "animation/turn.h"
 
-#include "app/settings.h"
-#include "app/window_proc.h"
+#include "base/settings.h"
+#include "model/cube.h"
 #include "model/moves.h"
 
 namespace tesseron {
@@ -113,10 +113,12 @@ void StartTurn(int code) {
             v = static_cast<std::int8_t>(v + TurningVertexOffset);
 }
 
+void ClearInstantTurns() { Animation.InstantTurns = 0; }
+
 TurnProgress AdvanceTurn() {
     AnimationState& a = Animation;
     TurnProgress progress{a.TurnAngle == 0.0, false};
-    a.TurnAngle = Input.InstantTurns ? 90.0 : a.TurnAngle + Settings.AStep;
+    a.TurnAngle = a.InstantTurns ? 90.0 : a.TurnAngle + Settings.AStep;
     if (a.TurnAngle >= 90.0) {
         ApplyMove(a.TurnCode);
         a.TurnAngle = 0.0;

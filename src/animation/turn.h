@@ -6,6 +6,7 @@
 // rotating those copies moves the whole block; every block is closed by interior panels in the
 // interior colour. The last TurningList record is always the panel between the turning block and
 // the NearRestList block, wound to face that block: the painter chooses its order by it.
+// User-interface thread only.
 
 #include <array>
 
@@ -19,15 +20,20 @@ constexpr int TurningVertexOffset = 64;
 struct PolygonList {
     std::array<Facelet, FaceletCount> Records{};
     int Count = 0;
+    friend bool operator==(const PolygonList&, const PolygonList&) = default;
 };
 
 struct AnimationState {
     int TurnCode = -1;      // move code being animated; -1 when no turn runs
     double TurnAngle = 0.0; // degrees
     int TurnAxis = 0;       // 0..2 x, y, z by +TurnAngle; 3..5 the same axes by -TurnAngle
+    // Set by a scramble: every turn completes on its first animation tick, until a key or
+    // stylus turn, a macro or a replay clears it.
+    int InstantTurns = 0;
     PolygonList FarRestList;
     PolygonList NearRestList;
     PolygonList TurningList;
+    friend bool operator==(const AnimationState&, const AnimationState&) = default;
 };
 
 extern AnimationState Animation;
@@ -38,9 +44,15 @@ int TurnAxisOf(int code);
 // Sets up the animation of one move code; out-of-range codes do nothing at all.
 void StartTurn(int code);
 
+// The user turns by hand: turns animate at the set speed again.
+void ClearInstantTurns();
+
 struct TurnProgress {
     bool FirstTick; // the tick found the angle at 0: the whole cube area wants refreshing
-    bool Completed; // the tick reached 90 degrees and committed the colours
+    // The tick reached 90 degrees and committed the colours: the whole cube at rest wants
+    // repainting, since the blocks of the turn are drawn in another order (their outlines
+    // overlap differently) and may hold colours from before a reset during the turn.
+    bool Completed;
 };
 
 // The turn's share of one timer tick: raise the angle by AStep (straight to 90 with

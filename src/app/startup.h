@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and shut-down of the program's state, in the order the program relies on. The Qt
-// shell calls these around creating its window.
+// shell calls these around creating its window; tesseron-cli, the benchmarks and the tests
+// start from the same ResetCoreState. User-interface thread only.
 
 #include <cstdint>
 #include <string>
@@ -11,12 +12,17 @@ namespace tesseron {
 // '/' (searched from the second character on; "/" for a program in the root folder).
 std::string ProgramFolderOf(const std::string& executablePath);
 
-// Every piece of global state gets its initial value; the generator is seeded; the settings
-// file in the program folder is read; the lattice is built and the cube reset to solved.
+// Every piece of the core's global state at its start value: no settings read yet (the
+// defaults hold), the generator at its first seed, the identity view, the lattice built and the
+// cube solved with an empty history; no drawing objects, no fit, no program folder.
+void ResetCoreState();
+
+// The program's start-up: ResetCoreState, then the program folder, the generator seeded, and
+// the settings file in the program folder read.
 void InitialiseState(const std::string& programFolder, std::uint32_t seed);
 
-// Once the window exists and has its size: the pens and brushes, the prepared vertices and the
-// first fit.
+// Once the window exists and has its size: the pens and brushes, the prepared vertices, the
+// first fit and the slider layout.
 void StartView();
 
 // After the loop: releases what start-up made.

@@ -2,15 +2,17 @@
 
 #include "app/window_proc.h"
 
-#include "animation/stylus.h"
+#include "animation/playback.h"
 #include "animation/turn.h"
-#include "app/platform.h"
-#include "app/settings.h"
-#include "model/facelet.h"
+#include "base/platform.h"
+#include "base/settings.h"
+#include "input/drag.h"
+#include "input/stylus.h"
+#include "input/view_input.h"
 #include "model/history.h"
 #include "render/painter.h"
 #include "render/projection.h"
-#include "render/view_input.h"
+#include "render/sliders.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
 
@@ -34,6 +36,10 @@ constexpr int KeyMap[9][3] = {
 
 } // namespace
 
+std::string StatusLineText() {
+    return Construct.ConstructMode ? "Construct Mode" : TurnCounterText();
+}
+
 int KeyMapMove(int key, int layoutMode) {
     int digit = -1;
     if (key >= KeyDigit1 && key <= KeyDigit9) digit = key - KeyDigit1;
@@ -48,9 +54,9 @@ void OnTimerTick() {
         if (Animation.TurnAngle == 0.0) RefreshView();
         const TurnProgress progress = AdvanceTurn();
         RefreshTurningLayer();
-        // The picture at rest brings the face markers back, which may lie outside the turning
-        // layer: the whole cube must be repainted then, not only the layer.
-        if (progress.Completed && Painter.FaceMarkers) InvalidateCubeExtent();
+        // The cube at rest is drawn differently from the blocks of the turn outside the layer
+        // too (outline overlaps, face markers, colours reset during the turn).
+        if (progress.Completed) InvalidateCubeExtent();
         ThePlatform().UpdateWindow();
         return;
     }
@@ -72,7 +78,7 @@ void OnKeyDown(int key, bool alreadyDown) {
     if (!CubeBusy() && !Construct.ConstructMode) {
         const int viewCode = KeyMapMove(key, in.KeyLayoutMode);
         if (viewCode >= 0) {
-            in.InstantTurns = 0;
+            ClearInstantTurns();
             StartTurn(MapViewMove(viewCode));
             RecordMove();
             in.KeyRepeatCount = 0;
@@ -95,18 +101,18 @@ void OnKeyDown(int key, bool alreadyDown) {
 void OnKeyUp() { Input.KeyRepeatCount = 0; }
 
 void OnStylusDown(int x, int y) {
-    InputState& in = Input;
+    DragState& in = Drag;
     in.StylusDownPoint = {x, y};
     if (Settings.HideBars == 0) {
         const SliderState& s = Sliders;
         if (PointInRect(s.TopSliderRect, x, y)) {
-            in.DragMode = 1;
+            in.DragMode = DragModeTopOrHorizontal;
             DragTopSlider(x, y);
         } else if (PointInRect(s.LeftSliderRect, x, y)) {
-            in.DragMode = 2;
+            in.DragMode = DragModeLeftOrVertical;
             DragLeftSlider(x, y);
         } else if (PointInRect(s.RightSliderRect, x, y)) {
-            in.DragMode = 4;
+            in.DragMode = DragModeRightSlider;
             DragRightSlider(x, y);
         } else if (PointInRect(s.RightResetButton, x, y)) {
             ResetViewToLeftSlider();
@@ -114,41 +120,41 @@ void OnStylusDown(int x, int y) {
             ResetViewToRightSlider();
         }
     }
-    if (in.DragMode == 0) {
-        in.DragMode = 3;
+    if (in.DragMode == DragModeNone) {
+        in.DragMode = DragModeFacelet;
         in.DragStartFacelet = HitTestFacelet(x, y);
         if (in.DragStartFacelet == -1 && Settings.HideBars == 1) BeginViewDrag(x, y);
     }
 }
 
 void OnStylusMove(int x, int y) {
-    switch (Input.DragMode) {
-    case 1:
+    switch (Drag.DragMode) {
+    case DragModeTopOrHorizontal:
         if (Settings.HideBars == 0)
             DragTopSlider(x, y);
         else
             ContinueViewDrag(x, y);
         break;
-    case 2:
+    case DragModeLeftOrVertical:
         if (Settings.HideBars == 0)
             DragLeftSlider(x, y);
         else
             ContinueViewDrag(x, y);
         break;
-    case 4: DragRightSlider(x, y); break;
+    case DragModeRightSlider: DragRightSlider(x, y); break;
     default: break;
     }
 }
 
 void OnStylusUp(int x, int y) {
-    InputState& in = Input;
+    DragState& in = Drag;
     if (Construct.ConstructMode == 1) {
         ConstructTap(x, y);
-        in.DragMode = 0;
+        in.DragMode = DragModeNone;
         return;
     }
-    if (CubeBusy() || in.DragMode != 3) {
-        in.DragMode = 0;
+    if (CubeBusy() || in.DragMode != DragModeFacelet) {
+        in.DragMode = DragModeNone;
         return;
     }
     const int end = HitTestFacelet(x, y);
@@ -158,19 +164,22 @@ void OnStylusUp(int x, int y) {
         in.DragEndFacelet = ExtrapolateDragEnd(in.StylusDownPoint, {x, y});
     if (in.DragStartFacelet >= 0 && in.DragEndFacelet >= 0 &&
         in.DragStartFacelet != in.DragEndFacelet) {
-        in.InstantTurns = 0;
+        ClearInstantTurns();
         DragToTurn();
     }
-    in.DragMode = 0;
+    in.DragMode = DragModeNone;
 }
 
 void OnSize() {
     FitViewToWindow();
+    LayOutSliders(ThePlatform().ClientSize());
     ThePlatform().InvalidateAll();
     ThePlatform().UpdateWindow();
 }
 
-void OnPaint(Canvas& canvas) { PaintMainWindow(canvas, ThePlatform().ClientSize()); }
+void OnPaint(Canvas& canvas) {
+    PaintMainWindow(canvas, ThePlatform().ClientSize(), {StatusLineText(), Input.KeyLayoutMode});
+}
 
 void OnCommand(int command) { DispatchCommand(command); }
 

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "animation/turn.h"
-#include "app/platform.h"
-#include "app/settings.h"
+#include "app/startup.h"
+#include "app/window_proc.h"
+#include "base/platform.h"
+#include "base/settings.h"
 #include "cli/cli.h"
-#include "model/facelet.h"
+#include "model/cube.h"
 #include "model/moves.h"
 #include "model/notation.h"
 #include "qt/qimage_canvas.h"
@@ -277,40 +279,34 @@ int ParseOptions(const std::vector<std::string>& args, RenderOptions& o) {
 
 // --- Set-up and painting ---
 
-// The program's start-up order, then the requested view and turn, then one paint.
+// The program's start-up, then the requested view and turn, then one paint as the window
+// does it.
 QImage PaintFrame(const RenderOptions& o) {
-    SetDefaultColours(ColourTable);
-    for (const auto& [index, ref] : o.Colours)
-        ColourTable[index] = ref;
-    BuildLattice();
-    ResetToSolved();
+    ResetCoreState();
+    for (const auto& [index, ref] : o.Colours) ColourTable[index] = ref;
     if (o.From) SetColours(Facelets, *o.From);
-    for (int code : o.Moves)
-        ApplyMove(code);
-
-    HeadlessPlatform platform(o.Client);
-    ScopedPlatform installed(platform);
+    for (int code : o.Moves) ApplyMove(code);
     Settings.RotBy = o.RotBy;
     Settings.HideBars = o.Bars ? 0 : 1;
     Painter.FaceMarkers = o.Markers ? 1 : 0;
-    CreateDrawingObjects();
-    PrepareVertices();
-    ApplyViewMatrix();
-    FitViewToWindow();
 
+    HeadlessPlatform platform(o.Client);
+    ScopedPlatform installed(platform);
+    StartView();
     for (const Rotation& r : o.Rotations) {
         if (r.Axis == 'X') RotateViewX(r.Degrees);
         if (r.Axis == 'Y') RotateViewY(r.Degrees);
         if (r.Axis == 'Z') RotateViewZ(r.Degrees);
     }
+    RefreshView();
     if (o.TurnCode) {
         StartTurn(*o.TurnCode);
         Animation.TurnAngle = *o.TurnAngle;
+        RefreshView();
     }
-    RefreshView();
 
     QImageCanvas canvas(o.Ratio);
-    PaintMainWindow(canvas, o.Client);
+    OnPaint(canvas);
     return canvas.Frame();
 }
 

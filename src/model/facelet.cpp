@@ -1,11 +1,6 @@
 #include "model/facelet.h"
 
-#include "model/history.h"
-
 namespace tesseron {
-
-FaceletArray Facelets;
-ColourSnapshot SavedColours{};
 
 namespace {
 
@@ -41,12 +36,6 @@ void BuildSolved(FaceletArray& cube) {
     for (int i = 0; i < FaceletCount; ++i) cube.Records[i] = SolvedFacelet(i);
 }
 
-void ResetToSolved() {
-    MoveHistory.HistoryPosition = 0;
-    MoveHistory.HistoryLength = 0;
-    BuildSolved(Facelets);
-}
-
 int IsSolved(const FaceletArray& cube) {
     // Face 5 is implied by the other five: nine stickers of each colour.
     for (int f = 0; f < 5; ++f) {
@@ -57,14 +46,10 @@ int IsSolved(const FaceletArray& cube) {
     return 1;
 }
 
-int IsSolved() { return IsSolved(Facelets); }
-
-void SaveColourSnapshot() {
-    for (int i = 0; i < FaceletCount; ++i) SavedColours[i] = Facelets.Records[i].Colour;
-}
-
-void RestoreColourSnapshot() {
-    for (int i = 0; i < FaceletCount; ++i) Facelets.Records[i].Colour = SavedColours[i];
+ColourSnapshot ColoursOf(const FaceletArray& cube) {
+    ColourSnapshot colours{};
+    for (int i = 0; i < FaceletCount; ++i) colours[i] = cube.Records[i].Colour;
+    return colours;
 }
 
 const std::array<std::int8_t, FaceletCount> FaceletCubieTable = {

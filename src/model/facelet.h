@@ -1,5 +1,7 @@
 #pragma once
-// The cube's colour state: 54 facelets, their numbering, the solved state and the cubie tables.
+// A cube's colour state as a value: 54 facelets, their numbering, the solved state and the
+// cubie tables. Everything here works on a FaceletArray it is given, so the solver can use it on
+// its own copy; the program's live cube is in model/cube.h.
 //
 // Faces: 0 Right (z = +3), 1 Top (y = +3), 2 Front (x = +3), 3 Back (x = -3), 4 Bottom (y = -3),
 // 5 Left (z = -3); opposite faces sum to 5. Face f owns facelets 9f .. 9f + 8, position
@@ -32,14 +34,11 @@ struct Facelet {
 struct FaceletArray {
     std::array<Facelet, FaceletCount> Records{};
     int Count = 0; // record count: 54 once built
+    friend bool operator==(const FaceletArray&, const FaceletArray&) = default;
 };
 
-// The cube's colour state. Owned here; turns, replays, construct mode and the solver change it.
-extern FaceletArray Facelets;
-
+// The 54 colour indices alone, facelets 0..53.
 using ColourSnapshot = std::array<std::int8_t, FaceletCount>;
-// The solver's saved starting position.
-extern ColourSnapshot SavedColours;
 
 inline int FaceOf(int facelet) { return facelet / 9; }
 inline int PositionOf(int facelet) { return facelet % 9; }
@@ -49,15 +48,10 @@ inline int ColumnOf(int facelet) { return facelet % 3; }
 // The solved record of facelet i (its corners never change afterwards).
 Facelet SolvedFacelet(int facelet);
 
-// Builds the solved state on the given array; the global one also empties the move history.
 void BuildSolved(FaceletArray& cube);
-void ResetToSolved();
-
 int IsSolved(const FaceletArray& cube);
-int IsSolved();
 
-void SaveColourSnapshot();
-void RestoreColourSnapshot();
+ColourSnapshot ColoursOf(const FaceletArray& cube);
 
 // Owning cubie of each facelet (-1 for the six centres).
 extern const std::array<std::int8_t, FaceletCount> FaceletCubieTable;

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "animation/turn.h"
-#include "app/window_proc.h"
-#include "model/facelet.h"
+#include "model/cube.h"
 #include "model/moves.h"
 #include "model/random.h"
 
@@ -28,76 +26,21 @@ void RecordMoveCode(int code) {
     h.HistoryPosition = h.HistoryLength;
 }
 
-void RecordMove() { RecordMoveCode(Animation.TurnCode); }
-
-bool UndoStep() {
-    MoveHistoryState& h = MoveHistory;
-    if (h.HistoryLength <= 0 || h.HistoryPosition <= h.HistoryLength - UndoReach ||
-        h.HistoryPosition <= 0 || Animation.TurnCode != NoMove || Scramble.ScrambleRemaining != 0)
-        return false;
-    StartTurn(InverseMove(h.Entries[h.HistoryPosition]));
-    --h.HistoryPosition;
-    return true;
+void ClearHistory() {
+    MoveHistory.HistoryPosition = 0;
+    MoveHistory.HistoryLength = 0;
 }
 
-bool RedoStep() {
-    MoveHistoryState& h = MoveHistory;
-    if (h.HistoryPosition >= h.HistoryLength || Animation.TurnCode != NoMove ||
-        Scramble.ScrambleRemaining != 0)
-        return false;
-    ++h.HistoryPosition;
-    StartTurn(h.Entries[h.HistoryPosition]);
-    return true;
+void ResetToSolved() {
+    ClearHistory();
+    BuildSolved(Facelets);
 }
 
-int StartPlayback(const std::int8_t* entries, int count) {
-    PlaybackQueueState& q = PlaybackQueue;
-    const int taken = count < 0 ? 0 : (count > PlaybackRoom ? PlaybackRoom : count);
-    for (int i = 0; i < taken; ++i) q.Entries[i] = entries[i];
-    q.PlaybackLength = taken;
-    q.PlaybackIndex = 0;
-    q.PlaybackActive = 1;
-    return taken;
-}
-
-bool StartScramble() {
-    if (Scramble.ScrambleRemaining != 0 || PlaybackQueue.PlaybackActive) return false;
-    Scramble.ScrambleRemaining = ScrambleTurns;
-    Input.InstantTurns = 1;
-    return true;
-}
-
-void ScrambleStep() {
+int NextScrambleMove() {
     int m = Rand() % MoveCodeCount;
     while ((m ^ Scramble.LastScrambleMove) == 1) m = Rand() % MoveCodeCount;
-    StartTurn(m);
-    RecordMove();
     Scramble.LastScrambleMove = m;
-}
-
-bool ScrambleTick() {
-    if (Scramble.ScrambleRemaining < 1) return false;
-    --Scramble.ScrambleRemaining;
-    ScrambleStep();
-    return true;
-}
-
-bool PlaybackTick() {
-    PlaybackQueueState& q = PlaybackQueue;
-    if (!q.PlaybackActive) return false;
-    if (q.PlaybackIndex < q.PlaybackLength) {
-        const int e = q.Entries[q.PlaybackIndex];
-        if (e < 0) {
-            ResetToSolved();
-        } else {
-            StartTurn(e); // 18 and above start nothing; RecordMove still cuts the redo part
-            RecordMove();
-        }
-        ++q.PlaybackIndex;
-    } else {
-        q.PlaybackActive = 0;
-    }
-    return true;
+    return m;
 }
 
 TurnCounterValue TurnCounter() {

@@ -1,7 +1,8 @@
 #pragma once
-// The move history with undo and redo, the playback queue, the random scramble and the turn
-// counter. The timer drives the playback and scramble steps, one per tick on which no turn
-// animates.
+// The move history, the playback queue and the scramble counter as data, with the rules that
+// need nothing but that data: recording a code, clearing, the solved reset that empties the
+// history, the scramble's choice of turn and the turn counter. Starting turns from them (undo,
+// redo, the scramble and playback ticks) is animation/playback.h's. User-interface thread only.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +21,7 @@ struct MoveHistoryState {
     std::array<std::int8_t, HistoryRoom + 1> Entries{};
     int HistoryLength = 0;   // stored entries
     int HistoryPosition = 0; // entries applied to the cube; those above form the redo part
+    friend bool operator==(const MoveHistoryState&, const MoveHistoryState&) = default;
 };
 
 struct PlaybackQueueState {
@@ -28,41 +30,31 @@ struct PlaybackQueueState {
     int PlaybackLength = 0;
     int PlaybackIndex = 0;
     int PlaybackActive = 0;
+    friend bool operator==(const PlaybackQueueState&, const PlaybackQueueState&) = default;
 };
 
 struct ScrambleState {
     int ScrambleRemaining = 0;
     int LastScrambleMove = 0; // never reset after start-up
+    friend bool operator==(const ScrambleState&, const ScrambleState&) = default;
 };
 
 extern MoveHistoryState MoveHistory;
 extern PlaybackQueueState PlaybackQueue;
 extern ScrambleState Scramble;
 
-// Records the TurnCode of the animation just started (or only cuts the redo part when none was).
-void RecordMove();
-// The same for a code that is not animated (the solver's moves).
+// Appends a code to the history after cutting its redo part; a code below 0 only cuts.
 void RecordMoveCode(int code);
 
-// Undo and redo steps; false when the guard refuses them.
-bool UndoStep();
-bool RedoStep();
+// Empties the history: position and length 0. The colours stay.
+void ClearHistory();
 
-// Fills the playback queue and starts it. Takes at most PlaybackRoom entries; returns how many
-// were taken. Mapping and InstantTurns are the caller's business.
-int StartPlayback(const std::int8_t* entries, int count);
+// The live cube solved, and the history emptied.
+void ResetToSolved();
 
-// Starts a 40-turn scramble when none runs, no playback runs and construct mode is off
-// (the caller checks construct mode). Sets InstantTurns.
-bool StartScramble();
-
-// The parts of the timer tick that run when no turn animates; each returns true when it took
-// the tick.
-bool ScrambleTick();
-bool PlaybackTick();
-
-// One random scramble turn: never the inverse of the previous one.
-void ScrambleStep();
+// A random scramble turn from the program's generator: never the inverse of the previous one.
+// Remembers it as LastScrambleMove.
+int NextScrambleMove();
 
 struct TurnCounterValue {
     long Position;

@@ -64,6 +64,4 @@ void ApplyMove(FaceletArray& cube, int code) {
     for (int i = 0; i < times; ++i) BaseTurn(cube, code / 2);
 }
 
-void ApplyMove(int code) { ApplyMove(Facelets, code); }
-
 } // namespace tesseron

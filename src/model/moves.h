@@ -17,7 +17,6 @@ inline int InverseMove(int code) { return code ^ 1; }
 // Turns the colours of the cube at once; vertex bytes are untouched. Codes outside 0..17 are
 // ignored.
 void ApplyMove(FaceletArray& cube, int code);
-void ApplyMove(int code);
 
 // The quarter rotation of one face's 3 x 3 colour grid: (r, q) moves to (2 - q, r).
 void TurnFaceGrid(FaceletArray& cube, int face);

@@ -10,7 +10,7 @@
 
 #include "app/window_proc.h"
 #include "qt/qimage_canvas.h"
-#include "render/view_input.h"
+#include "input/view_input.h"
 
 namespace tesseron {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "ui/menu_resources.h"
 
 class QMenu;

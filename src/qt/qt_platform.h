@@ -1,7 +1,7 @@
 #pragma once
 // The core's platform services on the Qt main window and its cube view.
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 class QWidget;
 

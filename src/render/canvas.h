@@ -2,20 +2,11 @@
 // The drawing interface the painter draws a frame through. Coordinates are logical client
 // pixels. src/qt/ paints into a QImage back buffer; tests record the calls.
 
-#include <cstdint>
 #include <string>
 
-#include "app/platform.h"
+#include "base/geometry.h"
 
 namespace tesseron {
-
-// 0x00BBGGRR: red in the low byte.
-using ColourRef = std::uint32_t;
-
-struct ScreenPoint {
-    int x = 0, y = 0;
-    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
-};
 
 struct Pen {
     ColourRef Colour = 0;

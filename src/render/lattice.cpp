@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "animation/turn.h"
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace tesseron {
 

@@ -4,7 +4,7 @@
 //
 // Lattice index i = a + 4b + 16c is the point (2a - 3, 3 - 2b, 3 - 2c); entry i + 64 is its
 // turning copy, rotated by the animated turn. ViewMatrix is row-major and acts on column
-// vectors.
+// vectors. User-interface thread only: a solver never touches the lattice or the view.
 
 #include <array>
 
@@ -12,6 +12,7 @@ namespace tesseron {
 
 struct Vertex {
     double x = 0, y = 0, z = 0;
+    friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 constexpr int VertexRoom = 128;
@@ -23,6 +24,7 @@ constexpr double RadiansPerDegree = 3.1415926535897 / 180;
 struct VertexTableState {
     std::array<Vertex, VertexRoom> Vertices{};
     int Count = 0; // 128 once built
+    friend bool operator==(const VertexTableState&, const VertexTableState&) = default;
 };
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;

@@ -1,10 +1,13 @@
 #pragma once
 // Painting of one whole frame: background, on-screen controls, the cube (at rest or mid-turn),
-// face markers, the status line and the key layout indicator. While painting the cube at rest
-// it also works out which faces are seen lower left, lower right and on top.
+// face markers, the status line and the key layout indicator. The painter only draws: the slider
+// layout and the faces in view are worked out before it runs, and the window gives it the texts
+// of the frame. User-interface thread only.
 
-#include <array>
+#include <string>
 
+#include "base/geometry.h"
+#include "model/facelet.h"
 #include "render/canvas.h"
 
 namespace tesseron {
@@ -12,31 +15,27 @@ namespace tesseron {
 struct PainterState {
     int SearchRunning = 0; // set while the solver works: paints only re-show the last frame
     int FaceMarkers = 0;
-    // Faces seen lower left, lower right and on top; -1 when not determined.
-    int LeftFace = 0, RightFace = 0, TopFace = 0;
+    // The height of the status text and the client size at the last full paint: the status strip
+    // that a change of the picture invalidates with it.
     int StatusTextHeight = 0;
-    int PaintedWidth = 0, PaintedHeight = 0; // client size at the last full paint
+    int PaintedWidth = 0, PaintedHeight = 0;
+    friend bool operator==(const PainterState&, const PainterState&) = default;
 };
 
 extern PainterState Painter;
 
-struct FaceCentre {
-    int Face, x, y;
+// What the window shows besides the cube.
+struct FrameText {
+    std::string StatusLine; // "Turns=..." or "Construct Mode"
+    int KeyLayoutMode = 0;  // 0, 1 or 2: the indicator in the bottom right corner
 };
 
-// The facing test on a record's first three screen corners, in integers: true when its winding
-// faces the viewer. Four equal corners (a blank record) never face.
-bool FacesViewer(ScreenPoint p0, ScreenPoint p1, ScreenPoint p2);
-
-void PaintMainWindow(Canvas& canvas, Size client);
+void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text);
 
 // Draws the visible records of one polygon list.
-void DrawPolygonList(Canvas& canvas, const struct Facelet* records, int count);
+void DrawPolygonList(Canvas& canvas, const Facelet* records, int count);
 
-void ClassifyVisibleFaces(const FaceCentre* centres, int count);
-void CompleteRightFace();
-
-// The status line text: "Construct Mode" or "Turns=%ld/%ld".
-std::string StatusLineText();
+// The face markers shown on the picture at rest.
+void ToggleFaceMarkers();
 
 } // namespace tesseron

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "animation/turn.h"
+#include "base/platform.h"
+#include "render/faces_in_view.h"
 #include "render/painter.h"
 
 namespace tesseron {
@@ -37,7 +39,36 @@ void InvalidateBox(const Box& box) {
                                  Painter.PaintedWidth, Painter.PaintedHeight});
 }
 
+// The picture for the current scale and centre. At rest the faces in view follow it; during a
+// turn they keep the values of the cube at rest.
+void ProjectView() {
+    ProjectVertices(Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
+    if (Animation.TurnCode == -1) UpdateFacesInView();
+}
+
+void Recompute() {
+    PrepareVertices();
+    ApplyViewMatrix();
+    ProjectView();
+}
+
 } // namespace
+
+FaceletCorners CornersOnScreen(const Facelet& f) {
+    FaceletCorners q;
+    for (int k = 0; k < 4; ++k) {
+        const int v = f.Corner[k];
+        q.p[k] = v >= 0 && v < VertexRoom ? ScreenPointTable[v] : ScreenPoint{};
+    }
+    return q;
+}
+
+bool FacesViewer(ScreenPoint p0, ScreenPoint p1, ScreenPoint p2) {
+    // 64-bit, so that no coordinate can overflow the products.
+    return static_cast<long long>(p2.y - p1.y) * (p0.x - p1.x) -
+               static_cast<long long>(p2.x - p1.x) * (p0.y - p1.y) >
+           0;
+}
 
 void ProjectVertices(double scale, int centreX, int centreY) {
     const double c = std::cos(ProjectionAngle), s = std::sin(ProjectionAngle);
@@ -75,7 +106,7 @@ void FitViewToWindow() {
     Projection.HalfWidth = halfWidth;
     Projection.HalfHeight = halfHeight;
     Projection.ViewScale = scaleX > scaleY ? scaleY : scaleX;
-    ProjectVertices(Projection.ViewScale, halfWidth, halfHeight);
+    ProjectView();
     Projection.DragScaleX = 180.0 / halfWidth;
     Projection.DragScaleY = 180.0 / halfHeight;
 }
@@ -98,17 +129,13 @@ void InvalidateTurningExtent() {
 
 void RefreshView() {
     InvalidateCubeExtent();
-    PrepareVertices();
-    ApplyViewMatrix();
-    ProjectVertices(Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
+    Recompute();
     InvalidateCubeExtent();
 }
 
 void RefreshTurningLayer() {
     InvalidateTurningExtent();
-    PrepareVertices();
-    ApplyViewMatrix();
-    ProjectVertices(Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
+    Recompute();
     InvalidateTurningExtent();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 // The axonometric projection into client pixels, the fit of the cube to the window, and the
-// regions to repaint after a change.
+// regions to repaint after a change. User-interface thread only.
 //
 // Screen x = (z - x) cos 30 * scale + cx, screen y = ((z + x) sin 30 - y) * scale + cy, truncated:
 // +Y up the screen, +X down to the left, +Z down to the right.
 
 #include <array>
 
-#include "app/platform.h"
-#include "render/canvas.h"
+#include "base/geometry.h"
+#include "model/facelet.h"
 #include "render/lattice.h"
 
 namespace tesseron {
@@ -22,12 +22,23 @@ struct ProjectionState {
     int HalfHeight = 0;
     double DragScaleX = 0;   // degrees per pixel of a free view drag
     double DragScaleY = 0;
+    friend bool operator==(const ProjectionState&, const ProjectionState&) = default;
 };
 
 extern std::array<ScreenPoint, VertexRoom> ScreenPointTable;
 extern ProjectionState Projection;
 
 void ProjectVertices(double scale, int centreX, int centreY);
+
+// The four corners of a record on screen; vertex indices outside the table give the origin.
+struct FaceletCorners {
+    ScreenPoint p[4];
+};
+FaceletCorners CornersOnScreen(const Facelet& record);
+
+// The facing test on a record's first three screen corners, in integers: true when its winding
+// faces the viewer. Four equal corners (a blank record) never face.
+bool FacesViewer(ScreenPoint p0, ScreenPoint p1, ScreenPoint p2);
 
 // Fits the current ViewVertexTable to the client area. A degenerate fit (no extent, or no room
 // inside the margin) keeps the previous scale and centre.
@@ -36,7 +47,8 @@ void FitViewToWindow();
 void InvalidateCubeExtent();
 void InvalidateTurningExtent();
 
-// Full refresh of the cube: old box, recompute, new box. Does not paint.
+// Full refresh of the cube: old box, recompute, new box. Does not paint. With no turn
+// animating, the faces in view are worked out again.
 void RefreshView();
 // The same for one frame of an animated turn, over the turning layer only.
 void RefreshTurningLayer();

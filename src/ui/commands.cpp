@@ -1,12 +1,11 @@
 #include "ui/commands.h"
 
-#include "animation/turn.h"
-#include "app/platform.h"
-#include "model/facelet.h"
+#include "animation/playback.h"
+#include "base/platform.h"
+#include "input/view_input.h"
 #include "model/history.h"
 #include "render/painter.h"
 #include "render/projection.h"
-#include "render/view_input.h"
 #include "ui/construct.h"
 
 namespace tesseron {
@@ -36,13 +35,12 @@ void DispatchCommand(int command) {
     case CommandUndo: UndoStep(); break;
     case CommandRedo: RedoStep(); break;
     case CommandClearHistory:
-        MoveHistory.HistoryPosition = 0;
-        MoveHistory.HistoryLength = 0;
+        ClearHistory();
         InvalidateCubeExtent();
         platform.UpdateWindow();
         break;
     case CommandFaceMarkers:
-        Painter.FaceMarkers = Painter.FaceMarkers ? 0 : 1;
+        ToggleFaceMarkers();
         InvalidateCubeExtent();
         platform.UpdateWindow();
         break;

@@ -1,6 +1,6 @@
 #pragma once
 // Menu, toolbar and key commands by their command numbers, and the dispatcher that checks each
-// command's guard and runs it.
+// command's guard and runs it. User-interface thread only.
 
 namespace tesseron {
 

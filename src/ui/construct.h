@@ -1,11 +1,12 @@
 #pragma once
-// Construct mode: setting up a position cubie by cubie.
+// Construct mode: setting up a position cubie by cubie. User-interface thread only.
 
 namespace tesseron {
 
 struct ConstructState {
     int ConstructMode = 0;
     int RemovedCubies = 0;
+    friend bool operator==(const ConstructState&, const ConstructState&) = default;
 };
 
 extern ConstructState Construct;

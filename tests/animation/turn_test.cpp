@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/window_proc.h"
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
+#include "base/settings.h"
+#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -84,7 +86,7 @@ TEST_F(Turn, PairsBuildIdenticalListsAndTheirOwnAxes) {
 // is wound into its own block.
 TEST_F(Turn, EveryCodeSplitsTheCubeIntoClosedBlocks) {
     for (int code = 0; code < 18; ++code) {
-        test::ResetCoreState();
+        test::StartCore();
         for (int c : {4, 9, 13}) ApplyMove(c);
         StartTurn(code);
         const AnimationState& a = Animation;
@@ -181,9 +183,9 @@ TEST_F(Turn, CompletesOnTheTickThatReaches90) {
     } cases[] = {{10.0, 0, 9}, {7.0, 0, 13}, {30.0, 0, 3}, {45.0, 0, 2},
                  {90.0, 0, 1}, {200.0, 0, 1}, {10.0, 1, 1}, {0.5, 0, 180}};
     for (const Case& c : cases) {
-        test::ResetCoreState();
+        test::StartCore();
         Settings.AStep = c.AStep;
-        Input.InstantTurns = c.InstantTurns;
+        Animation.InstantTurns = c.InstantTurns;
         FaceletArray expected = Facelets;
         ApplyMove(expected, 9);
         StartTurn(9);
@@ -202,15 +204,15 @@ TEST_F(Turn, CompletesOnTheTickThatReaches90) {
         EXPECT_EQ(ticks, c.Ticks) << "AStep " << c.AStep;
         EXPECT_EQ(Animation.TurnCode, NoMove);
         EXPECT_EQ(Animation.TurnAngle, 0.0);
-        EXPECT_EQ(test::ColoursOf(Facelets), test::ColoursOf(expected));
+        EXPECT_EQ(ColoursOf(Facelets), ColoursOf(expected));
     }
 }
 
 TEST_F(Turn, ColoursStayUntilTheTurnCompletes) {
-    const auto before = test::ColoursOf(Facelets);
+    const auto before = ColoursOf(Facelets);
     StartTurn(12);
     AdvanceTurn();
-    EXPECT_EQ(test::ColoursOf(Facelets), before);
+    EXPECT_EQ(ColoursOf(Facelets), before);
 }
 
 } // namespace

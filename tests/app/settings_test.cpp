@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "app/program_folder.h"
 #include "render/colours.h"
 #include "support/core_state.h"
+#include "base/settings.h"
 
 namespace tesseron {
 namespace {
@@ -99,7 +100,7 @@ class SettingsFile : public test::CoreTest {
 
     // Starts from the defaults and reads `text` as the whole settings file.
     void ReadText(const std::string& text) {
-        test::ResetCoreState();
+        test::StartCore();
         Put("Tesseron.ini", text);
         ReadSettingsFile(Path());
     }
@@ -293,12 +294,12 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameValues) {
     // The eight steps the rotation dialog offers, and one with a fraction.
     for (double step : {2.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0, 2.5}) {
         SCOPED_TRACE(step);
-        test::ResetCoreState();
+        test::StartCore();
         Settings = {step, 0, 0};
         ColourTable = colours;
         ASSERT_TRUE(WriteSettingsFile(Path()));
 
-        test::ResetCoreState();
+        test::StartCore();
         ReadSettingsFile(Path());
         ExpectSettings({step, 0, 0});
         EXPECT_EQ(ColourTable, colours);
@@ -399,7 +400,8 @@ TEST_F(SettingsFile, TheFileLivesInTheProgramFolder) {
     ASSERT_TRUE(WriteSettings());
     EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
 
-    test::ResetCoreState();
+    test::StartCore();
+    ProgramFolder = Folder;
     ReadSettings();
     ExpectSettings({.HideBars = 0});
     EXPECT_EQ(ColourTable[7], 0u);

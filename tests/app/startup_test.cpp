@@ -8,14 +8,17 @@
 
 #include "animation/turn.h"
 #include "app/program_folder.h"
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/window_proc.h"
 #include "model/history.h"
 #include "render/colours.h"
 #include "render/lattice.h"
 #include "render/painter.h"
-#include "render/view_input.h"
+#include "input/view_input.h"
 #include "support/core_state.h"
+#include "base/settings.h"
+#include "render/sliders.h"
+#include "model/cube.h"
 
 namespace tesseron {
 namespace {

@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "animation/stylus.h"
+#include "input/stylus.h"
 #include "animation/turn.h"
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "model/history.h"
 #include "model/moves.h"
 #include "render/lattice.h"
 #include "render/painter.h"
 #include "render/projection.h"
-#include "render/view_input.h"
+#include "input/view_input.h"
 #include "support/core_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
 #include "ui/construct.h"
+#include "animation/playback.h"
+#include "base/settings.h"
+#include "render/sliders.h"
+#include "model/cube.h"
+#include "input/drag.h"
 
 namespace tesseron {
 namespace {
@@ -44,7 +50,7 @@ class WindowProc : public test::CoreTest {
         }
         return {x / 4, y / 4};
     }
-    void Drag(ScreenPoint from, ScreenPoint to) {
+    void DragStylus(ScreenPoint from, ScreenPoint to) {
         OnStylusDown(from.x, from.y);
         OnStylusMove(to.x, to.y);
         OnStylusUp(to.x, to.y);
@@ -66,7 +72,7 @@ TEST_F(WindowProc, KeyTurnRefusals) {
         {"construct mode", [] { Construct.ConstructMode = 1; }, false},
     };
     for (const Case& c : cases) {
-        test::ResetCoreState();
+        test::StartCore();
         test::FitIdentityView();
         c.Set();
         const int before = Animation.TurnCode;
@@ -100,7 +106,7 @@ TEST_F(WindowProc, RefusalTable) {
     const char* inputNames[] = {"key turn", "stylus turn", "view drag", "arrow", "key 5", "enter"};
     for (int state = 0; state < StateCount; ++state)
         for (int input = 0; input < InputCount; ++input) {
-            test::ResetCoreState();
+            test::StartCore();
             test::FitIdentityView();
             OnPaint(canvas);
             if (input == EnterKey) RotateViewY(20);
@@ -121,11 +127,11 @@ TEST_F(WindowProc, RefusalTable) {
                 effect = Animation.TurnCode != turn && MoveHistory.HistoryLength == length + 1;
                 break;
             case StylusTurn:
-                Drag(CentreOf(0), CentreOf(2));
+                DragStylus(CentreOf(0), CentreOf(2));
                 effect = Animation.TurnCode != turn && MoveHistory.HistoryLength == length + 1;
                 break;
             case ViewDrag:
-                Drag({120, 5}, {150, 5});
+                DragStylus({120, 5}, {150, 5});
                 effect = ViewMatrix != view;
                 break;
             case ArrowKey:
@@ -150,12 +156,12 @@ TEST_F(WindowProc, ShownSlidersRefuseFreeDragsAndArrows) {
     Settings.HideBars = 0;
     OnPaint(canvas);
     const Matrix3 view = ViewMatrix;
-    Drag({120, 250}, {160, 250});
+    DragStylus({120, 250}, {160, 250});
     Press(KeyLeft);
     EXPECT_EQ(ViewMatrix, view);
     // HideBars other than 0 and 1: neither sliders nor free drags, but arrows still turn.
     Settings.HideBars = 2;
-    Drag({120, 250}, {160, 250});
+    DragStylus({120, 250}, {160, 250});
     EXPECT_EQ(ViewMatrix, view);
     Press(KeyLeft);
     EXPECT_NE(ViewMatrix, view);
@@ -183,7 +189,7 @@ TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
         double Y, X;
     } views[] = {{0, 0}, {90, 0}, {180, 0}, {0, 90}, {45, -30}};
     for (const auto& v : views) {
-        test::ResetCoreState();
+        test::StartCore();
         RotateViewY(v.Y);
         RotateViewX(v.X);
         test::FitIdentityView();
@@ -248,15 +254,15 @@ TEST_F(WindowProc, ArrowKeysOnKeyDowns1And5And9WithSlidersHidden) {
 }
 
 TEST_F(WindowProc, StylusDragOnAFaceTurnsItsSlice) {
-    Drag(CentreOf(0), CentreOf(1)); // Right 0 -> 1
+    DragStylus(CentreOf(0), CentreOf(1)); // Right 0 -> 1
     EXPECT_EQ(Animation.TurnCode, 1);
     EXPECT_EQ(MoveHistory.HistoryLength, 1);
-    EXPECT_EQ(Input.DragMode, 0);
+    EXPECT_EQ(Drag.DragMode, 0);
     FinishTurn();
     // A release on another face is ignored in favour of the direction: Right 5 dragged up to
     // the top face's centre reads as 5 -> 2, column 2 upwards.
-    Drag(CentreOf(5), CentreOf(13));
-    EXPECT_EQ(Input.DragEndFacelet, 2);
+    DragStylus(CentreOf(5), CentreOf(13));
+    EXPECT_EQ(Drag.DragEndFacelet, 2);
     EXPECT_EQ(Animation.TurnCode, 10);
     FinishTurn();
     const int length = MoveHistory.HistoryLength;
@@ -272,7 +278,7 @@ TEST_F(WindowProc, StylusUpWhileBusyTurnsNothing) {
     Scramble.ScrambleRemaining = 1; // started after the drag began
     OnStylusUp(b.x, b.y);
     EXPECT_EQ(Animation.TurnCode, -1);
-    EXPECT_EQ(Input.DragMode, 0);
+    EXPECT_EQ(Drag.DragMode, 0);
     Scramble.ScrambleRemaining = 0;
     StartTurn(5);
     OnStylusDown(a.x, a.y);
@@ -282,18 +288,18 @@ TEST_F(WindowProc, StylusUpWhileBusyTurnsNothing) {
 }
 
 TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
-    Drag({120, 10}, {140, 10}); // off the cube, top triangle: horizontal view drag
+    DragStylus({120, 10}, {140, 10}); // off the cube, top triangle: horizontal view drag
     EXPECT_NE(ViewMatrix[0][0], 1.0);
     EXPECT_EQ(Animation.TurnCode, -1);
-    EXPECT_EQ(Input.DragMode, 0);
+    EXPECT_EQ(Drag.DragMode, 0);
 
-    test::ResetCoreState();
+    test::StartCore();
     test::FitIdentityView();
     Settings.HideBars = 0;
     OnPaint(canvas); // lays out the sliders
     OnStylusDown(120, 250);
-    EXPECT_EQ(Input.DragMode, 3);
-    EXPECT_EQ(Input.DragStartFacelet, -1);
+    EXPECT_EQ(Drag.DragMode, 3);
+    EXPECT_EQ(Drag.DragStartFacelet, -1);
     OnStylusMove(160, 250);
     OnStylusUp(160, 250);
     EXPECT_EQ(ViewMatrix[0][0], 1.0);
@@ -304,26 +310,26 @@ TEST_F(WindowProc, SlidersAndResetButtonsTakeTheStylusWhenShown) {
     Settings.HideBars = 0;
     OnPaint(canvas);
     OnStylusDown(130, 10); // top slider, 10 pixels right of its centre
-    EXPECT_EQ(Input.DragMode, 1);
+    EXPECT_EQ(Drag.DragMode, 1);
     EXPECT_NEAR(Sliders.TopSliderAngle, 10 * 360.0 / 190, 1e-9);
     OnStylusMove(150, 10);
     EXPECT_NEAR(Sliders.TopSliderAngle, 30 * 360.0 / 190, 1e-9);
     OnStylusUp(150, 10);
-    EXPECT_EQ(Input.DragMode, 0);
+    EXPECT_EQ(Drag.DragMode, 0);
     OnStylusDown(10, 10); // left reset button: the view becomes the right slider's
-    EXPECT_EQ(Input.DragMode, 3);
+    EXPECT_EQ(Drag.DragMode, 3);
     EXPECT_EQ(Sliders.TopSliderAngle, 0.0);
     EXPECT_EQ(ViewMatrix[0][0], 1.0);
     OnStylusUp(10, 10);
     OnStylusDown(230, 100); // right slider
-    EXPECT_EQ(Input.DragMode, 4);
+    EXPECT_EQ(Drag.DragMode, 4);
 }
 
 TEST_F(WindowProc, ConstructModeSendsEveryReleaseToTheConstructTap) {
     Construct.ConstructMode = 1;
-    Drag(CentreOf(0), CentreOf(1));
+    DragStylus(CentreOf(0), CentreOf(1));
     EXPECT_EQ(Animation.TurnCode, -1);
-    EXPECT_EQ(Input.DragMode, 0);
+    EXPECT_EQ(Drag.DragMode, 0);
 }
 
 TEST_F(WindowProc, TickCounts) {
@@ -332,7 +338,7 @@ TEST_F(WindowProc, TickCounts) {
         int Ticks;
     } cases[] = {{10, 9}, {7, 13}, {30, 3}, {90, 1}, {11, 9}};
     for (const auto& c : cases) {
-        test::ResetCoreState();
+        test::StartCore();
         test::FitIdentityView();
         Settings.AStep = c.AStep;
         Press(0x39);
@@ -345,7 +351,7 @@ TEST_F(WindowProc, TickCounts) {
         EXPECT_EQ(ticks, c.Ticks);
     }
     // A scramble of 40 with instant turns lasts 80 ticks.
-    test::ResetCoreState();
+    test::StartCore();
     test::FitIdentityView();
     StartScramble();
     int ticks = 0;
@@ -369,24 +375,25 @@ TEST_F(WindowProc, TicksRefreshTheTurningLayerAndPaint) {
     EXPECT_EQ(platform.Invalidated.size(), 4u);
 }
 
-TEST_F(WindowProc, CompletingATurnRepaintsTheMarkersOutsideTheLayer) {
-    const auto completingTickBoxes = [&](int markers) {
-        test::ResetCoreState();
+// The cube at rest differs from the blocks of the turn outside the turning layer too (outline
+// overlaps, face markers, colours reset during the turn): the completing tick repaints it all.
+TEST_F(WindowProc, CompletingATurnRepaintsTheWholeCubeAtRest) {
+    for (int markers : {0, 1}) {
+        test::StartCore();
         test::FitIdentityView();
         Painter.FaceMarkers = markers;
         Press(0x31); // the Left layer: far from the Right face's marker
         while (Animation.TurnAngle < 80) OnTimerTick();
         platform.Clear();
         OnTimerTick();
-        EXPECT_EQ(Animation.TurnCode, -1);
-        return platform.Invalidated;
-    };
-    Painter.FaceMarkers = 0;
-    const auto plain = completingTickBoxes(0);
-    const auto marked = completingTickBoxes(1);
-    ASSERT_EQ(marked.size(), plain.size() + 1);
-    InvalidateCubeExtent(); // the box of the whole cube at rest
-    EXPECT_EQ(marked.back(), platform.Invalidated.back());
+        ASSERT_EQ(Animation.TurnCode, -1);
+        const std::vector<Rect> completing = platform.Invalidated;
+        platform.Clear();
+        InvalidateCubeExtent(); // the box of the whole cube at rest
+        EXPECT_NE(std::find(completing.begin(), completing.end(), platform.Invalidated.front()),
+                  completing.end())
+            << "markers " << markers;
+    }
 }
 
 TEST_F(WindowProc, PlaybackResetShowsTheSolvedCube) {
@@ -398,6 +405,28 @@ TEST_F(WindowProc, PlaybackResetShowsTheSolvedCube) {
     EXPECT_EQ(IsSolved(), 1);
     EXPECT_FALSE(platform.Invalidated.empty());
 }
+
+// The status line the window gives the painter.
+TEST_F(WindowProc, StatusLineTexts) {
+    const struct {
+        int Position, Length, Scramble, Construct;
+        const char* Text;
+    } cases[] = {{3, 10, 0, 0, "Turns=3/10"},
+                 {0, 0, 40, 0, "Turns=0/40"},
+                 {1, 1, 39, 0, "Turns=1/40"},
+                 {3, 10, 0, 1, "Construct Mode"}};
+    for (const auto& c : cases) {
+        MoveHistory.HistoryPosition = c.Position;
+        MoveHistory.HistoryLength = c.Length;
+        Scramble.ScrambleRemaining = c.Scramble;
+        Construct.ConstructMode = c.Construct;
+        OnPaint(canvas);
+        const auto texts = canvas.Of(test::DrawCall::Kind::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].Text, c.Text);
+    }
+}
+
 
 TEST_F(WindowProc, SizeRefitsAndRepaintsAll) {
     platform.Client = {480, 536};

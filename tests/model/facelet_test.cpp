@@ -8,6 +8,7 @@
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
+#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -143,17 +144,17 @@ TEST(CubieTables, PlacingEveryCubieHomeReproducesTheSolvedColours) {
             placed.Records[f[1]].Colour = colours[1];
         }
     }
-    EXPECT_EQ(test::ColoursOf(placed), test::ColoursOf(solved));
+    EXPECT_EQ(ColoursOf(placed), ColoursOf(solved));
 }
 
 TEST_F(CoreTest, ColourSnapshotRoundTripLeavesVerticesAlone) {
     ApplyMove(3);
-    const auto before = test::ColoursOf(Facelets);
+    const auto before = ColoursOf(Facelets);
     SaveColourSnapshot();
     for (int code : {0, 7, 12, 9, 16}) ApplyMove(code);
     Facelets.Records[5].Corner[0] = 42; // a vertex byte the restore must not touch
     RestoreColourSnapshot();
-    EXPECT_EQ(test::ColoursOf(Facelets), before);
+    EXPECT_EQ(ColoursOf(Facelets), before);
     EXPECT_EQ(Facelets.Records[5].Corner[0], 42);
 }
 

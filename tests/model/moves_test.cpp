@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "support/cube_fixtures.h"
+#include "model/cube.h"
 
 namespace tesseron {
 namespace {
 
-using test::ColoursOf;
 using test::DoubledCentre;
 using test::LabelledCube;
 using test::Point3;

@@ -32,6 +32,7 @@
 #include "render/projection.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
+#include "model/cube.h"
 
 namespace tesseron {
 namespace {

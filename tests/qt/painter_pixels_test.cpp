@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/platform.h"
-#include "app/settings.h"
-#include "model/facelet.h"
-#include "model/moves.h"
+#include "app/startup.h"
+#include "app/window_proc.h"
+#include "base/platform.h"
+#include "model/cube.h"
 #include "qt/qimage_canvas.h"
 #include "render/colours.h"
 #include "render/lattice.h"
-#include "render/painter.h"
 #include "render/projection.h"
 
 namespace tesseron {
@@ -26,23 +25,16 @@ TEST(PainterPixels, EveryVisibleFaceletShowsItsColourAtItsCentre) {
     for (const ViewCase& v : views) {
         HeadlessPlatform platform({480, 536});
         ScopedPlatform installed(platform);
-        Settings = SettingsState{};
-        SetDefaultColours(ColourTable);
+        ResetCoreState();
         ColourTable[4] = 0x336699; // not a colour any other face has
-        CreateDrawingObjects();
-        BuildLattice();
-        ResetToSolved();
         for (int code : {3, 16, 9, 0, 13}) ApplyMove(code);
-        ResetViewMatrix();
-        PrepareVertices();
-        ApplyViewMatrix();
-        FitViewToWindow();
+        StartView();
         RotateViewY(v.Y);
         RotateViewX(v.X);
         RefreshView();
 
         QImageCanvas canvas(v.Ratio);
-        PaintMainWindow(canvas, platform.ClientSize());
+        OnPaint(canvas);
         const QImage frame = canvas.Frame();
         int checked = 0;
         for (int i = 0; i < FaceletCount; ++i) {
@@ -63,7 +55,7 @@ TEST(PainterPixels, EveryVisibleFaceletShowsItsColourAtItsCentre) {
         }
         EXPECT_GE(checked, 18) << "view " << v.Y << "," << v.X;
     }
-    SetDefaultColours(ColourTable);
+    ResetCoreState();
 }
 
 } // namespace

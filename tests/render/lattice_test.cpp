@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "animation/turn.h"
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
+#include "base/settings.h"
+#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -140,7 +142,7 @@ TEST_F(Lattice, QuarterTurnCarriesStickersOntoTheirTargets) {
     FaceletArray solved;
     BuildSolved(solved);
     for (int code = 0; code < 18; ++code) {
-        test::ResetCoreState();
+        test::StartCore();
         FaceletArray labelled = test::LabelledCube();
         Facelets = labelled;
         StartTurn(code);

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "animation/turn.h"
-#include "app/settings.h"
-#include "app/window_proc.h"
 #include "model/history.h"
 #include "model/moves.h"
 #include "render/colours.h"
 #include "render/projection.h"
-#include "render/view_input.h"
 #include "support/core_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
-#include "ui/construct.h"
+#include "base/settings.h"
+#include "render/sliders.h"
+#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -26,14 +25,14 @@ class Paint : public test::CoreTest {
         test::CoreTest::SetUp();
         test::FitIdentityView();
     }
-    void PaintFrame() { PaintMainWindow(canvas, platform.Client); }
+    void PaintFrame() { PaintMainWindow(canvas, platform.Client, text); }
 
+    FrameText text{"Turns=0/0", 0};
     test::ScopedRecordingPlatform platform;
     test::RecordingCanvas canvas;
 };
 
-TEST_F(Paint, IdentityViewDrawsThreeFacesAndClassifiesThem) {
-    Painter.LeftFace = Painter.RightFace = Painter.TopFace = -1;
+TEST_F(Paint, IdentityViewDrawsThreeFaces) {
     PaintFrame();
     const auto polygons = canvas.Of(Kind::Polygon);
     const auto outlines = canvas.Of(Kind::Polyline);
@@ -51,10 +50,7 @@ TEST_F(Paint, IdentityViewDrawsThreeFacesAndClassifiesThem) {
     // Blue right, green top, white front: nine each.
     EXPECT_EQ(perColour[0], 9);
     EXPECT_EQ(perColour[1], 9);
-    EXPECT_EQ(perColour[2] , 9);
-    EXPECT_EQ(Painter.LeftFace, 2);
-    EXPECT_EQ(Painter.RightFace, 0);
-    EXPECT_EQ(Painter.TopFace, 1);
+    EXPECT_EQ(perColour[2], 9);
     // Background first, in colour 6.
     ASSERT_FALSE(canvas.Calls.empty());
     EXPECT_EQ(canvas.Calls[0].kind, Kind::FillRect);
@@ -106,11 +102,11 @@ TEST_F(Paint, FaceMarkersOnTheLeftAndRightCentres) {
 TEST_F(Paint, SlidersOnlyWhenShown) {
     PaintFrame();
     EXPECT_TRUE(canvas.Of(Kind::Rectangle).empty());
-    EXPECT_EQ(Sliders.TopSliderRect, Rect{});
 
     Settings.HideBars = 0;
     Sliders.TopSliderAngle = 180;
     Sliders.LeftSliderAngle = -90;
+    LayOutSliders(platform.Client);
     PaintFrame();
     const auto rects = canvas.Of(Kind::Rectangle);
     ASSERT_EQ(rects.size(), 8u); // two buttons, three sliders, three thumbs
@@ -141,7 +137,7 @@ TEST_F(Paint, KeyLayoutIndicatorPerMode) {
                  {2, {238, 261}, {228, 261}, 5},
                  {3, {}, {}, 0}};
     for (const auto& c : cases) {
-        Input.KeyLayoutMode = c.Mode;
+        text.KeyLayoutMode = c.Mode;
         PaintFrame();
         const auto lines = canvas.Of(Kind::Line);
         ASSERT_EQ(lines.size(), c.Lines) << c.Mode;
@@ -156,24 +152,12 @@ TEST_F(Paint, KeyLayoutIndicatorPerMode) {
     }
 }
 
-TEST_F(Paint, StatusLineTexts) {
-    const struct {
-        int Position, Length, Scramble, Construct;
-        const char* Text;
-    } cases[] = {{3, 10, 0, 0, "Turns=3/10"},
-                 {0, 0, 40, 0, "Turns=0/40"},
-                 {1, 1, 39, 0, "Turns=1/40"},
-                 {3, 10, 0, 1, "Construct Mode"}};
-    for (const auto& c : cases) {
-        MoveHistory.HistoryPosition = c.Position;
-        MoveHistory.HistoryLength = c.Length;
-        Scramble.ScrambleRemaining = c.Scramble;
-        Construct.ConstructMode = c.Construct;
-        PaintFrame();
-        const auto texts = canvas.Of(Kind::Text);
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0].Text, c.Text);
-    }
+TEST_F(Paint, StatusLineAsGiven) {
+    text.StatusLine = "Construct Mode";
+    PaintFrame();
+    const auto texts = canvas.Of(Kind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "Construct Mode");
 }
 
 // During a turn the three lists are drawn whole; the near block goes last when the last
@@ -184,14 +168,12 @@ TEST_F(Paint, TurnDrawsTheListsInVisibilityOrder) {
         bool NearLast;
     } cases[] = {{0, false}, {4, true}, {2, false}, {8, false}, {12, false}, {16, true}, {10, false}};
     for (const auto& c : cases) {
-        test::ResetCoreState();
+        test::StartCore();
         test::FitIdentityView();
         StartTurn(c.Code);
         Animation.TurnAngle = 30;
         RefreshTurningLayer();
-        Painter.LeftFace = 5; // must stay as it was during a turn
         PaintFrame();
-        EXPECT_EQ(Painter.LeftFace, 5);
 
         // Replay the lists through the same drawing to get each list's polygons.
         const auto drawn = [&](const PolygonList& list) {
@@ -231,60 +213,6 @@ TEST_F(Paint, BlankAndBackFacingRecordsAreNeverDrawn) {
     DrawPolygonList(canvas, records, 3);
     ASSERT_EQ(canvas.Of(Kind::Polygon).size(), 1u);
     EXPECT_EQ(canvas.Of(Kind::Polygon)[0].BrushUsed, FaceBrush(0));
-}
-
-TEST(Classify, CentreCases) {
-    struct Case {
-        const char* Name;
-        std::vector<FaceCentre> Centres;
-        int Left, Right, Top; // before: 9, 9, 9
-    } cases[] = {
-        {"three at rest", {{0, 160, 160}, {1, 120, 90}, {2, 80, 160}}, 2, 0, 1},
-        {"three, highest first", {{1, 120, 90}, {4, 80, 160}, {3, 160, 160}}, 4, 3, 1},
-        {"one above the other", {{2, 104, 120}, {1, 100, 80}}, 2, 5, 1},
-        {"one above, e0 upper", {{1, 100, 80}, {2, 104, 120}}, 2, 5, 1},
-        {"level and close: e0 lower", {{2, 100, 100}, {1, 105, 105}}, 2, 5, 1},
-        {"side by side", {{2, 60, 100}, {0, 160, 104}}, 2, 0, -1},
-        {"side by side, e0 right", {{0, 160, 104}, {2, 60, 100}}, 2, 0, -1},
-        {"diagonal changes nothing", {{2, 60, 60}, {0, 160, 160}}, 9, 9, 9},
-        {"one", {{3, 100, 100}}, 3, 9, 9},
-        {"none", {}, 9, 9, 9},
-    };
-    for (const Case& c : cases) {
-        Painter.LeftFace = Painter.RightFace = Painter.TopFace = 9;
-        ClassifyVisibleFaces(c.Centres.data(), static_cast<int>(c.Centres.size()));
-        EXPECT_EQ(Painter.LeftFace, c.Left) << c.Name;
-        EXPECT_EQ(Painter.RightFace, c.Right) << c.Name;
-        EXPECT_EQ(Painter.TopFace, c.Top) << c.Name;
-    }
-}
-
-TEST(Classify, CompleteRightFaceFromTheTable) {
-    // Every (LeftFace, TopFace) pair of adjacent faces implies the face seen lower right: the
-    // three must be mutually adjacent, and each table row is a cycle.
-    for (int left = 0; left < 6; ++left)
-        for (int top = 0; top < 6; ++top) {
-            Painter.LeftFace = left;
-            Painter.TopFace = top;
-            Painter.RightFace = -1;
-            CompleteRightFace();
-            const bool adjacent = top != left && top + left != 5;
-            if (!adjacent) {
-                EXPECT_EQ(Painter.RightFace, -1) << left << "," << top;
-                continue;
-            }
-            const int r = Painter.RightFace;
-            EXPECT_TRUE(r != left && r != top && r + left != 5 && r + top != 5)
-                << left << "," << top << " -> " << r;
-        }
-    Painter.LeftFace = 2;
-    Painter.TopFace = 1;
-    Painter.RightFace = -1;
-    CompleteRightFace();
-    EXPECT_EQ(Painter.RightFace, 5);
-    Painter.RightFace = 3; // set already: left alone
-    CompleteRightFace();
-    EXPECT_EQ(Painter.RightFace, 3);
 }
 
 TEST(Colours, DrawingObjectsFromTheTable) {

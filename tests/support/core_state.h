@@ -1,13 +1,16 @@
 #pragma once
-// Puts every piece of core state back to its start-up value, so each test begins alike.
+// Every test begins from the program's own start values, with a fixed seed and the pens and
+// brushes made.
 
 #include <gtest/gtest.h>
 
 namespace tesseron::test {
 
-void ResetCoreState();
+// ResetCoreState, a fixed seed and the drawing objects.
+void StartCore();
 
-// Prepares the vertices and fits them to the platform's client size, as start-up does.
+// Prepares the vertices, applies the view and fits them to the platform's client size, with
+// the slider layout, as start-up does.
 void FitIdentityView();
 
 // One timer tick without painting: the turn in progress, else a scramble turn, else a playback
@@ -16,7 +19,7 @@ void TickWithoutPaint();
 
 class CoreTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetCoreState(); }
+    void SetUp() override { StartCore(); }
 };
 
 } // namespace tesseron::test

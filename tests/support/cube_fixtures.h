@@ -46,10 +46,4 @@ inline FaceletArray LabelledCube() {
     return cube;
 }
 
-inline std::array<std::int8_t, FaceletCount> ColoursOf(const FaceletArray& cube) {
-    std::array<std::int8_t, FaceletCount> c{};
-    for (int i = 0; i < FaceletCount; ++i) c[i] = cube.Records[i].Colour;
-    return c;
-}
-
 } // namespace tesseron::test

@@ -3,9 +3,9 @@
 // decision from a pair of facelets to a move code, and the view-relative move mapping.
 //
 // Hit testing uses the resting screen points (entries 0..63), so it always sees the cube at rest.
+// User-interface thread only.
 
-#include "app/platform.h"
-#include "render/canvas.h"
+#include "base/geometry.h"
 
 namespace tesseron {
 
@@ -22,8 +22,8 @@ int PointInRect(const Rect& rect, int x, int y);
 // of the start face. May move DragStartFacelet one step back (a drag off the face).
 int ExtrapolateDragEnd(ScreenPoint down, ScreenPoint up);
 
-// Starts the turn for DragStartFacelet and DragEndFacelet if they share a row or column, and
-// records it (or only cuts the redo part).
+// Starts the turn for DragStartFacelet and DragEndFacelet (input/drag.h) if they share a row
+// or column, and records it (or only cuts the redo part).
 void DragToTurn();
 
 // The move code for a view-relative code (keys and macros) with the faces now in view; -1 when

@@ -1,22 +1,14 @@
 #pragma once
-// The values kept in the settings file (animation step, slider visibility, rotation mode) and
-// the file's reader and writer.
+// The settings file's reader and writer.
 //
-// "Tesseron.ini" in the program folder holds "key=value" lines: AStep, HideBars, RotBy and
-// Color0 to Color8, the entries of the ColourTable (render/colours.h). It is read once at
-// start-up and rewritten whole when an option dialog is confirmed; never at exit.
+// "Tesseron.ini" in the program folder holds "key=value" lines: AStep, HideBars, RotBy (the
+// values of base/settings.h) and Color0 to Color8, the entries of the ColourTable
+// (render/colours.h). It is read once at start-up and rewritten whole when an option dialog is
+// confirmed; never at exit. User-interface thread only.
 
 #include <string>
 
 namespace tesseron {
-
-struct SettingsState {
-    double AStep = 10.0; // degrees a turn advances per tick
-    int HideBars = 1;    // 1: on-screen sliders hidden
-    int RotBy = 1;       // 1: rotate the view around the faces; 0: around the screen axes
-};
-
-extern SettingsState Settings;
 
 // ProgramFolder followed by "Tesseron.ini" (a '/' is put between them when the folder lacks
 // its final one).

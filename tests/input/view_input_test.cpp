@@ -1,14 +1,18 @@
-#include "render/view_input.h"
+#include "input/view_input.h"
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/window_proc.h"
 #include "render/lattice.h"
 #include "render/painter.h"
 #include "render/projection.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
+#include "base/settings.h"
+#include "render/sliders.h"
+#include "render/faces_in_view.h"
+#include "input/drag.h"
 
 namespace tesseron {
 namespace {
@@ -22,9 +26,9 @@ class ViewInput : public test::CoreTest {
         Sliders.LeftSliderRect = {5, 20, 15, 248};
         Sliders.RightSliderRect = {225, 20, 235, 248};
         SliderThumbFromAngle(SliderId::Top);
-        Painter.LeftFace = 2;
-        Painter.RightFace = 0;
-        Painter.TopFace = 1;
+        FacesInView.LeftFace = 2;
+        FacesInView.RightFace = 0;
+        FacesInView.TopFace = 1;
     }
     // The matrix a sequence of primitive rotations would give from the identity.
     static Matrix3 After(void (*rotate)(double), double degrees) {
@@ -106,10 +110,10 @@ TEST_F(ViewInput, FreeDragDirectionFromTheStartingTriangle) {
                  {120, 260, 1, 1, 2}, {120, 134, 1, 1, 2}};
     for (const auto& c : cases) {
         BeginViewDrag(c.x, c.y);
-        EXPECT_EQ(Input.DragMode, c.Mode) << c.x << "," << c.y;
-        EXPECT_EQ(Input.DragFace, c.Face) << c.x << "," << c.y;
-        EXPECT_EQ(Input.DragAxis, c.Axis) << c.x << "," << c.y;
-        EXPECT_EQ(Input.DragAnchorX, c.x);
+        EXPECT_EQ(Drag.DragMode, c.Mode) << c.x << "," << c.y;
+        EXPECT_EQ(Drag.DragFace, c.Face) << c.x << "," << c.y;
+        EXPECT_EQ(Drag.DragAxis, c.Axis) << c.x << "," << c.y;
+        EXPECT_EQ(Drag.DragAnchorX, c.x);
     }
 }
 
@@ -117,17 +121,17 @@ TEST_F(ViewInput, FreeDragTurnsInWholeSteps) {
     BeginViewDrag(120, 10); // horizontal, about the top face
     ContinueViewDrag(123, 10); // 4.5 degrees: nothing
     ExpectView(After(RotateViewY, 0));
-    EXPECT_EQ(Input.DragAnchorX, 120);
+    EXPECT_EQ(Drag.DragAnchorX, 120);
     ContinueViewDrag(124, 10); // 6 degrees: one step of 5, the rest is lost
     ExpectView(After(RotateViewY, 5));
-    EXPECT_EQ(Input.DragAnchorX, 124);
+    EXPECT_EQ(Drag.DragAnchorX, 124);
     ContinueViewDrag(127, 10); // 4.5 from the new anchor: nothing
     ExpectView(After(RotateViewY, 5));
 
     // Around the screen axes the face is not used.
     ResetViewMatrix();
     Settings.RotBy = 0;
-    Painter.TopFace = -1;
+    FacesInView.TopFace = -1;
     BeginViewDrag(120, 10);
     ContinueViewDrag(120 + 7, 10); // 10.5 degrees: two steps
     ExpectView(After(RotateViewY, -10));
@@ -135,20 +139,20 @@ TEST_F(ViewInput, FreeDragTurnsInWholeSteps) {
 
 TEST_F(ViewInput, ArrowKeysKeepTheirFaceWhileHeld) {
     ArrowKeyRotation(KeyLeft, 1);
-    EXPECT_EQ(Input.DragFace, 1);
-    EXPECT_EQ(Input.DragAxis, 2);
+    EXPECT_EQ(Drag.DragFace, 1);
+    EXPECT_EQ(Drag.DragAxis, 2);
     ExpectView(After(RotateViewY, 5));
-    Painter.TopFace = 4; // the view changed, but the held key keeps its face
+    FacesInView.TopFace = 4; // the view changed, but the held key keeps its face
     ArrowKeyRotation(KeyLeft, 5);
-    EXPECT_EQ(Input.DragFace, 1);
+    EXPECT_EQ(Drag.DragFace, 1);
     ExpectView(After(RotateViewY, 10));
     ArrowKeyRotation(KeyDown, 1);
-    EXPECT_EQ(Input.DragFace, 2);
-    EXPECT_EQ(Input.DragAxis, 0);
+    EXPECT_EQ(Drag.DragFace, 2);
+    EXPECT_EQ(Drag.DragAxis, 0);
 
     // No face on top: left and right turn nothing but still refresh.
     ResetViewMatrix();
-    Painter.TopFace = -1;
+    FacesInView.TopFace = -1;
     platform.Clear();
     ArrowKeyRotation(KeyRight, 1);
     ExpectView(After(RotateViewY, 0));

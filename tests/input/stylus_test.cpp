@@ -1,4 +1,4 @@
-#include "animation/stylus.h"
+#include "input/stylus.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,10 @@
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
 #include "support/recording_platform.h"
+#include "animation/playback.h"
+#include "model/cube.h"
+#include "render/faces_in_view.h"
+#include "input/drag.h"
 
 namespace tesseron {
 namespace {
@@ -84,9 +88,9 @@ TEST_F(Stylus, DragTurnsCarryTheStartStickerTowardTheEnd) {
             for (int b = 0; b < 9; ++b) {
                 const bool row = a / 3 == b / 3, column = a % 3 == b % 3;
                 if (a == b || (!row && !column)) continue;
-                test::ResetCoreState();
-                Input.DragStartFacelet = 9 * face + a;
-                Input.DragEndFacelet = 9 * face + b;
+                test::StartCore();
+                Drag.DragStartFacelet = 9 * face + a;
+                Drag.DragEndFacelet = 9 * face + b;
                 DragToTurn();
                 const int code = Animation.TurnCode;
                 ASSERT_TRUE(IsMoveCode(code)) << face << ":" << a << "->" << b;
@@ -114,15 +118,15 @@ TEST_F(Stylus, DragExamplesAndNonTurns) {
     } cases[] = {{0, 1, 1}, {0, 2, 1}, {2, 0, 0}, {0, 6, 7}, {9, 10, 13},
                  {4, 8, -1}, {13, 17, -1}, {0, 9, -1}};
     for (const auto& c : cases) {
-        test::ResetCoreState();
+        test::StartCore();
         for (int code : {3, 5}) {
             StartTurn(code);
             RecordMove();
             Animation.TurnCode = -1;
         }
         MoveHistory.HistoryPosition = 1; // a redo part to discard
-        Input.DragStartFacelet = c.Start;
-        Input.DragEndFacelet = c.End;
+        Drag.DragStartFacelet = c.Start;
+        Drag.DragEndFacelet = c.End;
         DragToTurn();
         EXPECT_EQ(Animation.TurnCode, c.Code) << c.Start << "->" << c.End;
         EXPECT_EQ(MoveHistory.HistoryLength, c.Code < 0 ? 1 : 2);
@@ -147,23 +151,23 @@ TEST_F(Stylus, DragOffTheFaceIsReadFromTheOppositeNeighbour) {
             {8, 7, 8, 5},
         };
         for (const auto& k : cases) {
-            Input.DragStartFacelet = 9 * face + k.Start;
+            Drag.DragStartFacelet = 9 * face + k.Start;
             const ScreenPoint d = towards(k.Towards);
             const int end = ExtrapolateDragEnd({100, 100}, {100 + d.x, 100 + d.y});
             EXPECT_EQ(end, 9 * face + k.End) << "face " << face << " from " << k.Start;
-            EXPECT_EQ(Input.DragStartFacelet, 9 * face + k.NewStart) << "face " << face;
+            EXPECT_EQ(Drag.DragStartFacelet, 9 * face + k.NewStart) << "face " << face;
         }
     }
-    Input.DragStartFacelet = 0;
+    Drag.DragStartFacelet = 0;
     EXPECT_EQ(ExtrapolateDragEnd({50, 50}, {50, 50}), -1); // a tap has no direction
-    Input.DragStartFacelet = -1;
+    Drag.DragStartFacelet = -1;
     EXPECT_EQ(ExtrapolateDragEnd({50, 50}, {80, 50}), -1);
 }
 
 TEST_F(Stylus, ExtrapolationNeedsADirectionNearTheGrid) {
     // On the Right face, the grid directions are up (-y) and down-right; a drag straight left
     // along the screen is about 30 degrees off the row and passes, while up-left passes none.
-    Input.DragStartFacelet = 4;
+    Drag.DragStartFacelet = 4;
     const PointD c = CentreOnScreen(4), m = CentreOnScreen(5);
     const double vx = m.x - c.x, vy = m.y - c.y;
     // Rotate the row direction by 45 degrees: outside the 36.9-degree cone of every direction.
@@ -174,20 +178,20 @@ TEST_F(Stylus, ExtrapolationNeedsADirectionNearTheGrid) {
 }
 
 TEST_F(Stylus, MapViewMoveFollowsTheFacesInView) {
-    Painter.LeftFace = 2;
-    Painter.RightFace = 0;
-    Painter.TopFace = 1;
+    FacesInView.LeftFace = 2;
+    FacesInView.RightFace = 0;
+    FacesInView.TopFace = 1;
     for (int v = 0; v < 18; ++v) EXPECT_EQ(MapViewMove(v), v);
     EXPECT_EQ(MapViewMove(18), -1);
     EXPECT_EQ(MapViewMove(-1), -1);
-    Painter.TopFace = 4;
+    FacesInView.TopFace = 4;
     EXPECT_EQ(MapViewMove(0), 5);
-    Painter.TopFace = -1;
+    FacesInView.TopFace = -1;
     EXPECT_EQ(MapViewMove(3), -1);
     EXPECT_EQ(MapViewMove(7), 7); // other positions still map
     // Each position's six codes are the three slices parallel to that face, both ways.
     for (int face = 0; face < 6; ++face) {
-        Painter.LeftFace = Painter.RightFace = Painter.TopFace = face;
+        FacesInView.LeftFace = FacesInView.RightFace = FacesInView.TopFace = face;
         for (int group = 0; group < 3; ++group) {
             int seen = 0;
             for (int k = 0; k < 6; ++k) {

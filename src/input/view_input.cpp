@@ -1,80 +1,44 @@
-// Sections: slider thumbs and angles; slider drags and resets; free drags; arrow keys.
+// Sections: slider drags and resets; free drags; arrow keys.
 
-#include "render/view_input.h"
+#include "input/view_input.h"
 
 #include <cmath>
 
-#include "app/window_proc.h"
+#include "base/platform.h"
+#include "input/drag.h"
+#include "render/faces_in_view.h"
 #include "render/lattice.h"
-#include "render/painter.h"
 #include "render/projection.h"
+#include "render/sliders.h"
 
 namespace tesseron {
 
-SliderState Sliders;
-
 namespace {
 
-struct SliderParts {
-    double* Angle;
-    int* Thumb;
-    Rect* Box;
-    bool Horizontal;
-
-    // The slider's ends along its length; the thumb's centre travels between them less 5 pixels
-    // at each end.
-    int Low() const { return Horizontal ? Box->left : Box->top; }
-    int High() const { return Horizontal ? Box->right : Box->bottom; }
-    int Span() const { return (High() - Low()) - 10; }
-    int Centre() const { return (Low() + High()) >> 1; }
-};
-
-SliderParts PartsOf(SliderId slider) {
-    SliderState& s = Sliders;
-    switch (slider) {
-    case SliderId::Top: return {&s.TopSliderAngle, &s.TopSliderThumb, &s.TopSliderRect, true};
-    case SliderId::Left: return {&s.LeftSliderAngle, &s.LeftSliderThumb, &s.LeftSliderRect, false};
-    default: return {&s.RightSliderAngle, &s.RightSliderThumb, &s.RightSliderRect, false};
-    }
-}
-
 void DragSlider(SliderId slider, int coordinate, void (*rotate)(double)) {
-    const SliderParts p = PartsOf(slider);
-    const int oldThumb = *p.Thumb;
-    const double oldAngle = *p.Angle;
-    *p.Thumb = coordinate;
+    double& angle = SliderAngle(slider);
+    int& thumb = SliderThumb(slider);
+    const int oldThumb = thumb;
+    const double oldAngle = angle;
+    thumb = coordinate;
     SliderAngleFromThumb(slider);
-    const double d = *p.Angle - oldAngle;
+    const double d = angle - oldAngle;
     if (std::fabs(d) > 5.0) {
+        // The thumb shows the angle, which stops at the slider's ends.
+        SliderThumbFromAngle(slider);
         RefreshView();
         rotate(d);
         RefreshView();
-        ThePlatform().InvalidateRect(*p.Box);
+        ThePlatform().InvalidateRect(SliderRect(slider));
         ThePlatform().UpdateWindow();
     } else {
         // The slider does not move until the stylus is more than 5 degrees' worth away.
-        *p.Thumb = oldThumb;
-        *p.Angle = oldAngle;
+        thumb = oldThumb;
+        angle = oldAngle;
     }
 }
 
 } // namespace
-
-void SliderThumbFromAngle(SliderId slider) {
-    // The thumb centre travels the slider's length less 5 pixels at each end; -180..180 covers
-    // that travel once.
-    const SliderParts p = PartsOf(slider);
-    *p.Thumb = static_cast<int>(p.Span() * *p.Angle / 360.0 + p.Centre());
-}
-
-void SliderAngleFromThumb(SliderId slider) {
-    const SliderParts p = PartsOf(slider);
-    // A slider too short for any travel has no angle to give.
-    if (p.Span() <= 0) return;
-    double angle = (*p.Thumb - p.Centre()) * 360.0 / p.Span();
-    if (std::fabs(angle) > 180.0) angle = angle < 0 ? -180.0 : 180.0;
-    *p.Angle = angle;
-}
 
 void DragTopSlider(int x, int) { DragSlider(SliderId::Top, x, RotateViewY); }
 void DragLeftSlider(int, int y) { DragSlider(SliderId::Left, y, RotateViewX); }
@@ -85,6 +49,7 @@ void ResetViewToLeftSlider() {
     Sliders.RightSliderAngle = 0.0;
     ResetViewMatrix();
     RotateViewX(Sliders.LeftSliderAngle);
+    PlaceSliderThumbs();
     RefreshView();
     ThePlatform().InvalidateRect(Sliders.RightSliderRect);
     ThePlatform().InvalidateRect(Sliders.TopSliderRect);
@@ -96,6 +61,7 @@ void ResetViewToRightSlider() {
     Sliders.TopSliderAngle = 0.0;
     ResetViewMatrix();
     RotateViewZ(Sliders.RightSliderAngle);
+    PlaceSliderThumbs();
     RefreshView();
     ThePlatform().InvalidateRect(Sliders.TopSliderRect);
     ThePlatform().InvalidateRect(Sliders.LeftSliderRect);
@@ -104,6 +70,7 @@ void ResetViewToRightSlider() {
 
 void ResetView() {
     Sliders.TopSliderAngle = Sliders.LeftSliderAngle = Sliders.RightSliderAngle = 0.0;
+    PlaceSliderThumbs();
     ResetViewMatrix();
     RefreshView();
     ThePlatform().InvalidateAll();
@@ -111,31 +78,31 @@ void ResetView() {
 }
 
 void BeginViewDrag(int x, int y) {
-    InputState& in = Input;
+    DragState& in = Drag;
     in.DragAnchorX = x;
     in.DragAnchorY = y;
-    in.DragMode = 1;
-    in.DragFace = Painter.TopFace;
+    in.DragMode = DragModeTopOrHorizontal;
+    in.DragFace = FacesInView.TopFace;
     in.DragAxis = 2;
     const int hw = Projection.HalfWidth, hh = Projection.HalfHeight;
     if (hw <= 0) return; // no fit yet: every drag is horizontal
     // The client area's diagonals split it into four triangles.
     const double k = static_cast<double>(hh) / hw;
     if (x < hw && y > x * k && y < 2 * hh - x * k) {
-        in.DragMode = 2;
-        in.DragFace = Painter.LeftFace;
+        in.DragMode = DragModeLeftOrVertical;
+        in.DragFace = FacesInView.LeftFace;
         in.DragAxis = 0;
     }
     if (x > hw && y < x * k && y > 2 * hh - x * k) {
-        in.DragMode = 2;
-        in.DragFace = Painter.RightFace;
+        in.DragMode = DragModeLeftOrVertical;
+        in.DragFace = FacesInView.RightFace;
         in.DragAxis = 1;
     }
 }
 
 void ContinueViewDrag(int x, int y) {
-    InputState& in = Input;
-    const bool horizontal = in.DragMode == 1;
+    DragState& in = Drag;
+    const bool horizontal = in.DragMode == DragModeTopOrHorizontal;
     const double a = horizontal ? (x - in.DragAnchorX) * Projection.DragScaleX
                                 : (y - in.DragAnchorY) * Projection.DragScaleY;
     if (std::fabs(a) > 5.0) RefreshView();
@@ -148,18 +115,18 @@ void ContinueViewDrag(int x, int y) {
 }
 
 void ArrowKeyRotation(int key, int repeat) {
-    InputState& in = Input;
+    DragState& in = Drag;
     double angle = 0;
     if (key == KeyLeft || key == KeyRight) {
         angle = key == KeyLeft ? 5.0 : -5.0;
         if (in.DragAxis != 2 || repeat == 1) {
-            in.DragFace = Painter.TopFace;
+            in.DragFace = FacesInView.TopFace;
             in.DragAxis = 2;
         }
     } else if (key == KeyUp || key == KeyDown) {
         angle = key == KeyUp ? 5.0 : -5.0;
         if (in.DragAxis != 0 || repeat == 1) {
-            in.DragFace = Painter.LeftFace;
+            in.DragFace = FacesInView.LeftFace;
             in.DragAxis = 0;
         }
     } else {

@@ -2,20 +2,9 @@
 // The services the core asks of the platform, in the core's own words. src/qt/ implements them
 // for the real window; tests use a recording fake; tesseron-cli has an offscreen stand-in.
 
-#include <string>
+#include "base/geometry.h"
 
 namespace tesseron {
-
-// Client-area rectangle in logical pixels; right and bottom are outside it.
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-struct Size {
-    int width = 0, height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
 
 class Platform {
   public:
@@ -57,6 +46,7 @@ class ScopedPlatform {
 };
 
 // The one platform of the run; set by start-up (or a test) before anything asks for it.
+// User-interface thread only.
 void SetPlatform(Platform* platform);
 Platform& ThePlatform();
 

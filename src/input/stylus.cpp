@@ -1,22 +1,17 @@
-#include "animation/stylus.h"
+#include "input/stylus.h"
 
 #include <cmath>
 
+#include "animation/playback.h"
 #include "animation/turn.h"
-#include "app/window_proc.h"
-#include "model/facelet.h"
-#include "model/history.h"
-#include "render/painter.h"
+#include "input/drag.h"
+#include "model/cube.h"
+#include "render/faces_in_view.h"
 #include "render/projection.h"
 
 namespace tesseron {
 
 namespace {
-
-ScreenPoint CornerPoint(const Facelet& f, int k) {
-    const int v = f.Corner[k];
-    return v >= 0 && v < VertexRoom ? ScreenPointTable[v] : ScreenPoint{};
-}
 
 bool Between(double v, double a, double b) { return (v >= a && v <= b) || (v >= b && v <= a); }
 
@@ -35,11 +30,11 @@ struct CentreD {
 };
 
 CentreD ScreenCentre(int facelet) {
-    const Facelet& f = Facelets.Records[facelet];
+    const FaceletCorners q = CornersOnScreen(Facelets.Records[facelet]);
     CentreD c{0, 0};
-    for (int k = 0; k < 4; ++k) {
-        c.x += CornerPoint(f, k).x;
-        c.y += CornerPoint(f, k).y;
+    for (const ScreenPoint& p : q.p) {
+        c.x += p.x;
+        c.y += p.y;
     }
     return {c.x / 4, c.y / 4};
 }
@@ -74,9 +69,8 @@ int PointInTriangle(int x, int y, ScreenPoint p, ScreenPoint q, ScreenPoint r) {
 
 int HitTestFacelet(int x, int y) {
     for (int i = 0; i < Facelets.Count; ++i) {
-        const Facelet& f = Facelets.Records[i];
-        const ScreenPoint p0 = CornerPoint(f, 0), p1 = CornerPoint(f, 1), p2 = CornerPoint(f, 2),
-                          p3 = CornerPoint(f, 3);
+        const FaceletCorners q = CornersOnScreen(Facelets.Records[i]);
+        const ScreenPoint p0 = q.p[0], p1 = q.p[1], p2 = q.p[2], p3 = q.p[3];
         if (!FacesViewer(p0, p1, p2)) continue;
         if (PointInTriangle(x, y, p0, p1, p2) || PointInTriangle(x, y, p0, p2, p3)) return i;
     }
@@ -84,7 +78,7 @@ int HitTestFacelet(int x, int y) {
 }
 
 int ExtrapolateDragEnd(ScreenPoint down, ScreenPoint up) {
-    const int a = Input.DragStartFacelet;
+    const int a = Drag.DragStartFacelet;
     if (a < 0 || a >= FaceletCount) return -1;
     const int f = a / 9;
     const double dx = up.x - down.x, dy = up.y - down.y;
@@ -103,14 +97,14 @@ int ExtrapolateDragEnd(ScreenPoint down, ScreenPoint up) {
         if (onFace && sameRow) return b;
         // The step would leave the face: read the drag as running from the opposite neighbour
         // onto the start facelet.
-        Input.DragStartFacelet = a - s;
+        Drag.DragStartFacelet = a - s;
         return a;
     }
     return -1;
 }
 
 void DragToTurn() {
-    const int start = Input.DragStartFacelet, end = Input.DragEndFacelet;
+    const int start = Drag.DragStartFacelet, end = Drag.DragEndFacelet;
     if (start >= 0 && end >= 0 && start < FaceletCount && end < FaceletCount &&
         start / 9 == end / 9) {
         const int a = start % 9, b = end % 9, face = start / 9;
@@ -127,7 +121,7 @@ void DragToTurn() {
 int MapViewMove(int viewCode) {
     if (viewCode < 0 || viewCode > 17) return -1;
     const int group = viewCode / 6, index = viewCode % 6;
-    const int face = group == 0 ? Painter.TopFace : group == 1 ? Painter.LeftFace : Painter.RightFace;
+    const int face = group == 0 ? FacesInView.TopFace : group == 1 ? FacesInView.LeftFace : FacesInView.RightFace;
     if (face < 0 || face > 5) return -1;
     const auto& map = group == 0 ? TopMap : group == 1 ? LeftMap : RightMap;
     return map[face][index];

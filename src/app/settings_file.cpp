@@ -1,7 +1,7 @@
 // Sections: splitting a line into key and value; number conversions; reading and writing
 // helpers; the path and the public reader and writer.
 
-#include "app/settings.h"
+#include "app/settings_file.h"
 
 #include <fcntl.h>
 #include <locale.h>
@@ -18,11 +18,10 @@
 #include <string_view>
 
 #include "app/program_folder.h"
+#include "base/settings.h"
 #include "render/colours.h"
 
 namespace tesseron {
-
-SettingsState Settings;
 
 namespace {
 

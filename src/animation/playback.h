@@ -1,0 +1,35 @@
+#pragma once
+// Turns that come from the history, the playback queue and the scramble: recording an animated
+// turn, undo and redo, and the two parts of the timer tick that run when no turn animates.
+// User-interface thread only.
+
+#include <cstdint>
+
+namespace tesseron {
+
+// Records the TurnCode of the animation just started (or only cuts the redo part when none was).
+void RecordMove();
+
+// Undo and redo steps; false when the guard refuses them. They record nothing and leave
+// InstantTurns alone.
+bool UndoStep();
+bool RedoStep();
+
+// Fills the playback queue and starts it, with turns at the set speed. Takes at most
+// PlaybackRoom entries; returns how many were taken. Mapping view-relative codes is the
+// caller's business.
+int StartPlayback(const std::int8_t* entries, int count);
+
+// Starts a 40-turn scramble of instant turns when none runs and no playback runs (the caller
+// checks construct mode).
+bool StartScramble();
+
+// The parts of the timer tick that run when no turn animates; each returns true when it took
+// the tick.
+bool ScrambleTick();
+bool PlaybackTick();
+
+// One random scramble turn, started and recorded.
+void ScrambleStep();
+
+} // namespace tesseron

@@ -1,0 +1,7 @@
+#include "base/settings.h"
+
+namespace tesseron {
+
+SettingsState Settings;
+
+} // namespace tesseron

@@ -1,0 +1,7 @@
+#include "input/drag.h"
+
+namespace tesseron {
+
+DragState Drag;
+
+} // namespace tesseron

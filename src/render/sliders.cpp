@@ -1,0 +1,73 @@
+#include "render/sliders.h"
+
+#include <cmath>
+
+namespace tesseron {
+
+SliderState Sliders;
+
+namespace {
+
+struct SliderParts {
+    double* Angle;
+    int* Thumb;
+    const Rect* Box;
+    bool Horizontal;
+
+    // The slider's ends along its length; the thumb's centre travels between them less 5 pixels
+    // at each end.
+    int Low() const { return Horizontal ? Box->left : Box->top; }
+    int High() const { return Horizontal ? Box->right : Box->bottom; }
+    int Span() const { return (High() - Low()) - 10; }
+    int Centre() const { return (Low() + High()) >> 1; }
+};
+
+SliderParts PartsOf(SliderId slider) {
+    SliderState& s = Sliders;
+    switch (slider) {
+    case SliderId::Top: return {&s.TopSliderAngle, &s.TopSliderThumb, &s.TopSliderRect, true};
+    case SliderId::Left: return {&s.LeftSliderAngle, &s.LeftSliderThumb, &s.LeftSliderRect, false};
+    default: return {&s.RightSliderAngle, &s.RightSliderThumb, &s.RightSliderRect, false};
+    }
+}
+
+} // namespace
+
+double& SliderAngle(SliderId slider) { return *PartsOf(slider).Angle; }
+int& SliderThumb(SliderId slider) { return *PartsOf(slider).Thumb; }
+const Rect& SliderRect(SliderId slider) { return *PartsOf(slider).Box; }
+
+void LayOutSliders(Size client) {
+    const int w = client.width, h = client.height;
+    SliderState& s = Sliders;
+    s.LeftResetButton = {5, 5, 16, 16};
+    s.RightResetButton = {w - 16, 5, w - 5, 16};
+    s.LeftSliderRect = {5, 20, 15, h - 20};
+    s.TopSliderRect = {20, 5, w - 20, 15};
+    s.RightSliderRect = {w - 15, 20, w - 5, h - 20};
+    PlaceSliderThumbs();
+}
+
+void PlaceSliderThumbs() {
+    SliderThumbFromAngle(SliderId::Left);
+    SliderThumbFromAngle(SliderId::Top);
+    SliderThumbFromAngle(SliderId::Right);
+}
+
+void SliderThumbFromAngle(SliderId slider) {
+    // The thumb centre travels the slider's length less 5 pixels at each end; -180..180 covers
+    // that travel once.
+    const SliderParts p = PartsOf(slider);
+    *p.Thumb = static_cast<int>(p.Span() * *p.Angle / 360.0 + p.Centre());
+}
+
+void SliderAngleFromThumb(SliderId slider) {
+    const SliderParts p = PartsOf(slider);
+    // A slider too short for any travel has no angle to give.
+    if (p.Span() <= 0) return;
+    double angle = (*p.Thumb - p.Centre()) * 360.0 / p.Span();
+    if (std::fabs(angle) > 180.0) angle = angle < 0 ? -180.0 : 180.0;
+    *p.Angle = angle;
+}
+
+} // namespace tesseron
