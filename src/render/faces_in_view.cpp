@@ -55,27 +55,25 @@ void ClassifyVisibleFaces(const FaceCentre* e, int n) {
         const int first =
             (highest + 1) % 3 < (highest + 2) % 3 ? (highest + 1) % 3 : (highest + 2) % 3;
         const int second = 3 - highest - first;
+        // The highest is on top, the other two left and right by their places: the three then
+        // always run with the cube's own hand, so keys and drags keep their sense in every view.
         const int left = e[second].x < e[first].x ? second : first;
         p.LeftFace = e[left].Face;
-        const int a = (left + 1) % 3, b = (left + 2) % 3;
-        if (e[b].y < e[a].y || e[b].x < e[a].x) {
-            p.TopFace = e[b].Face;
-            p.RightFace = e[a].Face;
-        } else {
-            p.TopFace = e[a].Face;
-            p.RightFace = e[b].Face;
-        }
+        p.TopFace = e[highest].Face;
+        p.RightFace = e[3 - highest - left].Face;
     }
 }
 
 void CompleteRightFace() {
     FacesInViewState& p = FacesInView;
     if (p.RightFace != -1) return;
-    // Per LeftFace: the faces seen on top, in order, and the RightFace each implies.
+    // Per LeftFace: the faces seen on top, in order, and the RightFace each implies. Every
+    // picture runs left, top, right with the cube's hand: the right face's normal is the left
+    // one's crossed with the top one's (at rest: +x, +y, +z).
     static constexpr int Table[6][4][2] = {
-        {{1, 2}, {2, 4}, {4, 3}, {3, 1}}, {{5, 2}, {2, 0}, {0, 3}, {3, 5}},
-        {{0, 1}, {1, 5}, {5, 4}, {4, 0}}, {{1, 0}, {0, 4}, {4, 5}, {5, 1}},
-        {{0, 2}, {2, 5}, {5, 3}, {3, 0}}, {{1, 3}, {3, 4}, {4, 2}, {2, 1}},
+        {{1, 3}, {2, 1}, {4, 2}, {3, 4}}, {{5, 3}, {2, 5}, {0, 2}, {3, 0}},
+        {{0, 4}, {1, 0}, {5, 1}, {4, 5}}, {{1, 5}, {0, 1}, {4, 0}, {5, 4}},
+        {{0, 3}, {2, 0}, {5, 2}, {3, 5}}, {{1, 2}, {3, 1}, {4, 3}, {2, 4}},
     };
     if (p.LeftFace < 0 || p.LeftFace > 5) return;
     for (const auto& entry : Table[p.LeftFace])
