@@ -17,6 +17,7 @@
 #include "support/core_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
+#include "ui/commands.h"
 #include "ui/construct.h"
 #include "animation/playback.h"
 #include "base/settings.h"
@@ -361,6 +362,56 @@ TEST_F(WindowProc, TickCounts) {
     }
     EXPECT_EQ(ticks, 80);
     EXPECT_EQ(MoveHistory.HistoryLength, 40);
+}
+
+// Random makes every turn instant until the user turns by hand: undo and redo after it stay
+// instant, a key or stylus turn takes its ceil(90 / AStep) ticks again.
+TEST_F(WindowProc, KeyOrStylusTurnAfterRandomAnimatesAgain) {
+    const auto ticksOfTheTurn = [] {
+        int ticks = 0;
+        while (Animation.TurnCode != -1 && ticks < 1000) {
+            OnTimerTick();
+            ++ticks;
+        }
+        return ticks;
+    };
+    const auto scramble = [&] {
+        OnCommand(CommandRandom);
+        while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) OnTimerTick();
+    };
+    Settings.AStep = 7; // 13 ticks a turn
+    for (bool byKey : {true, false}) {
+        scramble();
+        OnCommand(CommandUndo);
+        EXPECT_EQ(ticksOfTheTurn(), 1) << "undo after Random";
+        if (byKey)
+            Press(0x33);
+        else
+            DragStylus(CentreOf(0), CentreOf(1));
+        ASSERT_NE(Animation.TurnCode, -1);
+        EXPECT_EQ(ticksOfTheTurn(), 13) << (byKey ? "key" : "stylus");
+        OnCommand(CommandUndo);
+        EXPECT_EQ(ticksOfTheTurn(), 13) << "undo after a turn by hand";
+    }
+}
+
+// A drag that leaves the view above it (onto the menu bar) reads as a drag upwards, the same
+// as one that ends above the cube inside the view.
+TEST_F(WindowProc, DragAboveTheViewTurnsUpwards) {
+    const ScreenPoint front = CentreOf(22);
+    DragStylus(front, {front.x, 3});
+    const int inside = Animation.TurnCode;
+    ASSERT_NE(inside, -1);
+    FinishTurn();
+    DragStylus(front, {front.x, -40});
+    EXPECT_EQ(Animation.TurnCode, inside);
+    FinishTurn();
+    // And a drag onto the sticker straight above the front centre turns that way too.
+    int above = 19;
+    for (int neighbour : {21, 23, 25})
+        if (CentreOf(neighbour).y < CentreOf(above).y) above = neighbour;
+    DragStylus(front, CentreOf(above));
+    EXPECT_EQ(Animation.TurnCode, inside);
 }
 
 TEST_F(WindowProc, TicksRefreshTheTurningLayerAndPaint) {

@@ -2,33 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings_file.h"
-#include "app/window_proc.h"
+#include "base/settings.h"
+#include "input/drag.h"
+#include "render/faces_in_view.h"
 #include "render/lattice.h"
-#include "render/painter.h"
-#include "render/projection.h"
+#include "render/sliders.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
-#include "base/settings.h"
-#include "render/sliders.h"
-#include "render/faces_in_view.h"
-#include "input/drag.h"
 
 namespace tesseron {
 namespace {
 
 class ViewInput : public test::CoreTest {
   protected:
+    // The 240 x 268 client: top slider 20..220 (190 pixels of travel), side sliders 20..248
+    // (218 pixels); faces in view 2, 0, 1.
     void SetUp() override {
         test::CoreTest::SetUp();
         test::FitIdentityView();
-        Sliders.TopSliderRect = {20, 5, 220, 15};
-        Sliders.LeftSliderRect = {5, 20, 15, 248};
-        Sliders.RightSliderRect = {225, 20, 235, 248};
-        SliderThumbFromAngle(SliderId::Top);
-        FacesInView.LeftFace = 2;
-        FacesInView.RightFace = 0;
-        FacesInView.TopFace = 1;
     }
     // The matrix a sequence of primitive rotations would give from the identity.
     static Matrix3 After(void (*rotate)(double), double degrees) {
@@ -80,6 +71,48 @@ TEST_F(ViewInput, SliderMovesOnlyPastFiveDegrees) {
     ExpectView(atEnd);
 }
 
+// A press a few pixels from a slider's thumb leaves the view alone; one more pixel of more than
+// 5 degrees' worth turns it at once.
+TEST_F(ViewInput, SlidersHaveAFiveDegreeDeadZone) {
+    const struct {
+        SliderId Slider;
+        void (*Press)(int, int);
+        int Offset; // pixels from the thumb at 0 degrees, along the slider
+        bool Turns;
+    } cases[] = {
+        {SliderId::Top, DragTopSlider, 2, false},    {SliderId::Top, DragTopSlider, -2, false},
+        {SliderId::Top, DragTopSlider, 3, true},     {SliderId::Top, DragTopSlider, -3, true},
+        {SliderId::Left, DragLeftSlider, 3, false},  {SliderId::Left, DragLeftSlider, -3, false},
+        {SliderId::Left, DragLeftSlider, 4, true},   {SliderId::Right, DragRightSlider, -3, false},
+        {SliderId::Right, DragRightSlider, 4, true}, {SliderId::Right, DragRightSlider, -4, true},
+    };
+    for (const auto& c : cases) {
+        test::StartCore();
+        test::FitIdentityView();
+        const int thumb = SliderThumb(c.Slider);
+        const bool horizontal = c.Slider == SliderId::Top;
+        c.Press(horizontal ? thumb + c.Offset : 10, horizontal ? 10 : thumb + c.Offset);
+        EXPECT_EQ(ViewMatrix != After(RotateViewX, 0), c.Turns) << c.Offset;
+        EXPECT_EQ(SliderAngle(c.Slider) != 0.0, c.Turns) << c.Offset;
+        EXPECT_EQ(SliderThumb(c.Slider) != thumb, c.Turns) << c.Offset;
+    }
+}
+
+// Coordinates past the view's left or top edge are negative, not far beyond the other end.
+TEST_F(ViewInput, DragsPastTheLeftOrTopEdgeStayOnThatSide) {
+    DragTopSlider(-30, 10);
+    EXPECT_EQ(Sliders.TopSliderAngle, -180.0);
+    ExpectView(After(RotateViewY, -180));
+    DragLeftSlider(10, -40);
+    EXPECT_EQ(Sliders.LeftSliderAngle, -180.0);
+
+    test::StartCore();
+    test::FitIdentityView();
+    BeginViewDrag(120, 10); // horizontal, about the top face
+    ContinueViewDrag(-40, 10); // 160 pixels to the left: -240 degrees
+    ExpectView(After(RotateViewY, -240));
+}
+
 TEST_F(ViewInput, ResetsMakeTheSlidersAgree) {
     Sliders.LeftSliderAngle = 30;
     Sliders.TopSliderAngle = 50;
@@ -114,6 +147,35 @@ TEST_F(ViewInput, FreeDragDirectionFromTheStartingTriangle) {
         EXPECT_EQ(Drag.DragFace, c.Face) << c.x << "," << c.y;
         EXPECT_EQ(Drag.DragAxis, c.Axis) << c.x << "," << c.y;
         EXPECT_EQ(Drag.DragAnchorX, c.x);
+    }
+}
+
+// The client's diagonals y = x * 134 / 120 and y = 268 - x * 134 / 120 part the four
+// triangles; a point exactly on a diagonal or the middle line counts as top or bottom.
+TEST_F(ViewInput, FreeDragTrianglesEndAtTheDiagonals) {
+    enum Kind { Horizontal, LeftVertical, RightVertical };
+    const struct {
+        int x, y;
+        Kind Expected;
+    } cases[] = {
+        {30, 34, LeftVertical},   {30, 33, Horizontal},     // left, upper diagonal at 33.5
+        {30, 234, LeftVertical},  {30, 235, Horizontal},    // left, lower diagonal at 234.5
+        {119, 134, LeftVertical}, {120, 134, Horizontal},   // the middle line
+        {121, 134, RightVertical},                          //
+        {210, 34, RightVertical}, {210, 33, Horizontal},    // right, upper diagonal at 33.5
+        {210, 234, RightVertical}, {210, 235, Horizontal},  // right, lower diagonal at 234.5
+    };
+    for (const auto& c : cases) {
+        BeginViewDrag(c.x, c.y);
+        const Kind got = Drag.DragMode == DragModeTopOrHorizontal ? Horizontal
+                         : Drag.DragAxis == 0                    ? LeftVertical
+                                                                 : RightVertical;
+        EXPECT_EQ(got, c.Expected) << c.x << "," << c.y;
+        // The face is the one in view at that place.
+        const int face = c.Expected == Horizontal     ? FacesInView.TopFace
+                         : c.Expected == LeftVertical ? FacesInView.LeftFace
+                                                      : FacesInView.RightFace;
+        EXPECT_EQ(Drag.DragFace, face) << c.x << "," << c.y;
     }
 }
 
