@@ -3,11 +3,8 @@
 
 #include "app/settings.h"
 
-#include <fcntl.h>
 #include <locale.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +15,7 @@
 #include <string_view>
 
 #include "app/program_folder.h"
+#include "base/atomic_file.h"
 #include "render/colours.h"
 
 namespace tesseron {
@@ -199,18 +197,6 @@ std::string SettingsText() {
     return text;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 // --- The path and the public reader and writer ---
@@ -231,21 +217,7 @@ void ReadSettingsFile(const std::string& path) {
 }
 
 bool WriteSettingsFile(const std::string& path) {
-    const std::string text = SettingsText();
-    // A fixed name in the same folder, so the rename stays on one file system; only one copy of
-    // the program runs, and a leftover from a crash is simply truncated and reused. O_NOFOLLOW
-    // keeps a planted link from redirecting the write.
-    const std::string temporary = path + ".tmp";
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return false;
-    // fsync before the rename: otherwise a crash soon after could leave the new name on an
-    // empty file.
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return WriteFileAtomically(path, SettingsText()).Status == WriteStatus::Written;
 }
 
 void ReadSettings() { ReadSettingsFile(SettingsFilePath()); }

@@ -28,9 +28,10 @@ std::string SettingsFilePath();
 // nothing and reports nothing.
 void ReadSettingsFile(const std::string& path);
 
-// Writes all twelve keys to `path` through a temporary file in the same folder that is renamed
-// over it, so the file is either the old one or the complete new one. Returns false, with the
-// old file untouched and no temporary file left, when the file could not be written.
+// Writes all twelve keys to `path` with WriteFileAtomically (base/atomic_file.h), so the file is
+// either the old one or the complete new one; a link is written through and the file keeps its
+// permission bits. Returns false, with the old file untouched and no temporary file left, when
+// the file could not be written, a read-only file included.
 bool WriteSettingsFile(const std::string& path);
 
 // The same on SettingsFilePath(): start-up reads, the option dialogs save. A failing save is

@@ -14,12 +14,14 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/program_folder.h"
 #include "render/colours.h"
 #include "support/core_state.h"
+#include "support/unprivileged_child.h"
 
 namespace tesseron {
 namespace {
@@ -349,7 +351,7 @@ TEST_F(SettingsFile, FailedSaveReturnsFalseLeavesTheOldFileAndNoTemporary) {
     EXPECT_FALSE(WriteSettingsFile(Folder + "missing/Tesseron.ini"));
     EXPECT_EQ(Entries(), std::vector<std::string>{});
 
-    // The temporary is written but cannot be renamed over a folder of that name.
+    // A folder of that name is not replaced.
     fs::create_directory(Path());
     Put("Tesseron.ini/keep", "x");
     EXPECT_FALSE(WriteSettingsFile(Path()));
@@ -357,13 +359,16 @@ TEST_F(SettingsFile, FailedSaveReturnsFalseLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Get("Tesseron.ini/keep"), "x");
     fs::remove_all(Path());
 
-    // The temporary's name is taken by a folder: the old file stays as it was.
+    // A file the user made read-only stays as it was, although the folder would let a rename
+    // replace it. The save runs in a child that keeps to permission bits, also under root.
+    ASSERT_TRUE(test::HandToChildUser(Folder));
     Put("Tesseron.ini", "RotBy=1\n");
-    fs::create_directory(Path() + ".tmp");
-    EXPECT_FALSE(WriteSettingsFile(Path()));
+    fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(test::RunUnprivileged([&] { return WriteSettingsFile(Path()); }),
+              std::optional<bool>(false));
     EXPECT_EQ(Get("Tesseron.ini"), "RotBy=1\n");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Tesseron.ini", "Tesseron.ini.tmp"}));
-    fs::remove(Path() + ".tmp");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
+    fs::permissions(Path(), fs::perms::owner_write, fs::perm_options::add);
 
     // A read-only folder (root writes anyway, so that case cannot be made there).
     fs::permissions(Folder,
@@ -380,13 +385,14 @@ TEST_F(SettingsFile, SaveReplacesTheFileAsAWhole) {
     // that was renamed over, not into the old one.
     Put("Tesseron.ini", "RotBy=0\n");
     ASSERT_EQ(link(Path().c_str(), (Folder + "old.ini").c_str()), 0);
-    // A longer leftover temporary from an interrupted save is emptied before use.
+    // A file with a temporary's look is never clobbered: each save takes a name no file has.
     Put("Tesseron.ini.tmp", std::string(1000, 'x'));
 
     ASSERT_TRUE(WriteSettingsFile(Path()));
     EXPECT_EQ(Get("Tesseron.ini"), DefaultText);
     EXPECT_EQ(Get("old.ini"), "RotBy=0\n");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Tesseron.ini", "old.ini"}));
+    EXPECT_EQ(Get("Tesseron.ini.tmp"), std::string(1000, 'x'));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Tesseron.ini", "Tesseron.ini.tmp", "old.ini"}));
 }
 
 // --- The program folder ---
