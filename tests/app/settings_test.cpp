@@ -370,12 +370,13 @@ TEST_F(SettingsFile, FailedSaveReturnsFalseLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
     fs::permissions(Path(), fs::perms::owner_write, fs::perm_options::add);
 
-    // A read-only folder (root writes anyway, so that case cannot be made there).
+    // A read-only folder, with a file the user may write; in the child as well.
+    ASSERT_TRUE(test::HandToChildUser(Path()));
     fs::permissions(Folder,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    if (access(Folder.c_str(), W_OK) == 0) return;
-    EXPECT_FALSE(WriteSettingsFile(Path()));
+    EXPECT_EQ(test::RunUnprivileged([&] { return WriteSettingsFile(Path()); }),
+              std::optional<bool>(false));
     EXPECT_EQ(Get("Tesseron.ini"), "RotBy=1\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
 }
