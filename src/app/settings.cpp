@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "app/program_folder.h"
@@ -48,10 +47,12 @@ bool IsSkippedBeforeValue(char c) {
 bool EndsValue(char c) { return static_cast<unsigned char>(c) <= 32 || c == ';'; }
 
 // The key is everything before the first '=', untouched, so "AStep = 5" has the key "AStep "
-// and matches nothing. A line without '=' gives no pair.
-std::optional<KeyValue> SplitLine(std::string_view line) {
+// and matches nothing. A line without '=' is all key, its line end included, with an empty
+// value: "HideBars\n" matches nothing, but a last line "HideBars" with no line end sets
+// HideBars to 0.
+KeyValue SplitLine(std::string_view line) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return std::nullopt;
+    if (equals == std::string_view::npos) return {line, {}};
     std::size_t begin = equals + 1;
     while (begin < line.size() && IsSkippedBeforeValue(line[begin])) ++begin;
     std::size_t end = begin;
@@ -147,10 +148,7 @@ ColourRef LeadingColour(std::string_view text) {
 // --- Reading ---
 
 void ApplyLine(std::string_view line) {
-    const std::optional<KeyValue> pair = SplitLine(line);
-    if (!pair) return;
-    const std::string_view key = pair->Key;
-    const std::string_view value = pair->Value;
+    const auto [key, value] = SplitLine(line);
     if (key == "AStep") {
         // The program's own rule: a turn ends when its angle reaches 90 degrees, so a step of 0
         // or less (text that is no number included) would never end one; it falls back to the

@@ -150,6 +150,16 @@ TEST_F(SettingsFile, LinesSetTheirKeysOnlyWhenKeyAndValueAreCutAsWritten) {
         {"lines that set nothing", "=0\nHideBars\nHideBars 0\n; HideBars=0\n#RotBy=0\n\n\n", {}},
         {"unknown keys are skipped", "Unknown=3\nSpeed=1\nHideBars=0\n", {.HideBars = 0}},
 
+        // A line without '=' is all key, its line end included, with an empty value.
+        {"a last line without '=' or line end", "RotBy=0\nHideBars", {.HideBars = 0, .RotBy = 0}},
+        {"a file of one such line", "RotBy", {.RotBy = 0}},
+        {"a bare AStep falls back to the default", "AStep=5\nAStep", {}},
+        {"the line end is part of the key", "HideBars\n", {}},
+        {"a CR LF is part of the key", "HideBars\r\n", {}},
+        {"a last CR is part of the key", "HideBars\r", {}},
+        {"the whole line is the key", "HideBars 0", {}},
+        {"the last piece of a long last line", std::string(255, '-') + "HideBars", {.HideBars = 0}},
+
         {"hexadecimal stops at the letter", "HideBars=0x1\n", {.HideBars = 0}},
         {"partial number", "HideBars=12abc\n", {.HideBars = 12}},
         {"negative integers are stored as read", "HideBars=-3\n", {.HideBars = -3}},
@@ -226,6 +236,8 @@ TEST_F(SettingsFile, ColourKeysSetTheirEntryFromADecimalColourValue) {
         {"keys compare with letter case", "color0=255\nCOLOR0=255\n", -1, 0},
         {"no such entries", "Color9=1\nColor=1\nColor00=1\nColor 0=1\nColor-1=1\n", -1, 0},
         {"partial number", "Color2=12abc\n", 2, 12},
+        {"a last line without '=' or line end", "Color3", 3, 0},
+        {"a line end after a bare key", "Color3\n", -1, 0},
         {"hexadecimal stops at the letter", "Color2=0x00ff00\n", 2, 0},
         {"no number", "Color5=#00ffff\n", 5, 0},
         {"a negative value keeps its 32 bits", "Color2=-1\n", 2, 0xffffffff},
