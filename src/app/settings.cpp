@@ -5,6 +5,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr std::string_view SettingsFileName = "Tesseron.ini";
 constexpr double DefaultAStep = SettingsState{}.AStep;
+// The smallest step read: a turn then takes at most 180 ticks of 60 ms.
+constexpr double MinimumAStep = 0.5;
 
 // fgets into a buffer of this size takes at most 255 characters; a longer line arrives in
 // pieces, and each piece counts as a line of its own.
@@ -152,9 +155,10 @@ void ApplyLine(std::string_view line) {
     if (key == "AStep") {
         // The program's own rule: a turn ends when its angle reaches 90 degrees, so a step of 0
         // or less (text that is no number included) would never end one; it falls back to the
-        // default.
+        // default. A tiny positive step would keep one turn going for hours or for good (the angle
+        // stops growing once the step is lost in its rounding), so it is raised to the minimum.
         const double step = LeadingDouble(value);
-        Settings.AStep = step > 0.0 ? step : DefaultAStep;
+        Settings.AStep = step <= 0.0 ? DefaultAStep : std::max(step, MinimumAStep);
     } else if (key == "HideBars") {
         Settings.HideBars = LeadingInt32(value);
     } else if (key == "RotBy") {

@@ -195,6 +195,15 @@ TEST_F(SettingsFile, LinesSetTheirKeysOnlyWhenKeyAndValueAreCutAsWritten) {
         {"underflow to zero", "AStep=5\nAStep=1e-400\n", {}},
         {"infinity is no decimal number", "AStep=5\nAStep=inf\n", {}},
         {"NaN is no decimal number", "AStep=5\nAStep=nan\n", {}},
+        {"minus one", "AStep=5\nAStep=-1\n", {}},
+
+        // A tiny positive step would keep a turn going for good; it is raised to 0.5 degrees.
+        {"just below the minimum step", "AStep=0.4999\n", {.AStep = 0.5}},
+        {"the minimum step", "AStep=0.5\n", {.AStep = 0.5}},
+        {"just above the minimum step", "AStep=0.5001\n", {.AStep = 0.5001}},
+        {"a ten-thousandth of a degree", "AStep=0.0001\n", {.AStep = 0.5}},
+        {"a step of 1e-300", "AStep=1e-300\n", {.AStep = 0.5}},
+        {"a subnormal step", "AStep=4e-320\n", {.AStep = 0.5}},
 
         // A line of more than 255 characters is read in pieces of 255, each a line of its own.
         {"a key starting at character 256",
