@@ -351,7 +351,8 @@ TEST_F(SettingsFile, NumbersIgnoreTheProcessLocale) {
             commaLocale = name;
             break;
         }
-    if (commaLocale == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+    ASSERT_NE(commaLocale, nullptr)
+        << "no locale with a decimal comma is installed; scripts/setup generates de_DE.UTF-8";
     struct RestoreLocale {
         ~RestoreLocale() { std::setlocale(LC_NUMERIC, "C"); }
     } restore;
