@@ -57,7 +57,7 @@ int FollowLinks(std::string& path) {
         if (length < 0) return errno;
         if (static_cast<std::size_t>(length) == sizeof target) return ENAMETOOLONG;
         const std::string next(target, static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+        path = !next.empty() && next.front() == '/' ? next : FolderOf(path) + "/" + next;
     }
     return ELOOP;
 }
@@ -152,7 +152,7 @@ void FlushFolder(const std::string& folder) {
 
 WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text) {
     std::string target = path;
-    if (target.empty()) return Failure(ENOENT, "no file name");
+    if (target.empty()) return Failure(ENOENT, "no file name given");
     if (const int error = FollowLinks(target))
         return Failure(error, "cannot follow the path to the file");
 
@@ -160,8 +160,8 @@ WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text)
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return Failure(errno, "cannot look at the file");
     if (exists) {
-        if (S_ISDIR(old.st_mode)) return Failure(EISDIR, "the name is a folder's");
-        if (!S_ISREG(old.st_mode)) return Failure(EINVAL, "the name is no ordinary file's");
+        if (S_ISDIR(old.st_mode)) return Failure(EISDIR, "the path names a folder");
+        if (!S_ISREG(old.st_mode)) return Failure(EINVAL, "the path names no regular file");
         // The rename needs only the folder's permission, so it would silently replace a file the
         // user has protected.
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
