@@ -1,6 +1,6 @@
 #pragma once
 // Writing a whole file so that a crash leaves either the old file or the complete new one, never
-// a mixture: the settings file and the replay files are saved this way.
+// a mixture: the program's one way of saving a file.
 
 #include <string>
 #include <string_view>
