@@ -3,21 +3,19 @@
 
 #include "app/settings_file.h"
 
-#include <fcntl.h>
 #include <locale.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "app/program_folder.h"
+#include "base/atomic_file.h"
 #include "base/settings.h"
 #include "render/colours.h"
 
@@ -27,6 +25,8 @@ namespace {
 
 constexpr std::string_view SettingsFileName = "Tesseron.ini";
 constexpr double DefaultAStep = SettingsState{}.AStep;
+// The smallest step read: a turn then takes at most 180 ticks of 60 ms.
+constexpr double MinimumAStep = 0.5;
 
 // fgets into a buffer of this size takes at most 255 characters; a longer line arrives in
 // pieces, and each piece counts as a line of its own.
@@ -49,10 +49,12 @@ bool IsSkippedBeforeValue(char c) {
 bool EndsValue(char c) { return static_cast<unsigned char>(c) <= 32 || c == ';'; }
 
 // The key is everything before the first '=', untouched, so "AStep = 5" has the key "AStep "
-// and matches nothing. A line without '=' gives no pair.
-std::optional<KeyValue> SplitLine(std::string_view line) {
+// and matches nothing. A line without '=' is all key, its line end included, with an empty
+// value: "HideBars\n" matches nothing, but a last line "HideBars" with no line end sets
+// HideBars to 0.
+KeyValue SplitLine(std::string_view line) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return std::nullopt;
+    if (equals == std::string_view::npos) return {line, {}};
     std::size_t begin = equals + 1;
     while (begin < line.size() && IsSkippedBeforeValue(line[begin])) ++begin;
     std::size_t end = begin;
@@ -148,16 +150,14 @@ ColourRef LeadingColour(std::string_view text) {
 // --- Reading ---
 
 void ApplyLine(std::string_view line) {
-    const std::optional<KeyValue> pair = SplitLine(line);
-    if (!pair) return;
-    const std::string_view key = pair->Key;
-    const std::string_view value = pair->Value;
+    const auto [key, value] = SplitLine(line);
     if (key == "AStep") {
         // The program's own rule: a turn ends when its angle reaches 90 degrees, so a step of 0
         // or less (text that is no number included) would never end one; it falls back to the
-        // default.
+        // default. A tiny positive step would keep one turn going for hours or for good (the angle
+        // stops growing once the step is lost in its rounding), so it is raised to the minimum.
         const double step = LeadingDouble(value);
-        Settings.AStep = step > 0.0 ? step : DefaultAStep;
+        Settings.AStep = step <= 0.0 ? DefaultAStep : std::max(step, MinimumAStep);
     } else if (key == "HideBars") {
         Settings.HideBars = LeadingInt32(value);
     } else if (key == "RotBy") {
@@ -198,18 +198,6 @@ std::string SettingsText() {
     return text;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 // --- The path and the public reader and writer ---
@@ -230,21 +218,7 @@ void ReadSettingsFile(const std::string& path) {
 }
 
 bool WriteSettingsFile(const std::string& path) {
-    const std::string text = SettingsText();
-    // A fixed name in the same folder, so the rename stays on one file system; only one copy of
-    // the program runs, and a leftover from a crash is simply truncated and reused. O_NOFOLLOW
-    // keeps a planted link from redirecting the write.
-    const std::string temporary = path + ".tmp";
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return false;
-    // fsync before the rename: otherwise a crash soon after could leave the new name on an
-    // empty file.
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return WriteFileAtomically(path, SettingsText()).Status == WriteStatus::Written;
 }
 
 void ReadSettings() { ReadSettingsFile(SettingsFilePath()); }

@@ -14,15 +14,17 @@ namespace tesseron {
 // its final one).
 std::string SettingsFilePath();
 
-// Sets Settings and the ColourTable from the file at `path`. Unknown keys, comments and lines
-// without '=' are ignored and a repeated key takes its last value; values are stored as read,
-// except that an AStep of 0 or less becomes 10.0. A file that cannot be opened or read changes
-// nothing and reports nothing.
+// Sets Settings and the ColourTable from the file at `path`. Unknown keys and comments are
+// ignored, and so is a line without '=', except a last one with no line end: that is a key with
+// an empty value. A repeated key takes its last value; values are stored as read, except that
+// an AStep of 0 or less becomes 10.0 and one above 0 but below 0.5 becomes 0.5. A file that
+// cannot be opened or read changes nothing and reports nothing.
 void ReadSettingsFile(const std::string& path);
 
-// Writes all twelve keys to `path` through a temporary file in the same folder that is renamed
-// over it, so the file is either the old one or the complete new one. Returns false, with the
-// old file untouched and no temporary file left, when the file could not be written.
+// Writes all twelve keys to `path` with WriteFileAtomically (base/atomic_file.h), so the file is
+// either the old one or the complete new one; a link is written through and the file keeps its
+// permission bits. Returns false, with the old file untouched and no temporary file left, when
+// the file could not be written, a read-only file included.
 bool WriteSettingsFile(const std::string& path);
 
 // The same on SettingsFilePath(): start-up reads, the option dialogs save. A failing save is

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "render/colours.h"
 #include "support/core_state.h"
 #include "base/settings.h"
+#include "support/unprivileged_child.h"
 
 namespace tesseron {
 namespace {
@@ -149,6 +151,16 @@ TEST_F(SettingsFile, LinesSetTheirKeysOnlyWhenKeyAndValueAreCutAsWritten) {
         {"lines that set nothing", "=0\nHideBars\nHideBars 0\n; HideBars=0\n#RotBy=0\n\n\n", {}},
         {"unknown keys are skipped", "Unknown=3\nSpeed=1\nHideBars=0\n", {.HideBars = 0}},
 
+        // A line without '=' is all key, its line end included, with an empty value.
+        {"a last line without '=' or line end", "RotBy=0\nHideBars", {.HideBars = 0, .RotBy = 0}},
+        {"a file of one such line", "RotBy", {.RotBy = 0}},
+        {"a bare AStep falls back to the default", "AStep=5\nAStep", {}},
+        {"the line end is part of the key", "HideBars\n", {}},
+        {"a CR LF is part of the key", "HideBars\r\n", {}},
+        {"a last CR is part of the key", "HideBars\r", {}},
+        {"the whole line is the key", "HideBars 0", {}},
+        {"the last piece of a long last line", std::string(255, '-') + "HideBars", {.HideBars = 0}},
+
         {"hexadecimal stops at the letter", "HideBars=0x1\n", {.HideBars = 0}},
         {"partial number", "HideBars=12abc\n", {.HideBars = 12}},
         {"negative integers are stored as read", "HideBars=-3\n", {.HideBars = -3}},
@@ -184,6 +196,15 @@ TEST_F(SettingsFile, LinesSetTheirKeysOnlyWhenKeyAndValueAreCutAsWritten) {
         {"underflow to zero", "AStep=5\nAStep=1e-400\n", {}},
         {"infinity is no decimal number", "AStep=5\nAStep=inf\n", {}},
         {"NaN is no decimal number", "AStep=5\nAStep=nan\n", {}},
+        {"minus one", "AStep=5\nAStep=-1\n", {}},
+
+        // A tiny positive step would keep a turn going for good; it is raised to 0.5 degrees.
+        {"just below the minimum step", "AStep=0.4999\n", {.AStep = 0.5}},
+        {"the minimum step", "AStep=0.5\n", {.AStep = 0.5}},
+        {"just above the minimum step", "AStep=0.5001\n", {.AStep = 0.5001}},
+        {"a ten-thousandth of a degree", "AStep=0.0001\n", {.AStep = 0.5}},
+        {"a step of 1e-300", "AStep=1e-300\n", {.AStep = 0.5}},
+        {"a subnormal step", "AStep=4e-320\n", {.AStep = 0.5}},
 
         // A line of more than 255 characters is read in pieces of 255, each a line of its own.
         {"a key starting at character 256",
@@ -225,6 +246,8 @@ TEST_F(SettingsFile, ColourKeysSetTheirEntryFromADecimalColourValue) {
         {"keys compare with letter case", "color0=255\nCOLOR0=255\n", -1, 0},
         {"no such entries", "Color9=1\nColor=1\nColor00=1\nColor 0=1\nColor-1=1\n", -1, 0},
         {"partial number", "Color2=12abc\n", 2, 12},
+        {"a last line without '=' or line end", "Color3", 3, 0},
+        {"a line end after a bare key", "Color3\n", -1, 0},
         {"hexadecimal stops at the letter", "Color2=0x00ff00\n", 2, 0},
         {"no number", "Color5=#00ffff\n", 5, 0},
         {"a negative value keeps its 32 bits", "Color2=-1\n", 2, 0xffffffff},
@@ -329,7 +352,8 @@ TEST_F(SettingsFile, NumbersIgnoreTheProcessLocale) {
             commaLocale = name;
             break;
         }
-    if (commaLocale == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+    ASSERT_NE(commaLocale, nullptr)
+        << "no locale with a decimal comma is installed; scripts/setup generates de_DE.UTF-8";
     struct RestoreLocale {
         ~RestoreLocale() { std::setlocale(LC_NUMERIC, "C"); }
     } restore;
@@ -350,7 +374,7 @@ TEST_F(SettingsFile, FailedSaveReturnsFalseLeavesTheOldFileAndNoTemporary) {
     EXPECT_FALSE(WriteSettingsFile(Folder + "missing/Tesseron.ini"));
     EXPECT_EQ(Entries(), std::vector<std::string>{});
 
-    // The temporary is written but cannot be renamed over a folder of that name.
+    // A folder of that name is not replaced.
     fs::create_directory(Path());
     Put("Tesseron.ini/keep", "x");
     EXPECT_FALSE(WriteSettingsFile(Path()));
@@ -358,20 +382,24 @@ TEST_F(SettingsFile, FailedSaveReturnsFalseLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Get("Tesseron.ini/keep"), "x");
     fs::remove_all(Path());
 
-    // The temporary's name is taken by a folder: the old file stays as it was.
+    // A file the user made read-only stays as it was, although the folder would let a rename
+    // replace it. The save runs in a child that keeps to permission bits, also under root.
+    ASSERT_TRUE(test::HandToChildUser(Folder));
     Put("Tesseron.ini", "RotBy=1\n");
-    fs::create_directory(Path() + ".tmp");
-    EXPECT_FALSE(WriteSettingsFile(Path()));
+    fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(test::RunUnprivileged([&] { return WriteSettingsFile(Path()); }),
+              std::optional<bool>(false));
     EXPECT_EQ(Get("Tesseron.ini"), "RotBy=1\n");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Tesseron.ini", "Tesseron.ini.tmp"}));
-    fs::remove(Path() + ".tmp");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
+    fs::permissions(Path(), fs::perms::owner_write, fs::perm_options::add);
 
-    // A read-only folder (root writes anyway, so that case cannot be made there).
+    // A read-only folder, with a file the user may write; in the child as well.
+    ASSERT_TRUE(test::HandToChildUser(Path()));
     fs::permissions(Folder,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    if (access(Folder.c_str(), W_OK) == 0) return;
-    EXPECT_FALSE(WriteSettingsFile(Path()));
+    EXPECT_EQ(test::RunUnprivileged([&] { return WriteSettingsFile(Path()); }),
+              std::optional<bool>(false));
     EXPECT_EQ(Get("Tesseron.ini"), "RotBy=1\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
 }
@@ -381,13 +409,14 @@ TEST_F(SettingsFile, SaveReplacesTheFileAsAWhole) {
     // that was renamed over, not into the old one.
     Put("Tesseron.ini", "RotBy=0\n");
     ASSERT_EQ(link(Path().c_str(), (Folder + "old.ini").c_str()), 0);
-    // A longer leftover temporary from an interrupted save is emptied before use.
+    // A file with a temporary's look is never clobbered: each save takes a name no file has.
     Put("Tesseron.ini.tmp", std::string(1000, 'x'));
 
     ASSERT_TRUE(WriteSettingsFile(Path()));
     EXPECT_EQ(Get("Tesseron.ini"), DefaultText);
     EXPECT_EQ(Get("old.ini"), "RotBy=0\n");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Tesseron.ini", "old.ini"}));
+    EXPECT_EQ(Get("Tesseron.ini.tmp"), std::string(1000, 'x'));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Tesseron.ini", "Tesseron.ini.tmp", "old.ini"}));
 }
 
 // --- The program folder ---

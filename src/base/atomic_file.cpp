@@ -1,0 +1,188 @@
+// Sections: paths and links; the temporary file; the public write.
+
+#include "base/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+
+namespace tesseron {
+
+namespace {
+
+// The kernel gives up after 40 links in a row as well.
+constexpr int MaxLinksFollowed = 40;
+
+// A temporary's name is the file's name, cut to this length, and a suffix, so that it stays
+// within the 255 characters a name may have.
+constexpr std::size_t MaxNameKept = 200;
+
+constexpr int TemporaryAttempts = 100;
+
+WriteOutcome Failure(int error, const char* reason) {
+    return {WriteStatus::Failed, error, reason};
+}
+
+// --- Paths and links ---
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows `path` through symbolic links to the file that is really written; a relative link
+// counts from the folder of the link itself. A path to nothing is where the file will be
+// created. Returns 0 or the errno that stopped it.
+int FollowLinks(std::string& path) {
+    for (int followed = 0; followed <= MaxLinksFollowed; ++followed) {
+        struct stat status;
+        if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(status.st_mode)) return 0;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) == sizeof target) return ENAMETOOLONG;
+        const std::string next(target, static_cast<std::size_t>(length));
+        path = !next.empty() && next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return ELOOP;
+}
+
+// --- The temporary file ---
+
+std::uint64_t RandomBits() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == sizeof bits) return bits;
+    // O_EXCL keeps a guessed name from clobbering anything, so a weaker source is enough.
+    static std::uint64_t counter = 0;
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(ticks) ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
+           (++counter * 0x9e3779b97f4a7c15u);
+}
+
+// Creates "<name>.tmp-XXXXXXXX" in `folder` with a name no file has yet, and returns its
+// descriptor (or -1 with errno set) and its path in `temporary`.
+int CreateTemporary(const std::string& folder, const std::string& name, std::string& temporary) {
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::uint64_t LetterCount = sizeof Letters - 1;
+    for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+        std::uint64_t bits = RandomBits();
+        temporary = folder + "/" + name.substr(0, MaxNameKept) + ".tmp-";
+        for (int i = 0; i < 8; ++i, bits /= LetterCount) temporary += Letters[bits % LetterCount];
+        // 0666: the kernel takes off the umask (or applies the folder's default ACL), as for any
+        // new file the user saves.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Gives the new file the old one's owner and group where the user may: root may give it to
+// anyone, any user to a group of their own. Otherwise it stays the user's. Done before fchmod,
+// since a change of owner clears the set-user-ID and set-group-ID bits.
+void KeepOwner(int fd, const struct stat& old) {
+    struct stat fresh;
+    if (::fstat(fd, &fresh) != 0) return;
+    if (fresh.st_uid == old.st_uid && fresh.st_gid == old.st_gid) return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // neither is allowed: the new file stays the user's own
+    }
+}
+
+struct StepFailure {
+    int Error = 0; // 0: the step went through
+    const char* Reason = "";
+};
+
+// Puts the text into the temporary, makes it look like the old file and flushes it: without the
+// flush a crash soon after the rename could leave the file's name on an empty file.
+StepFailure FillTemporary(int fd, std::string_view text, const struct stat* old) {
+    if (!WriteAll(fd, text)) return {errno, "cannot write the new text"};
+    if (old != nullptr) {
+        KeepOwner(fd, *old);
+        if (::fchmod(fd, old->st_mode & 07777) != 0)
+            return {errno, "cannot give the new file the old file's permissions"};
+    }
+    if (::fsync(fd) != 0) return {errno, "cannot flush the new text to the disk"};
+    return {};
+}
+
+// Makes the rename itself last through a crash. The new file is already in place and cannot be
+// taken back, so a folder that cannot be flushed (one without read permission cannot even be
+// opened) changes nothing in the outcome.
+void FlushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+// --- The public write ---
+
+WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text) {
+    std::string target = path;
+    if (target.empty()) return Failure(ENOENT, "no file name given");
+    if (const int error = FollowLinks(target))
+        return Failure(error, "cannot follow the path to the file");
+
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return Failure(errno, "cannot look at the file");
+    if (exists) {
+        if (S_ISDIR(old.st_mode)) return Failure(EISDIR, "the path names a folder");
+        if (!S_ISREG(old.st_mode)) return Failure(EINVAL, "the path names no regular file");
+        // The rename needs only the folder's permission, so it would silently replace a file the
+        // user has protected.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            return {WriteStatus::ReadOnly, errno, "the file is read-only"};
+    }
+
+    const std::string folder = FolderOf(target);
+    std::string temporary;
+    const int fd = CreateTemporary(folder, NameOf(target), temporary);
+    if (fd < 0) return Failure(errno, "cannot create a file in the folder");
+
+    StepFailure failure = FillTemporary(fd, text, exists ? &old : nullptr);
+    if (::close(fd) != 0 && failure.Error == 0) failure = {errno, "cannot write the new text"};
+    if (failure.Error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
+        failure = {errno, "cannot put the new file in place of the old"};
+    if (failure.Error != 0) {
+        ::unlink(temporary.c_str());
+        return Failure(failure.Error, failure.Reason);
+    }
+    FlushFolder(folder);
+    return {};
+}
+
+} // namespace tesseron
