@@ -8,17 +8,22 @@
 
 #include "animation/turn.h"
 #include "app/program_folder.h"
-#include "app/settings_file.h"
 #include "app/window_proc.h"
+#include "base/settings.h"
+#include "input/drag.h"
+#include "model/cube.h"
 #include "model/history.h"
+#include "model/moves.h"
+#include "model/random.h"
 #include "render/colours.h"
+#include "render/faces_in_view.h"
 #include "render/lattice.h"
 #include "render/painter.h"
-#include "input/view_input.h"
-#include "support/core_state.h"
-#include "base/settings.h"
+#include "render/projection.h"
 #include "render/sliders.h"
-#include "model/cube.h"
+#include "support/core_state.h"
+#include "support/cube_fixtures.h"
+#include "ui/construct.h"
 
 namespace tesseron {
 namespace {
@@ -48,37 +53,96 @@ class StartUp : public test::CoreTest {
     std::string folder_;
 };
 
-TEST_F(StartUp, WithoutASettingsFileEverythingHasItsDefault) {
-    // Leave state from an earlier run behind, as if the globals had been used.
-    Settings.AStep = 3;
-    Settings.HideBars = 0;
-    Settings.RotBy = 0;
-    ColourTable[2] = 0x123456;
-    Animation.TurnCode = 7;
-    MoveHistory.HistoryLength = 9;
-    Scramble.ScrambleRemaining = 4;
-    Sliders.TopSliderAngle = 30;
-    Input.KeyLayoutMode = 2;
-    Painter.FaceMarkers = 1;
+// Every piece of state a run leaves behind, changed from its start value.
+void DirtyEveryState() {
+    Settings = {3, 0, 0};
+    SeedRandom(99);
+    Rand();
+    ApplyMove(5);
+    SavedColours[7] = 4;
+    RecordMoveCode(3);
+    PlaybackQueue.PlaybackActive = 1;
+    PlaybackQueue.Entries[2] = 9;
+    Scramble = {4, 7};
+    StartTurn(7);
+    Animation.TurnAngle = 40;
+    Animation.InstantTurns = 1;
+    VertexTable.Vertices[3].x = 99;
+    ViewVertexTable[5].y = 3;
     RotateViewY(30);
+    ScreenPointTable[9] = {4, 4};
+    Projection.ViewScale = 12;
+    FacesInView = {4, 5, 3};
+    ColourTable[2] = 0x123456;
+    CreateDrawingObjects();
+    Painter = {1, 1, 13, 20, 30};
+    Sliders.TopSliderAngle = 30;
+    Sliders.LeftSliderRect = {1, 2, 3, 4};
+    Drag.DragMode = 3;
+    Drag.DragFace = 4;
+    Construct = {1, 5};
+    Input = {2, 6};
+    ProgramFolder = "/elsewhere/";
+}
 
+// Start-up puts every value at its start value, whatever a run before left behind (the test
+// does not reset anything itself), and the generator at the seed given.
+TEST_F(StartUp, EveryStateStartsAtItsStartValue) {
+    DirtyEveryState();
     InitialiseState(folder_, 7);
-    EXPECT_EQ(ProgramFolder, folder_);
+
+    // The values start-up gives, written out.
     EXPECT_EQ(Settings.AStep, 10.0);
     EXPECT_EQ(Settings.HideBars, 1);
     EXPECT_EQ(Settings.RotBy, 1);
+    EXPECT_EQ(Animation.TurnCode, -1);
+    EXPECT_EQ(Animation.TurnAngle, 0.0);
+    EXPECT_EQ(Animation.TurnAxis, 0);
+    EXPECT_EQ(Animation.InstantTurns, 0);
+    EXPECT_EQ(Input.KeyLayoutMode, 0);
+    EXPECT_EQ(Input.KeyRepeatCount, 0);
+    EXPECT_EQ(Scramble.ScrambleRemaining, 0);
+    EXPECT_EQ(Scramble.LastScrambleMove, 0);
+    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_EQ(Painter.FaceMarkers, 0);
+    EXPECT_EQ(Painter.StatusTextHeight, 0);
+    EXPECT_EQ(Construct.ConstructMode, 0);
+    EXPECT_EQ(Construct.RemovedCubies, 0);
+    EXPECT_EQ(ProgramFolder, folder_);
+
+    // And each state as a whole.
+    EXPECT_EQ(Settings, SettingsState{});
+    FaceletArray solved;
+    BuildSolved(solved);
+    EXPECT_EQ(Facelets, solved);
+    EXPECT_EQ(SavedColours, ColourSnapshot{});
+    EXPECT_EQ(MoveHistory, MoveHistoryState{});
+    EXPECT_EQ(PlaybackQueue, PlaybackQueueState{});
+    EXPECT_EQ(Scramble, ScrambleState{});
+    EXPECT_EQ(Animation, AnimationState{});
+    ASSERT_EQ(VertexTable.Count, VertexRoom);
+    for (int i = 0; i < VertexRoom; ++i) {
+        const test::Point3 p = test::LatticePoint(i);
+        EXPECT_EQ(VertexTable.Vertices[i], (Vertex{1.0 * p[0], 1.0 * p[1], 1.0 * p[2]})) << i;
+    }
+    EXPECT_EQ(ViewVertexTable, (std::array<Vertex, VertexRoom>{}));
+    EXPECT_EQ(ViewMatrix, (Matrix3{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}));
+    EXPECT_EQ(ScreenPointTable, (std::array<ScreenPoint, VertexRoom>{}));
+    EXPECT_EQ(Projection, ProjectionState{});
+    EXPECT_EQ(FacesInView, FacesInViewState{});
     ColourTableType defaults;
     SetDefaultColours(defaults);
     EXPECT_EQ(ColourTable, defaults);
-    EXPECT_EQ(Animation.TurnCode, -1);
-    EXPECT_EQ(MoveHistory.HistoryLength, 0);
-    EXPECT_EQ(Scramble.ScrambleRemaining, 0);
-    EXPECT_EQ(Sliders.TopSliderAngle, 0.0);
-    EXPECT_EQ(Input.KeyLayoutMode, 0);
-    EXPECT_EQ(Painter.FaceMarkers, 0);
-    EXPECT_EQ(ViewMatrix[0][0], 1.0);
-    EXPECT_EQ(VertexTable.Count, 128);
-    EXPECT_EQ(IsSolved(), 1);
+    for (const DrawingObject& o : DrawingObjects) EXPECT_EQ(o.kind, DrawingObject::Kind::None);
+    EXPECT_EQ(Painter, PainterState{});
+    EXPECT_EQ(Sliders, SliderState{});
+    EXPECT_EQ(Drag, DragState{});
+    EXPECT_EQ(Construct, ConstructState{});
+    EXPECT_EQ(Input, InputState{});
+
+    const int first = Rand();
+    SeedRandom(7);
+    EXPECT_EQ(first, Rand());
 }
 
 TEST_F(StartUp, TheSettingsFileOverridesTheDefaults) {
