@@ -22,6 +22,10 @@ InputState Input;
 
 namespace {
 
+// A turn has started, or only the history changed (a drag that turned nothing still cuts the
+// redo part): the turn counter and the picture switch at once, not at the next tick.
+void ShowTurnStarted() { InvalidateCubeExtent(); }
+
 bool CubeBusy() {
     return Animation.TurnCode != -1 || PlaybackQueue.PlaybackActive ||
            Scramble.ScrambleRemaining != 0;
@@ -60,13 +64,9 @@ void OnTimerTick() {
         ThePlatform().UpdateWindow();
         return;
     }
-    if (ScrambleTick()) return;
-    const PlaybackQueueState& q = PlaybackQueue;
-    const bool resetEntry = q.PlaybackActive && q.PlaybackIndex < q.PlaybackLength &&
-                            q.Entries[q.PlaybackIndex] < 0;
-    PlaybackTick();
-    // A reset starts no turn, so nothing else would show the solved cube.
-    if (resetEntry) {
+    // A scramble or playback entry starts a turn, resets the cube or only moves the counter on;
+    // the face markers come back when a playback ends.
+    if (ScrambleTick() || PlaybackTick()) {
         RefreshView();
         ThePlatform().UpdateWindow();
     }
@@ -81,6 +81,7 @@ void OnKeyDown(int key, bool alreadyDown) {
             ClearInstantTurns();
             StartTurn(MapViewMove(viewCode));
             RecordMove();
+            ShowTurnStarted();
             in.KeyRepeatCount = 0;
             return;
         }
@@ -166,6 +167,7 @@ void OnStylusUp(int x, int y) {
         in.DragStartFacelet != in.DragEndFacelet) {
         ClearInstantTurns();
         DragToTurn();
+        ShowTurnStarted();
     }
     in.DragMode = DragModeNone;
 }

@@ -15,11 +15,21 @@ namespace tesseron {
 
 namespace {
 
+// A slider and its thumb as they were and as they are now. At the ends the thumb stands a pixel
+// beyond the slider.
+void InvalidateSlider(SliderId slider, const Rect& oldThumb) {
+    Platform& platform = ThePlatform();
+    platform.InvalidateRect(SliderRect(slider));
+    platform.InvalidateRect(oldThumb);
+    platform.InvalidateRect(ThumbRect(slider));
+}
+
 void DragSlider(SliderId slider, int coordinate, void (*rotate)(double)) {
     double& angle = SliderAngle(slider);
     int& thumb = SliderThumb(slider);
     const int oldThumb = thumb;
     const double oldAngle = angle;
+    const Rect oldThumbRect = ThumbRect(slider);
     thumb = coordinate;
     SliderAngleFromThumb(slider);
     const double d = angle - oldAngle;
@@ -29,7 +39,7 @@ void DragSlider(SliderId slider, int coordinate, void (*rotate)(double)) {
         RefreshView();
         rotate(d);
         RefreshView();
-        ThePlatform().InvalidateRect(SliderRect(slider));
+        InvalidateSlider(slider, oldThumbRect);
         ThePlatform().UpdateWindow();
     } else {
         // The slider does not move until the stylus is more than 5 degrees' worth away.
@@ -38,35 +48,31 @@ void DragSlider(SliderId slider, int coordinate, void (*rotate)(double)) {
     }
 }
 
+// The view becomes exactly the kept slider's rotation; the other two sliders go back to 0.
+void ResetViewToOneSlider(SliderId kept, void (*rotate)(double)) {
+    Rect oldThumbs[3];
+    for (SliderId s : {SliderId::Top, SliderId::Left, SliderId::Right}) {
+        oldThumbs[static_cast<int>(s)] = ThumbRect(s);
+        if (s != kept) SliderAngle(s) = 0.0;
+    }
+    ResetViewMatrix();
+    rotate(SliderAngle(kept));
+    PlaceSliderThumbs();
+    RefreshView();
+    for (SliderId s : {SliderId::Top, SliderId::Left, SliderId::Right})
+        if (s != kept) InvalidateSlider(s, oldThumbs[static_cast<int>(s)]);
+    ThePlatform().UpdateWindow();
+}
+
 } // namespace
 
 void DragTopSlider(int x, int) { DragSlider(SliderId::Top, x, RotateViewY); }
 void DragLeftSlider(int, int y) { DragSlider(SliderId::Left, y, RotateViewX); }
 void DragRightSlider(int, int y) { DragSlider(SliderId::Right, y, RotateViewZ); }
 
-void ResetViewToLeftSlider() {
-    Sliders.TopSliderAngle = 0.0;
-    Sliders.RightSliderAngle = 0.0;
-    ResetViewMatrix();
-    RotateViewX(Sliders.LeftSliderAngle);
-    PlaceSliderThumbs();
-    RefreshView();
-    ThePlatform().InvalidateRect(Sliders.RightSliderRect);
-    ThePlatform().InvalidateRect(Sliders.TopSliderRect);
-    ThePlatform().UpdateWindow();
-}
+void ResetViewToLeftSlider() { ResetViewToOneSlider(SliderId::Left, RotateViewX); }
 
-void ResetViewToRightSlider() {
-    Sliders.LeftSliderAngle = 0.0;
-    Sliders.TopSliderAngle = 0.0;
-    ResetViewMatrix();
-    RotateViewZ(Sliders.RightSliderAngle);
-    PlaceSliderThumbs();
-    RefreshView();
-    ThePlatform().InvalidateRect(Sliders.TopSliderRect);
-    ThePlatform().InvalidateRect(Sliders.LeftSliderRect);
-    ThePlatform().UpdateWindow();
-}
+void ResetViewToRightSlider() { ResetViewToOneSlider(SliderId::Right, RotateViewZ); }
 
 void ResetView() {
     Sliders.TopSliderAngle = Sliders.LeftSliderAngle = Sliders.RightSliderAngle = 0.0;

@@ -44,16 +44,8 @@ void DrawControls(Canvas& canvas) {
     canvas.Rectangle(s.TopSliderRect, pen, WhiteBrush());
     canvas.Rectangle(s.RightSliderRect, pen, WhiteBrush());
 
-    const Brush grey = GreyBrush();
-    const Rect& t = s.TopSliderRect;
-    canvas.Rectangle({s.TopSliderThumb - 5, t.top + 1, s.TopSliderThumb + 5, t.bottom - 1}, pen,
-                     grey);
-    const Rect& l = s.LeftSliderRect;
-    canvas.Rectangle({l.left + 1, s.LeftSliderThumb - 5, l.right - 1, s.LeftSliderThumb + 5}, pen,
-                     grey);
-    const Rect& r = s.RightSliderRect;
-    canvas.Rectangle({r.left + 1, s.RightSliderThumb - 5, r.right - 1, s.RightSliderThumb + 5},
-                     pen, grey);
+    for (SliderId slider : {SliderId::Top, SliderId::Left, SliderId::Right})
+        canvas.Rectangle(ThumbRect(slider), pen, GreyBrush());
 }
 
 void DrawFaceletsAtRest(Canvas& canvas) {

@@ -37,6 +37,14 @@ double& SliderAngle(SliderId slider) { return *PartsOf(slider).Angle; }
 int& SliderThumb(SliderId slider) { return *PartsOf(slider).Thumb; }
 const Rect& SliderRect(SliderId slider) { return *PartsOf(slider).Box; }
 
+Rect ThumbRect(SliderId slider) {
+    const SliderParts p = PartsOf(slider);
+    const Rect& b = *p.Box;
+    const int t = *p.Thumb;
+    return p.Horizontal ? Rect{t - 5, b.top + 1, t + 5, b.bottom - 1}
+                        : Rect{b.left + 1, t - 5, b.right - 1, t + 5};
+}
+
 void LayOutSliders(Size client) {
     const int w = client.width, h = client.height;
     SliderState& s = Sliders;

@@ -33,6 +33,10 @@ double& SliderAngle(SliderId slider);
 int& SliderThumb(SliderId slider);
 const Rect& SliderRect(SliderId slider);
 
+// The thumb as drawn: 10 pixels long, 2 narrower than its slider. At a slider's end it may
+// stand a pixel beyond the slider (the thumb's centre is truncated).
+Rect ThumbRect(SliderId slider);
+
 // Sets one slider's thumb from its angle and rectangle.
 void SliderThumbFromAngle(SliderId slider);
 // Sets a slider's angle from its thumb, clamped to -180..180.

@@ -30,10 +30,17 @@ void DispatchCommand(int command) {
         break;
     case CommandRandom:
         if (Construct.ConstructMode) return;
-        StartScramble(); // refuses itself during a scramble or a playback
+        // Refuses itself during a scramble or a playback. The counter announces the 40 turns,
+        // and the face markers hide while they run.
+        if (StartScramble()) InvalidateCubeExtent();
         break;
-    case CommandUndo: UndoStep(); break;
-    case CommandRedo: RedoStep(); break;
+    // The turn counter and the picture of the turn show at once.
+    case CommandUndo:
+        if (UndoStep()) InvalidateCubeExtent();
+        break;
+    case CommandRedo:
+        if (RedoStep()) InvalidateCubeExtent();
+        break;
     case CommandClearHistory:
         ClearHistory();
         InvalidateCubeExtent();

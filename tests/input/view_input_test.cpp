@@ -60,7 +60,10 @@ TEST_F(ViewInput, SliderMovesOnlyPastFiveDegrees) {
     DragTopSlider(125, 10); // 9.47 degrees at once
     EXPECT_EQ(Sliders.TopSliderThumb, 125);
     ExpectView(After(RotateViewY, 360.0 * 5 / 190));
-    EXPECT_EQ(platform.Invalidated.back(), Sliders.TopSliderRect);
+    // The slider and the thumb where it was and where it is.
+    ASSERT_GE(platform.Invalidated.size(), 3u);
+    const std::vector<Rect> last(platform.Invalidated.end() - 3, platform.Invalidated.end());
+    EXPECT_EQ(last, (std::vector<Rect>{Sliders.TopSliderRect, {115, 6, 125, 14}, {120, 6, 130, 14}}));
     EXPECT_EQ(platform.Updates, 1);
 
     // Beyond the end the angle stays at 180 and the view stops turning.

@@ -1,0 +1,86 @@
+#pragma once
+// A platform that behaves like the real cube view: requested rectangles gather in a pending
+// region, a paint draws the whole frame into the back buffer and copies only the pending part
+// to the "screen", and the screen keeps whatever was not repainted. Tests compare that screen
+// with a fresh frame of the model, and the region asked for with what really changed.
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include "app/window_proc.h"
+#include "base/platform.h"
+#include "qt/qimage_canvas.h"
+
+namespace tesseron::test {
+
+class SimulatedScreen final : public Platform {
+  public:
+    explicit SimulatedScreen(Size client) : client_(client), screen_(Blank(client)) {}
+
+    void InvalidateRect(const Rect& r) override {
+        const QRegion area = Whole() & QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        pending_ += area;
+        asked_ += area;
+    }
+    void InvalidateAll() override {
+        pending_ = Whole();
+        asked_ += Whole();
+    }
+    void UpdateWindow() override { PaintPending(); }
+    Size ClientSize() const override { return client_; }
+    void CloseMainWindow() override {}
+
+    // What the event loop does once an event is handled: paint what is pending.
+    void PaintPending() {
+        if (pending_.isEmpty()) return;
+        OnPaint(canvas_);
+        const QImage frame = canvas_.Frame();
+        QPainter p(&screen_);
+        p.setClipRegion(pending_);
+        p.drawImage(0, 0, frame);
+        pending_ = QRegion();
+    }
+
+    // The window grows or shrinks: the screen keeps its old pixels where they still fit, the
+    // rest shows a colour the program never draws until it is repainted.
+    void Resize(Size client) {
+        QImage grown = Blank(client);
+        QPainter(&grown).drawImage(0, 0, screen_);
+        screen_ = grown;
+        client_ = client;
+        OnSize();
+    }
+
+    // Everything the core asked to repaint since the last call.
+    QRegion TakeAsked() {
+        QRegion asked = asked_;
+        asked_ = QRegion();
+        return asked;
+    }
+
+    const QImage& Screen() const { return screen_; }
+
+  private:
+    static QImage Blank(Size s) {
+        QImage image(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(0x12, 0x34, 0x56));
+        return image;
+    }
+    QRegion Whole() const { return QRect(0, 0, client_.width, client_.height); }
+
+    Size client_;
+    QImage screen_;
+    QImageCanvas canvas_;
+    QRegion pending_;
+    QRegion asked_;
+};
+
+// A whole frame of the model as it is now, drawn afresh.
+inline QImage FreshFrame() {
+    QImageCanvas canvas;
+    OnPaint(canvas);
+    return canvas.Frame();
+}
+
+} // namespace tesseron::test
