@@ -33,7 +33,6 @@ class WindowProc : public test::CoreTest {
     void SetUp() override {
         test::CoreTest::SetUp();
         test::FitIdentityView();
-        OnPaint(canvas); // classifies the faces in view, as the first paint does
     }
     // A key press as the window sees it: key-down, then key-up.
     void Press(int key) {
@@ -109,7 +108,6 @@ TEST_F(WindowProc, RefusalTable) {
         for (int input = 0; input < InputCount; ++input) {
             test::StartCore();
             test::FitIdentityView();
-            OnPaint(canvas);
             if (input == EnterKey) RotateViewY(20);
             switch (state) {
             case Animating: StartTurn(4); break;
@@ -155,7 +153,6 @@ TEST_F(WindowProc, RefusalTable) {
 // The inputs the sliders take away when they are shown.
 TEST_F(WindowProc, ShownSlidersRefuseFreeDragsAndArrows) {
     Settings.HideBars = 0;
-    OnPaint(canvas);
     const Matrix3 view = ViewMatrix;
     DragStylus({120, 250}, {160, 250});
     Press(KeyLeft);
@@ -194,7 +191,6 @@ TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
         RotateViewY(v.Y);
         RotateViewX(v.X);
         test::FitIdentityView();
-        OnPaint(canvas);
         for (int mode = 0; mode < 3; ++mode) {
             Input.KeyLayoutMode = mode;
             for (int key = 0x61; key <= 0x69; ++key) {
@@ -297,7 +293,6 @@ TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
     test::StartCore();
     test::FitIdentityView();
     Settings.HideBars = 0;
-    OnPaint(canvas); // lays out the sliders
     OnStylusDown(120, 250);
     EXPECT_EQ(Drag.DragMode, 3);
     EXPECT_EQ(Drag.DragStartFacelet, -1);
@@ -309,7 +304,6 @@ TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
 
 TEST_F(WindowProc, SlidersAndResetButtonsTakeTheStylusWhenShown) {
     Settings.HideBars = 0;
-    OnPaint(canvas);
     OnStylusDown(130, 10); // top slider, 10 pixels right of its centre
     EXPECT_EQ(Drag.DragMode, 1);
     EXPECT_NEAR(Sliders.TopSliderAngle, 10 * 360.0 / 190, 1e-9);
@@ -415,6 +409,7 @@ TEST_F(WindowProc, DragAboveTheViewTurnsUpwards) {
 }
 
 TEST_F(WindowProc, TicksRefreshTheTurningLayerAndPaint) {
+    OnPaint(canvas); // the status text is drawn: its strip comes with every box
     Press(0x33);
     platform.Clear();
     // Each box comes with the status strip, since a paint has drawn the status text.
