@@ -27,7 +27,6 @@ class MainWindow final : public QMainWindow {
 
     CubeView& View() const { return *view_; }
     QToolBar* ToolBar() const { return toolBar_; }
-    const QTimer& TickTimer() const { return tick_; }
     // The core's platform services on this window.
     Platform& Services() const;
 
