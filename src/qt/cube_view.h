@@ -3,6 +3,7 @@
 // as the core's plain events and paints the frames the core draws.
 
 #include <QRegion>
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -30,8 +31,18 @@ class CubeView final : public QWidget {
     // window, which needs the prepared vertices).
     void SetStarted(bool started) { started_ = started; }
 
-    // The core's virtual-key number of a key event, or 0 for a key the core does not know.
-    static int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+    // What the view reads of a key event.
+    struct KeyStroke {
+        int QtKey = 0;
+        Qt::KeyboardModifiers Modifiers;
+        quint32 ScanCode = 0; // QKeyEvent::nativeScanCode(), 0 when the platform gives none
+        QString Text;
+    };
+    // The core's virtual-key number of a key, or 0 for a key the core does not know. On the
+    // platforms whose scan codes are XKB keycodes ("xcb", "wayland") the digit row is read by
+    // its physical keys, so a layout whose top row gives no digits unshifted (AZERTY) still
+    // turns the cube; elsewhere, and for other keys, the Qt key and then the text decide.
+    static int VirtualKey(const KeyStroke& key, QStringView platform);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -370,6 +370,35 @@ TEST_F(MainWindowTest, UnknownAndChordedKeysDoNotReachTheCore) {
     }
 }
 
+TEST_F(MainWindowTest, KeyEventsReachTheCoreWithTheirTextAndModifiers) {
+    // As the platform delivers them: native scan code, text and modifiers set. The offscreen
+    // platform's scan codes name no physical keys, so the key and the text decide.
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        QString text;
+        int code; // -1: no turn
+    } cases[] = {
+        {"AZERTY shifted 3", Qt::Key_3, Qt::ShiftModifier, 12, "3", 12},
+        {"Arabic-Indic three", 0x0663, Qt::NoModifier, 0, "\u0663", 12},
+        {"keypad 9", Qt::Key_9, Qt::KeypadModifier, 81, "9", 13},
+        {"AZERTY '\"' (the 3 key)", Qt::Key_QuoteDbl, Qt::NoModifier, 12, "\"", -1},
+    };
+    for (const auto& c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, 0, c.text);
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, c.scanCode, 0, 0, c.text);
+        QApplication::sendEvent(&View(), &press);
+        EXPECT_EQ(Animation.TurnCode, c.code) << c.what;
+        QApplication::sendEvent(&View(), &release);
+        EXPECT_EQ(Input.KeyRepeatCount, 0) << c.what;
+        ASSERT_TRUE(WaitForRest()) << c.what;
+        ResetToSolved();
+        RefreshView();
+    }
+}
+
 void SendKey(QWidget& view, QEvent::Type type, Qt::Key key, bool autoRepeat) {
     QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
     QApplication::sendEvent(&view, &event);
