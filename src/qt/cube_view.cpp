@@ -20,6 +20,7 @@ CubeView::CubeView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(MinimumWidth, MinimumHeight);
 }
 
 CubeView::~CubeView() = default;

@@ -13,8 +13,13 @@ class QImageCanvas;
 
 class CubeView final : public QWidget {
   public:
-    // The client area the window opens with, in logical pixels.
+    // The client area the window opens with where the screen has room, in logical pixels.
     static constexpr int StartWidth = 480, StartHeight = 536;
+    // The smallest client area. The core fits the cube into the client less a 40-pixel margin
+    // and draws the status line across the bottom; at 160 x 180 the cube is still about 95
+    // pixels across with stickers large enough to aim a drag at, and the widest status line
+    // ("Construct Mode") fits below it between the side sliders.
+    static constexpr int MinimumWidth = 160, MinimumHeight = 180;
 
     explicit CubeView(QWidget* parent = nullptr);
     ~CubeView() override;
