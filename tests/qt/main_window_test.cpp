@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,14 +61,19 @@ class MainWindowTest : public ::testing::Test {
 
     // Runs the event loop (and so the real 60 ms tick) until the cube is at rest.
     static bool WaitForRest(int timeoutMs = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (Animation.TurnCode != -1 || Scramble.ScrambleRemaining != 0) {
-            if (clock.elapsed() > timeoutMs) return false;
-            QTest::qWait(10);
-        }
-        QTest::qWait(20); // the frame of the last tick reaches the screen
-        return true;
+        return QTest::qWaitFor(
+            [] { return Animation.TurnCode == -1 && Scramble.ScrambleRemaining == 0; }, timeoutMs);
+    }
+
+    // Runs the event loop until the screen shows the whole frame the core paints now: the
+    // last tick's or size change's paint has reached it, and nothing stale is left around it.
+    bool WaitForTheScreen() {
+        return QTest::qWaitFor([&] {
+            QImageCanvas canvas(View().devicePixelRatioF());
+            PaintMainWindow(canvas, {View().width(), View().height()});
+            return Screen().convertToFormat(QImage::Format_RGB32) ==
+                   canvas.Frame().convertToFormat(QImage::Format_RGB32);
+        });
     }
 
     // What the screen shows of the view: the window's backing store, not a fresh paint.
@@ -224,8 +228,7 @@ TEST_F(MainWindowTest, MenuClosedWithEscapeGivesTheKeysBackToTheView) {
     QMenu* file = bar->actions()[0]->menu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     QTest::keyClick(file, Qt::Key_Escape);
-    QTest::qWait(50);
-    EXPECT_EQ(QApplication::focusWidget(), &View());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &View(); }));
 
     QTest::keyClick(&View(), Qt::Key_3);
     EXPECT_NE(Animation.TurnCode, -1);
@@ -253,14 +256,13 @@ TEST_F(MainWindowTest, ExitAndCommandOneCloseTheWindowAfterTheCommandReturns) {
     window_->MenuAction(CommandExit)->trigger();
     // Queued: the window is still there right after the command.
     EXPECT_TRUE(window_->isVisible());
-    QTest::qWait(20);
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }));
 
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     OnCommand(CommandOk);
-    QTest::qWait(20);
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }));
 }
 
 // --- Desktop shortcuts ---
@@ -340,11 +342,12 @@ TEST_F(MainWindowTest, DigitKeysTurnTheSliceOfTheKeypadLayout) {
 }
 
 TEST_F(MainWindowTest, KeyTurnReachesTheScreen) {
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitForTheScreen());
     const QImage before = Screen();
     const ColourSnapshot was = Colours(Facelets);
     QTest::keyClick(&View(), Qt::Key_3);
     ASSERT_TRUE(WaitForRest());
+    ASSERT_TRUE(WaitForTheScreen());
     const QImage after = Screen();
     const ColourSnapshot now = Colours(Facelets);
 
@@ -447,6 +450,7 @@ TEST_F(MainWindowTest, DragAcrossAFaceTurnsItsSlice) {
     EXPECT_EQ(MoveHistory.HistoryLength, 1);
     ASSERT_TRUE(WaitForRest());
     EXPECT_EQ(Colours(Facelets), SolvedThen(code));
+    ASSERT_TRUE(WaitForTheScreen());
     // The dragged row moved on: the start sticker now shows another face's colour.
     EXPECT_NE(Screen().pixel(from), ColourOnScreen(2));
 }
@@ -592,14 +596,14 @@ TEST_F(MainWindowTest, ShrinksNoFurtherThanTheSmallestViewThatStillShowsTheCube)
     EXPECT_LT(bottom, View().height() - Painter.StatusTextHeight);
     EXPECT_GT(right - left, 80); // still a cube to aim at
     // On screen: the front centre sticker shows its colour.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Screen().size() == View().size(); }));
+    ASSERT_TRUE(WaitForTheScreen());
     EXPECT_EQ(Screen().pixel(CentreOf(2 * 9 + 4)), ColourOnScreen(2));
 }
 
 TEST_F(MainWindowTest, ResizingRefitsAndRepaintsTheWholeView) {
     window_->resize(window_->size() + QSize(220, -136));
-    QTest::qWait(50);
-    ASSERT_EQ(View().size(), QSize(700, 400));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == QSize(700, 400); }));
+    ASSERT_TRUE(WaitForTheScreen());
     EXPECT_EQ(Projection.HalfWidth, 350);
     EXPECT_EQ(Projection.HalfHeight, 200);
     EXPECT_EQ(Painter.PaintedWidth, 700);
