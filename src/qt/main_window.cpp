@@ -88,7 +88,7 @@ MainWindow::MainWindow() {
     // digit and arrow keys would then walk the menus instead of turning the cube.
     menuBar()->installEventFilter(this);
 
-    // Precise: a coarse timer may fire up to 5% late, which makes the turns visibly uneven.
+    // Precise: a coarse timer may fire 5% early or late, which makes the turns visibly uneven.
     tick_.setTimerType(Qt::PreciseTimer);
     tick_.setInterval(60);
     connect(&tick_, &QTimer::timeout, this, [] { OnTimerTick(); });

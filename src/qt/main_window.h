@@ -76,8 +76,8 @@ class MainWindow final : public QMainWindow {
 QSize OpeningClientSize(QSize start, QSize room, QSize minimum);
 
 // Everything from creating the main window to the point where it can be shown: the window with
-// its menus, the platform services on it, the core's view start-up at the opening size, and
-// the toolbar. nullptr when the window cannot be created.
+// its menus, the platform services on it, the core's view start-up at the start size, the
+// toolbar, and the opening size fitted to the screen. nullptr when the window cannot be created.
 std::unique_ptr<MainWindow> CreateMainWindow();
 
 } // namespace tesseron
