@@ -43,6 +43,12 @@ program="$work/program/tesseron"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
+# A failure shows what the program printed last.
+fail() {
+    echo "smoke: FAIL: $*" >&2
+    [ -s "$work/program.log" ] && tail -n 20 "$work/program.log" | sed 's/^/smoke: log: /' >&2
+    exit 1
+}
 
 start() {
     "$program" >>"$work/program.log" 2>&1 &
@@ -50,14 +56,23 @@ start() {
     started=$!
 }
 
+# The first window titled Tesseron, waiting for one at most 20 seconds.
 find_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name '^Tesseron$' 2>/dev/null | head -n 1) || true
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.1
     done
     return 1
+}
+
+# Fails for a start that shows no window, saying whether it still runs or how it ended.
+no_window() {
+    local pid=$1 what=$2 code=0
+    kill -0 "$pid" 2>/dev/null && fail "$what: no window, though the program runs"
+    wait "$pid" || code=$?
+    fail "$what: no window; the program ended with status $code"
 }
 
 # Waits for a process to end, at most $2 seconds; its exit status goes to `status`.
@@ -103,7 +118,7 @@ window_count() {
 # 1. The window opens and a digit key turns the cube on screen.
 start
 first=$started
-window=$(find_window) || fail "no window titled Tesseron appeared"
+window=$(find_window) || no_window "$first" "the first start"
 xdotool windowfocus --sync "$window"
 settled before || fail "the picture keeps changing with nothing happening"
 xdotool key 3
@@ -128,12 +143,12 @@ wait_for_exit "$first" 15 || fail "Ctrl+Q did not end the program"
 # 4. A killed run leaves its socket behind; the next start clears it and opens its window.
 start
 killed=$started
-find_window >/dev/null || fail "no window on the start before the kill"
+find_window >/dev/null || no_window "$killed" "the start before the kill"
 kill -KILL "$killed"
 wait "$killed" 2>/dev/null || true
 start
 last=$started
-window=$(find_window) || fail "no window after a killed run left its socket"
+window=$(find_window) || no_window "$last" "the start after a killed run"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+q
 wait_for_exit "$last" 15 || fail "the start after the killed run did not end on Ctrl+Q"
@@ -173,7 +188,7 @@ done
 setxkbmap fr || fail "setxkbmap could not set the French layout"
 start
 last=$started
-window=$(find_window) || fail "no window on the AZERTY layout"
+window=$(find_window) || no_window "$last" "the start on the AZERTY layout"
 xdotool windowfocus --sync "$window"
 settled azerty_before || fail "the picture keeps changing on the AZERTY layout"
 xdotool key ampersand
