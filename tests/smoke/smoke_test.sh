@@ -31,7 +31,9 @@ if [ "${1:-}" != "--inside" ]; then
     mkdir -m 700 "$work/run"
     export XDG_RUNTIME_DIR="$work/run"
 
-    timeout 100 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$work" \
+    # -noreset: by default the server resets whenever its last client leaves, and a program
+    # that connects during the reset aborts; between the steps no client may be left.
+    timeout 100 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" \
         || fail "the run on the virtual display failed (status $?)"
     echo "smoke: all checks passed"
     exit 0
