@@ -2,6 +2,7 @@
 
 #include "qt/cube_view.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -19,6 +20,7 @@ CubeView::CubeView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(MinimumWidth, MinimumHeight);
 }
 
 CubeView::~CubeView() = default;
@@ -74,12 +76,39 @@ void CubeView::resizeEvent(QResizeEvent*) {
 
 // --- Keys ---
 
-int CubeView::VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
-    if (qtKey >= Qt::Key_1 && qtKey <= Qt::Key_9) {
-        const int digit = qtKey - Qt::Key_1;
-        return (modifiers & Qt::KeypadModifier) ? KeyPad1 + digit : KeyDigit1 + digit;
+namespace {
+
+// XKB keycodes are the kernel's evdev codes plus 8; the top-row keys 1..9 are evdev 2..10.
+constexpr quint32 XkbKeycodeOfDigit1 = 10, XkbKeycodeOfDigit9 = 18;
+
+bool ScanCodesAreXkbKeycodes(QStringView platform) {
+    return platform == u"xcb" || platform.startsWith(u"wayland");
+}
+
+// The digit 1..9 that a key gives by its Qt key or, failing that, by its text (a decimal digit
+// of any script, such as the Arabic-Indic ones; never a superscript), or 0.
+int DigitOf(int qtKey, const QString& text) {
+    if (qtKey >= Qt::Key_1 && qtKey <= Qt::Key_9) return qtKey - Qt::Key_0;
+    if (text.size() == 1 && text[0].isDigit()) {
+        const int digit = text[0].digitValue();
+        if (digit >= 1 && digit <= 9) return digit;
     }
-    switch (qtKey) {
+    return 0;
+}
+
+} // namespace
+
+int CubeView::VirtualKey(const KeyStroke& key, QStringView platform) {
+    if (key.Modifiers & Qt::KeypadModifier) {
+        if (key.QtKey >= Qt::Key_1 && key.QtKey <= Qt::Key_9)
+            return KeyPad1 + (key.QtKey - Qt::Key_1);
+    } else if (ScanCodesAreXkbKeycodes(platform) && key.ScanCode >= XkbKeycodeOfDigit1 &&
+               key.ScanCode <= XkbKeycodeOfDigit9) {
+        return KeyDigit1 + static_cast<int>(key.ScanCode - XkbKeycodeOfDigit1);
+    } else if (const int digit = DigitOf(key.QtKey, key.Text)) {
+        return KeyDigit1 + (digit - 1);
+    }
+    switch (key.QtKey) {
     case Qt::Key_Left:
         return KeyLeft;
     case Qt::Key_Up:
@@ -109,10 +138,18 @@ bool IsShortcutChord(const QKeyEvent& event) {
     return event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
+// The core's key of an event, or 0 for one the view passes on.
+int CoreKeyOf(const QKeyEvent& event) {
+    if (IsShortcutChord(event)) return 0;
+    return CubeView::VirtualKey(
+        {event.key(), event.modifiers(), event.nativeScanCode(), event.text()},
+        QGuiApplication::platformName());
+}
+
 } // namespace
 
 void CubeView::keyPressEvent(QKeyEvent* event) {
-    const int key = IsShortcutChord(*event) ? 0 : VirtualKey(event->key(), event->modifiers());
+    const int key = CoreKeyOf(*event);
     if (key == 0) {
         QWidget::keyPressEvent(event);
         return;
@@ -121,7 +158,7 @@ void CubeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CubeView::keyReleaseEvent(QKeyEvent* event) {
-    const int key = IsShortcutChord(*event) ? 0 : VirtualKey(event->key(), event->modifiers());
+    const int key = CoreKeyOf(*event);
     if (key == 0) {
         QWidget::keyReleaseEvent(event);
         return;

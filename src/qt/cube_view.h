@@ -3,6 +3,7 @@
 // as the core's plain events and paints the frames the core draws.
 
 #include <QRegion>
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -12,8 +13,13 @@ class QImageCanvas;
 
 class CubeView final : public QWidget {
   public:
-    // The client area the window opens with, in logical pixels.
+    // The client area the window opens with where the screen has room, in logical pixels.
     static constexpr int StartWidth = 480, StartHeight = 536;
+    // The smallest client area. The core fits the cube into the client less a 40-pixel margin
+    // and draws the status line across the bottom; at 160 x 180 the cube is still about 95
+    // pixels across with stickers large enough to aim a drag at, and the widest status line
+    // ("Construct Mode") fits below it between the side sliders.
+    static constexpr int MinimumWidth = 160, MinimumHeight = 180;
 
     explicit CubeView(QWidget* parent = nullptr);
     ~CubeView() override;
@@ -30,8 +36,18 @@ class CubeView final : public QWidget {
     // window, which needs the prepared vertices).
     void SetStarted(bool started) { started_ = started; }
 
-    // The core's virtual-key number of a key event, or 0 for a key the core does not know.
-    static int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+    // What the view reads of a key event.
+    struct KeyStroke {
+        int QtKey = 0;
+        Qt::KeyboardModifiers Modifiers;
+        quint32 ScanCode = 0; // QKeyEvent::nativeScanCode(), 0 when the platform gives none
+        QString Text;
+    };
+    // The core's virtual-key number of a key, or 0 for a key the core does not know. On the
+    // platforms whose scan codes are XKB keycodes ("xcb", "wayland") the digit row is read by
+    // its physical keys, so a layout whose top row gives no digits unshifted (AZERTY) still
+    // turns the cube; elsewhere, and for other keys, the Qt key and then the text decide.
+    static int VirtualKey(const KeyStroke& key, QStringView platform);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 // the tick.
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 
 #include "app/startup.h"
@@ -20,10 +21,18 @@ int main(int argc, char** argv) {
         tesseron::ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
     tesseron::InitialiseState(programFolder, tesseron::ClockSeed());
 
+    // Without its socket this copy still runs; it only cannot be found by the next one.
     tesseron::SingleInstance instance(tesseron::SingleInstanceName());
-    if (instance.AskRunningCopyToActivate()) return 0;
-    // Without the socket this copy still runs; it only cannot be found by the next one.
-    instance.Listen();
+    switch (instance.Start()) {
+    case tesseron::SingleInstance::Role::Run:
+        break;
+    case tesseron::SingleInstance::Role::Forwarded:
+        return 0;
+    case tesseron::SingleInstance::Role::NoAnswer:
+        std::fprintf(stderr, "tesseron: a running copy does not answer on %s\n",
+                     qPrintable(instance.Name()));
+        return 1;
+    }
 
     std::unique_ptr<tesseron::MainWindow> window = tesseron::CreateMainWindow();
     if (!window) return 1;

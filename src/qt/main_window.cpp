@@ -9,7 +9,9 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 #include <array>
 #include <vector>
 
@@ -86,6 +88,8 @@ MainWindow::MainWindow() {
     // digit and arrow keys would then walk the menus instead of turning the cube.
     menuBar()->installEventFilter(this);
 
+    // Precise: a coarse timer may fire 5% early or late, which makes the turns visibly uneven.
+    tick_.setTimerType(Qt::PreciseTimer);
     tick_.setInterval(60);
     connect(&tick_, &QTimer::timeout, this, [] { OnTimerTick(); });
 }
@@ -155,13 +159,61 @@ void MainWindow::ShowCheckMarks() {
 
 void MainWindow::FitClientArea(int width, int height) {
     // Lay the window out once at any size to learn what the menu bar and toolbar take, then
-    // grow it by exactly that.
+    // grow it by exactly that. A hidden window gets no resize event to lay it out, and a layout
+    // that is already active does nothing: invalidated, it lays out the size it has now.
     ensurePolished();
     if (!testAttribute(Qt::WA_Resized)) resize(width, height);
+    layout()->invalidate();
     layout()->activate();
     const QSize frame = size() - view_->size();
     resize(width + frame.width(), height + frame.height());
+    layout()->invalidate();
     layout()->activate();
+}
+
+QSize OpeningClientSize(QSize start, QSize room, QSize minimum) {
+    if (start.width() <= room.width() && start.height() <= room.height()) return start;
+    // Scaled to the tighter direction, rounded down so that the other one fits too.
+    QSize size;
+    if (qint64(room.width()) * start.height() <= qint64(room.height()) * start.width())
+        size = {room.width(), int(qint64(room.width()) * start.height() / start.width())};
+    else
+        size = {int(qint64(room.height()) * start.width() / start.height()), room.height()};
+    return size.expandedTo(minimum);
+}
+
+QSize MainWindow::FrameSize() const {
+    const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+void MainWindow::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The frame as the platform knows it now: on X11 and Wayland often nothing until the window
+    // is on screen, so event() looks at it again then.
+    fittedFrame_ = FrameSize();
+    const QSize chrome = size() - view_->size();
+    const QSize room = screen->availableGeometry().size() - fittedFrame_ - chrome;
+    const QSize client = OpeningClientSize({CubeView::StartWidth, CubeView::StartHeight}, room,
+                                           view_->minimumSize());
+    FitClientArea(client.width(), client.height());
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The first move or resize on screen that shows a frame other than the one allowed for at
+    // opening fits the window once more, before the user can have sized it. Queued: the layout
+    // is not settled inside this event.
+    const QEvent::Type type = event->type();
+    if (!frameChecked_ && isVisible() && (type == QEvent::Move || type == QEvent::Resize)) {
+        const QSize frame = FrameSize();
+        if (!frame.isNull()) {
+            frameChecked_ = true;
+            if (frame != fittedFrame_)
+                QMetaObject::invokeMethod(this, &MainWindow::FitToScreen, Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::event(event);
 }
 
 // --- Toolbar ---
@@ -214,6 +266,7 @@ std::unique_ptr<MainWindow> CreateMainWindow() {
     StartView();
     window->View().SetStarted(true);
     window->AddToolBar();
+    window->FitToScreen();
     window->View().setFocus();
     return window;
 }

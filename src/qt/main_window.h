@@ -27,7 +27,6 @@ class MainWindow final : public QMainWindow {
 
     CubeView& View() const { return *view_; }
     QToolBar* ToolBar() const { return toolBar_; }
-    const QTimer& TickTimer() const { return tick_; }
     // The core's platform services on this window.
     Platform& Services() const;
 
@@ -38,6 +37,9 @@ class MainWindow final : public QMainWindow {
 
     // Sizes the window so that the cube view's client area has this size.
     void FitClientArea(int width, int height);
+    // Sizes the window so that it opens on its screen: the start size, or the largest client
+    // area of that shape that leaves the frame, menu bar and toolbar room on screen.
+    void FitToScreen();
     // The five buttons under the menu bar; the view keeps its size.
     void AddToolBar();
     void StartTicking();
@@ -46,9 +48,12 @@ class MainWindow final : public QMainWindow {
     void BringToFront();
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // What the platform's frame adds to the window's size (nothing where it is not known yet).
+    QSize FrameSize() const;
     void AddMenuEntries(QMenu& menu, std::span<const MenuEntry> entries);
     void RunCommand(int command);
     // Check marks show the core's state, never Qt's own toggling.
@@ -60,11 +65,19 @@ class MainWindow final : public QMainWindow {
     std::map<int, QAction*> menuActions_;
     std::unique_ptr<QtPlatform> platform_;
     QTimer tick_;
+    // The window frame FitToScreen allowed for, and whether the frame on screen was compared
+    // with it yet.
+    QSize fittedFrame_;
+    bool frameChecked_ = false;
 };
 
+// The client size a window opens with: start, or if that does not fit in room the largest size
+// of the same shape that does, but never below minimum.
+QSize OpeningClientSize(QSize start, QSize room, QSize minimum);
+
 // Everything from creating the main window to the point where it can be shown: the window with
-// its menus, the platform services on it, the core's view start-up at the opening size, and
-// the toolbar. nullptr when the window cannot be created.
+// its menus, the platform services on it, the core's view start-up at the start size, the
+// toolbar, and the opening size fitted to the screen. nullptr when the window cannot be created.
 std::unique_ptr<MainWindow> CreateMainWindow();
 
 } // namespace tesseron

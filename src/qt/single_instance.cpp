@@ -1,8 +1,11 @@
 #include "qt/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace tesseron {
@@ -14,7 +17,10 @@ QString SingleInstanceName() {
 }
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), name_(std::move(name)) {
+    : QObject(parent), name_(std::move(name)), lock_(name_ + ".lock") {
+    // The lock is held for as long as the program runs: only a holder whose process is gone
+    // makes it stale, never its age.
+    lock_.setStaleLockTime(0);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         // A connection is the whole request.
@@ -26,21 +32,32 @@ SingleInstance::SingleInstance(QString name, QObject* parent)
     });
 }
 
+SingleInstance::Role SingleInstance::Start(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (lock_.tryLock(0)) {
+            // The name is the lock holder's: a socket found there was left by a killed run.
+            QLocalServer::removeServer(name_);
+            server_.listen(name_);
+            return Role::Run;
+        }
+        if (lock_.error() != QLockFile::LockFailedError) return Role::Run;
+        if (AskRunningCopyToActivate(
+                static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
+            return Role::Forwarded;
+        if (deadline.hasExpired()) return Role::NoAnswer;
+        // The holder is between taking the lock and listening, or it is just ending.
+        QThread::msleep(10);
+    }
+}
+
 bool SingleInstance::AskRunningCopyToActivate(int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (socket.waitForConnected(timeoutMs)) {
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
-        return true;
-    }
-    // Nobody listens: whatever is left at the name is stale.
-    QLocalServer::removeServer(name_);
-    return false;
-}
-
-bool SingleInstance::Listen() {
-    return server_.listen(name_);
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+    return true;
 }
 
 } // namespace tesseron

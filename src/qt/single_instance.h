@@ -1,8 +1,11 @@
 #pragma once
-// One running copy per user: the first copy listens on a local socket; a later start connects,
-// which asks the running copy to come to the front, and then ends.
+// One running copy per user. The copy that takes the lock file beside the socket's name runs
+// and listens on the socket; any other start connects, which asks the running copy to come to
+// the front, and then ends. The lock settles two starts at the same moment: only its holder
+// ever removes or creates the socket.
 
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -16,22 +19,33 @@ class SingleInstance final : public QObject {
     Q_OBJECT
 
   public:
+    enum class Role {
+        Run,       // this copy runs (listening, unless the socket could not be made)
+        Forwarded, // a running copy took the request to come to the front
+        NoAnswer,  // a running copy holds the lock but never answered
+    };
+
     explicit SingleInstance(QString name, QObject* parent = nullptr);
 
-    // True when a running copy took the request to come to the front. A socket that nobody
-    // answers (left by a copy that crashed) is removed, and the answer is false.
-    bool AskRunningCopyToActivate(int timeoutMs = 1000);
+    // Settles this start's part. A lock left by a run that was killed is cleared (its process
+    // is gone), and so is the socket it left. While the lock's holder has not yet started to
+    // listen, the request is tried again until the timeout. Where no lock file can be made at
+    // all, this copy runs on its own.
+    Role Start(int timeoutMs = 5000);
 
-    // Claims the name for this copy. False if it cannot (the program then runs on alone).
-    bool Listen();
-
+    bool IsListening() const { return server_.isListening(); }
     const QString& Name() const { return name_; }
 
   signals:
     void ActivationRequested();
 
   private:
+    bool AskRunningCopyToActivate(int timeoutMs);
+
     QString name_;
+    // Held for the program's life. Declared before the server, so that the socket is gone
+    // before the lock is released and the next copy never loses a socket it just made.
+    QLockFile lock_;
     QLocalServer server_;
 };
 

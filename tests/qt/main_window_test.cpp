@@ -6,7 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "animation/turn.h"
+#include "base/settings.h"
 #include "app/startup.h"
 #include "app/window_proc.h"
 #include "model/facelet.h"
@@ -30,6 +31,8 @@
 #include "render/lattice.h"
 #include "render/painter.h"
 #include "render/projection.h"
+#include "input/view_input.h"
+#include "render/sliders.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
 #include "model/cube.h"
@@ -60,14 +63,19 @@ class MainWindowTest : public ::testing::Test {
 
     // Runs the event loop (and so the real 60 ms tick) until the cube is at rest.
     static bool WaitForRest(int timeoutMs = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (Animation.TurnCode != -1 || Scramble.ScrambleRemaining != 0) {
-            if (clock.elapsed() > timeoutMs) return false;
-            QTest::qWait(10);
-        }
-        QTest::qWait(20); // the frame of the last tick reaches the screen
-        return true;
+        return QTest::qWaitFor(
+            [] { return Animation.TurnCode == -1 && Scramble.ScrambleRemaining == 0; }, timeoutMs);
+    }
+
+    // Runs the event loop until the screen shows the whole frame the core paints now: the
+    // last tick's or size change's paint has reached it, and nothing stale is left around it.
+    bool WaitForTheScreen() {
+        return QTest::qWaitFor([&] {
+            QImageCanvas canvas(View().devicePixelRatioF());
+            OnPaint(canvas);
+            return Screen().convertToFormat(QImage::Format_RGB32) ==
+                   canvas.Frame().convertToFormat(QImage::Format_RGB32);
+        });
     }
 
     // What the screen shows of the view: the window's backing store, not a fresh paint.
@@ -222,8 +230,7 @@ TEST_F(MainWindowTest, MenuClosedWithEscapeGivesTheKeysBackToTheView) {
     QMenu* file = bar->actions()[0]->menu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     QTest::keyClick(file, Qt::Key_Escape);
-    QTest::qWait(50);
-    EXPECT_EQ(QApplication::focusWidget(), &View());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &View(); }));
 
     QTest::keyClick(&View(), Qt::Key_3);
     EXPECT_NE(Animation.TurnCode, -1);
@@ -251,14 +258,13 @@ TEST_F(MainWindowTest, ExitAndCommandOneCloseTheWindowAfterTheCommandReturns) {
     window_->MenuAction(CommandExit)->trigger();
     // Queued: the window is still there right after the command.
     EXPECT_TRUE(window_->isVisible());
-    QTest::qWait(20);
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }));
 
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     OnCommand(CommandOk);
-    QTest::qWait(20);
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }));
 }
 
 // --- Desktop shortcuts ---
@@ -338,11 +344,12 @@ TEST_F(MainWindowTest, DigitKeysTurnTheSliceOfTheKeypadLayout) {
 }
 
 TEST_F(MainWindowTest, KeyTurnReachesTheScreen) {
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitForTheScreen());
     const QImage before = Screen();
     const ColourSnapshot was = Colours(Facelets);
     QTest::keyClick(&View(), Qt::Key_3);
     ASSERT_TRUE(WaitForRest());
+    ASSERT_TRUE(WaitForTheScreen());
     const QImage after = Screen();
     const ColourSnapshot now = Colours(Facelets);
 
@@ -368,6 +375,35 @@ TEST_F(MainWindowTest, UnknownAndChordedKeysDoNotReachTheCore) {
         EXPECT_EQ(Input.KeyRepeatCount, 0) << key;
         EXPECT_EQ(Animation.TurnCode, -1) << key;
         QTest::keyRelease(&View(), key, modifiers);
+    }
+}
+
+TEST_F(MainWindowTest, KeyEventsReachTheCoreWithTheirTextAndModifiers) {
+    // As the platform delivers them: native scan code, text and modifiers set. The offscreen
+    // platform's scan codes name no physical keys, so the key and the text decide.
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode;
+        QString text;
+        int code; // -1: no turn
+    } cases[] = {
+        {"AZERTY shifted 3", Qt::Key_3, Qt::ShiftModifier, 12, "3", 12},
+        {"Arabic-Indic three", 0x0663, Qt::NoModifier, 0, "\u0663", 12},
+        {"keypad 9", Qt::Key_9, Qt::KeypadModifier, 81, "9", 13},
+        {"AZERTY '\"' (the 3 key)", Qt::Key_QuoteDbl, Qt::NoModifier, 12, "\"", -1},
+    };
+    for (const auto& c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, 0, c.text);
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, c.scanCode, 0, 0, c.text);
+        QApplication::sendEvent(&View(), &press);
+        EXPECT_EQ(Animation.TurnCode, c.code) << c.what;
+        QApplication::sendEvent(&View(), &release);
+        EXPECT_EQ(Input.KeyRepeatCount, 0) << c.what;
+        ASSERT_TRUE(WaitForRest()) << c.what;
+        ResetToSolved();
+        RefreshView();
     }
 }
 
@@ -416,6 +452,7 @@ TEST_F(MainWindowTest, DragAcrossAFaceTurnsItsSlice) {
     EXPECT_EQ(MoveHistory.HistoryLength, 1);
     ASSERT_TRUE(WaitForRest());
     EXPECT_EQ(Colours(Facelets), SolvedThen(code));
+    ASSERT_TRUE(WaitForTheScreen());
     // The dragged row moved on: the start sticker now shows another face's colour.
     EXPECT_NE(Screen().pixel(from), ColourOnScreen(2));
 }
@@ -439,12 +476,136 @@ TEST_F(MainWindowTest, DragOffTheCubeRotatesTheView) {
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
 }
 
+// A drag through the window as the platform delivers it: pressed on the view, which then holds
+// the mouse, moved and released wherever the points lie (view coordinates, maybe negative).
+void DragThroughTheWindow(MainWindow& window, QPoint from, QPoint to) {
+    QWindow* w = window.windowHandle();
+    const auto at = [&](QPoint p) { return window.View().mapTo(&window, p); };
+    QTest::mousePress(w, Qt::LeftButton, {}, at(from));
+    QTest::mouseMove(w, at((from + to) / 2));
+    QTest::mouseMove(w, at(to));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at(to));
+}
+
+TEST_F(MainWindowTest, DragReleasedAboveTheViewTurnsTheSliceUpwards) {
+    // From the Front face's centre sticker straight up (its column runs up the screen in the
+    // start-up view): onto the sticker above it, near the view's top edge, on the menu bar, and
+    // above the window.
+    const QPoint from = CentreOf(2 * 9 + 4);
+    const int viewTop = View().mapTo(window_.get(), QPoint(0, 0)).y();
+    ASSERT_GT(viewTop, 10); // the menu bar and toolbar lie above the view
+    const struct {
+        const char* what;
+        QPoint to;
+    } cases[] = {
+        {"onto the sticker above", CentreOf(2 * 9 + 3)},
+        {"near the view's top", {from.x(), 2}},
+        {"on the menu bar", {from.x(), 5 - viewTop}},
+        {"above the window", {from.x(), -viewTop - 40}},
+    };
+    int upwards = -1;
+    for (const auto& c : cases) {
+        ResetToSolved();
+        RefreshView();
+        DragThroughTheWindow(*window_, from, c.to);
+        EXPECT_EQ(MoveHistory.HistoryLength, 1) << c.what;
+        const int code = Animation.TurnCode;
+        ASSERT_NE(code, -1) << c.what;
+        if (upwards == -1) upwards = code;
+        EXPECT_EQ(code, upwards) << c.what << " at y " << c.to.y();
+        ASSERT_TRUE(WaitForRest()) << c.what;
+        EXPECT_EQ(Colours(Facelets), SolvedThen(upwards)) << c.what;
+    }
+}
+
+// The on-screen sliders shown: the settings file of the program folder says HideBars=0.
+class MainWindowWithSlidersTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(programFolder_.isValid());
+        QFile settings(programFolder_.filePath("Tesseron.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("HideBars=0\n");
+        settings.close();
+        MainWindowTest::SetUp();
+        ASSERT_EQ(Settings.HideBars, 0);
+        // Laid out by the window's start-up, before any paint.
+        ASSERT_GT(Sliders.TopSliderRect.right, 0);
+    }
+};
+
+TEST_F(MainWindowWithSlidersTest, SliderDraggedPastTheViewsEdgeStopsAtTheNearEnd) {
+    // The top slider past the view's left edge and the left slider past its top edge (onto the
+    // toolbar): each stops at its own end, -180 degrees, never at the far end.
+    const SliderState& s = Sliders;
+    const int viewTop = View().mapTo(window_.get(), QPoint(0, 0)).y();
+    const Matrix3 start = ViewMatrix;
+    const QPoint topThumb(s.TopSliderThumb, (s.TopSliderRect.top + s.TopSliderRect.bottom) / 2);
+    DragThroughTheWindow(*window_, topThumb, {-30, topThumb.y()});
+    EXPECT_EQ(s.TopSliderAngle, -180.0);
+    EXPECT_NE(ViewMatrix, start);
+
+    const QPoint leftThumb((s.LeftSliderRect.left + s.LeftSliderRect.right) / 2, s.LeftSliderThumb);
+    DragThroughTheWindow(*window_, leftThumb, {leftThumb.x(), 5 - viewTop});
+    EXPECT_EQ(s.LeftSliderAngle, -180.0);
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+}
+
 // --- Size ---
+
+TEST(OpeningClientSize, StartSizeOrTheLargestOfItsShapeThatFits) {
+    const QSize start(480, 536), minimum(160, 180);
+    const struct {
+        const char* what;
+        QSize room, expected;
+    } cases[] = {
+        {"room to spare", {1200, 900}, {480, 536}},
+        {"exactly the start size", {480, 536}, {480, 536}},
+        {"too low: the height decides", {1000, 400}, {358, 400}},
+        {"too narrow: the width decides", {300, 1000}, {300, 335}},
+        {"one pixel too low", {480, 535}, {479, 535}},
+        // 1280 x 900 at ratio 2, less a 4-pixel frame and 50 pixels of menu bar and toolbar.
+        {"640 x 450 logical", {636, 396}, {354, 396}},
+        {"below the minimum", {100, 120}, {160, 180}},
+        {"low and wide: the minimum height", {1000, 150}, {160, 180}},
+        {"no room at all", {-20, -50}, {160, 180}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OpeningClientSize(start, c.room, minimum), c.expected) << c.what;
+}
+
+TEST_F(MainWindowTest, ShrinksNoFurtherThanTheSmallestViewThatStillShowsTheCube) {
+    window_->resize(1, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return View().size() != QSize(480, 536) && Painter.PaintedHeight == View().height();
+    }));
+    EXPECT_EQ(View().size(), QSize(CubeView::MinimumWidth, CubeView::MinimumHeight));
+    EXPECT_EQ(Painter.PaintedWidth, CubeView::MinimumWidth);
+    EXPECT_EQ(Projection.HalfWidth, CubeView::MinimumWidth / 2);
+    EXPECT_EQ(Projection.HalfHeight, CubeView::MinimumHeight / 2);
+    // The cube lies inside the view and clear of the status line below it.
+    int top = View().height(), bottom = 0, left = View().width(), right = 0;
+    for (int i = 0; i < VertexTable.Count / 2; ++i) {
+        top = std::min(top, ScreenPointTable[i].y);
+        bottom = std::max(bottom, ScreenPointTable[i].y);
+        left = std::min(left, ScreenPointTable[i].x);
+        right = std::max(right, ScreenPointTable[i].x);
+    }
+    EXPECT_GE(left, 0);
+    EXPECT_LT(right, View().width());
+    EXPECT_GE(top, 0);
+    ASSERT_GT(Painter.StatusTextHeight, 0);
+    EXPECT_LT(bottom, View().height() - Painter.StatusTextHeight);
+    EXPECT_GT(right - left, 80); // still a cube to aim at
+    // On screen: the front centre sticker shows its colour.
+    ASSERT_TRUE(WaitForTheScreen());
+    EXPECT_EQ(Screen().pixel(CentreOf(2 * 9 + 4)), ColourOnScreen(2));
+}
 
 TEST_F(MainWindowTest, ResizingRefitsAndRepaintsTheWholeView) {
     window_->resize(window_->size() + QSize(220, -136));
-    QTest::qWait(50);
-    ASSERT_EQ(View().size(), QSize(700, 400));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == QSize(700, 400); }));
+    ASSERT_TRUE(WaitForTheScreen());
     EXPECT_EQ(Projection.HalfWidth, 350);
     EXPECT_EQ(Projection.HalfHeight, 200);
     EXPECT_EQ(Painter.PaintedWidth, 700);

@@ -1,13 +1,16 @@
-// The single-instance socket: a second start finds the first, a socket left by a crashed run
-// is cleared, and the request brings a minimised window back.
+// The single-instance lock and socket: a second start finds the first, two starts at the same
+// moment leave exactly one running, a lock and socket left by a killed run are cleared, a holder
+// that never answers is not taken over, and the request brings a minimised window back.
 
 #include "qt/single_instance.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -18,25 +21,109 @@
 namespace tesseron {
 namespace {
 
+using Role = SingleInstance::Role;
+
 class SingleInstanceTest : public ::testing::Test {
   protected:
     // A socket path of its own, so that a running program does not answer.
-    QString Name() const { return dir_.path() + "/instance"; }
+    QString Name(int n = 0) const { return dir_.path() + "/instance" + QString::number(n); }
     QTemporaryDir dir_;
+};
+
+// instance_probe: one start of the program's single-instance part in a process of its own.
+class Probe {
+  public:
+    explicit Probe(const QString& name) {
+        process_.setProgram(TESSERON_INSTANCE_PROBE);
+        process_.setArguments({name});
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+    }
+    ~Probe() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+    bool Started() { return process_.waitForStarted(); }
+    void Go() { process_.write("\n"); }
+    // Waits until the probe has printed this many lines; the lines printed so far.
+    QStringList Lines(int count) {
+        (void)QTest::qWaitFor([&] { return Printed().size() >= count || Ended(); }, 10000);
+        return Printed();
+    }
+    // Closes its standard input, which ends a running probe; its exit code, or -1.
+    int Finish() {
+        process_.closeWriteChannel();
+        if (!Ended() && !process_.waitForFinished(10000)) return -1;
+        if (process_.exitStatus() != QProcess::NormalExit) return -1;
+        return process_.exitCode();
+    }
+    void Kill() {
+        process_.kill();
+        // Reaped, so that its process id names no process, as after a crash.
+        process_.waitForFinished();
+    }
+
+  private:
+    bool Ended() { return process_.state() == QProcess::NotRunning; }
+    QStringList Printed() {
+        output_ += process_.readAllStandardOutput();
+        return QString::fromUtf8(output_).split('\n', Qt::SkipEmptyParts);
+    }
+    QProcess process_;
+    QByteArray output_;
 };
 
 TEST_F(SingleInstanceTest, SecondStartReachesTheFirstAndAsksForIt) {
     SingleInstance first(Name());
-    ASSERT_FALSE(first.AskRunningCopyToActivate(200)); // nobody there yet
-    ASSERT_TRUE(first.Listen());
+    ASSERT_EQ(first.Start(), Role::Run); // nobody there yet
+    ASSERT_TRUE(first.IsListening());
     int requests = 0;
     QObject::connect(&first, &SingleInstance::ActivationRequested, [&] { ++requests; });
 
     SingleInstance second(Name());
-    EXPECT_TRUE(second.AskRunningCopyToActivate(1000));
-    for (int i = 0; i < 50 && requests == 0; ++i)
-        QTest::qWait(10);
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(second.Start(), Role::Forwarded);
+    EXPECT_FALSE(second.IsListening());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }));
+}
+
+TEST_F(SingleInstanceTest, TwoStartsAtTheSameMomentLeaveExactlyOneRunning) {
+    // Several rounds, each on a name of its own: the two probes wait for the same signal, so
+    // they take the lock, listen and ask within microseconds of each other.
+    for (int round = 0; round < 8; ++round) {
+        Probe a(Name(round)), b(Name(round));
+        ASSERT_TRUE(a.Started() && b.Started()) << round;
+        a.Go();
+        b.Go();
+        const QStringList first = a.Lines(1), second = b.Lines(1);
+        ASSERT_FALSE(first.isEmpty() || second.isEmpty()) << round;
+        Probe& running = first[0] == "run" ? a : b;
+        Probe& other = first[0] == "run" ? b : a;
+        const QStringList roles = {first[0], second[0]};
+        EXPECT_EQ(roles.count("run"), 1) << round << ": " << roles.join(", ").toStdString();
+        EXPECT_EQ(roles.count("forwarded"), 1) << round << ": " << roles.join(", ").toStdString();
+        EXPECT_EQ(other.Finish(), 0) << round;
+        // The running one was asked to come to the front, once.
+        EXPECT_EQ(running.Lines(2), QStringList({"run", "activated"})) << round;
+        EXPECT_EQ(running.Finish(), 0) << round;
+    }
+}
+
+TEST_F(SingleInstanceTest, LockAndSocketOfAKilledRunDoNotStopTheNextStart) {
+    Probe killed(Name());
+    ASSERT_TRUE(killed.Started());
+    killed.Go();
+    ASSERT_EQ(killed.Lines(1), QStringList("run"));
+    killed.Kill();
+    ASSERT_TRUE(QFile::exists(Name() + ".lock"));
+    ASSERT_TRUE(QFile::exists(Name()));
+
+    SingleInstance next(Name());
+    EXPECT_EQ(next.Start(), Role::Run);
+    EXPECT_TRUE(next.IsListening());
+    // The socket is the new copy's: a later start reaches it.
+    SingleInstance later(Name());
+    EXPECT_EQ(later.Start(), Role::Forwarded);
 }
 
 TEST_F(SingleInstanceTest, StaleSocketOfACrashedRunIsRemoved) {
@@ -53,8 +140,30 @@ TEST_F(SingleInstanceTest, StaleSocketOfACrashedRunIsRemoved) {
     ASSERT_TRUE(QFile::exists(Name()));
 
     SingleInstance next(Name());
-    EXPECT_FALSE(next.AskRunningCopyToActivate(200));
-    EXPECT_TRUE(next.Listen());
+    EXPECT_EQ(next.Start(), Role::Run);
+    EXPECT_TRUE(next.IsListening());
+}
+
+TEST_F(SingleInstanceTest, LiveHolderThatNeverListensIsNotTakenOver) {
+    // A copy of this process holds the lock and has made no socket (yet, or ever).
+    QLockFile holder(Name() + ".lock");
+    ASSERT_TRUE(holder.tryLock(0));
+
+    SingleInstance next(Name());
+    EXPECT_EQ(next.Start(300), Role::NoAnswer);
+    EXPECT_FALSE(next.IsListening());
+    EXPECT_FALSE(QFile::exists(Name()));
+    // The holder's lock is untouched.
+    qint64 pid = 0;
+    ASSERT_TRUE(holder.getLockInfo(&pid, nullptr, nullptr));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+}
+
+TEST_F(SingleInstanceTest, WithoutALockFileTheCopyRunsOnItsOwn) {
+    // A folder that does not exist: neither the lock nor the socket can be made.
+    SingleInstance alone(dir_.path() + "/missing/instance");
+    EXPECT_EQ(alone.Start(), Role::Run);
+    EXPECT_FALSE(alone.IsListening());
 }
 
 TEST_F(SingleInstanceTest, NameIsTheUsersAndFitsASocketPath) {
@@ -73,18 +182,15 @@ TEST_F(SingleInstanceTest, RequestRestoresAMinimisedWindow) {
     std::unique_ptr<MainWindow> window = CreateMainWindow();
     ASSERT_NE(window, nullptr);
     SingleInstance first(Name());
-    ASSERT_TRUE(first.Listen());
+    ASSERT_EQ(first.Start(), Role::Run);
     QObject::connect(&first, &SingleInstance::ActivationRequested, window.get(),
                      &MainWindow::BringToFront);
     window->showMinimized();
-    QTest::qWait(20);
-    ASSERT_TRUE(window->isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }));
 
     SingleInstance second(Name());
-    ASSERT_TRUE(second.AskRunningCopyToActivate(1000));
-    for (int i = 0; i < 50 && window->isMinimized(); ++i)
-        QTest::qWait(10);
-    EXPECT_FALSE(window->isMinimized());
+    ASSERT_EQ(second.Start(), Role::Forwarded);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }));
     EXPECT_TRUE(window->isVisible());
     window.reset();
     ShutDown();
