@@ -35,9 +35,7 @@ constexpr LayerPanels Panels[9] = {
 // The outer layers beside each middle slice: positive side first.
 constexpr int MiddleNeighbours[9][2] = {{}, {0, 2}, {}, {}, {5, 3}, {}, {}, {6, 8}, {}};
 
-Facelet PanelRecord(const Panel& p) {
-    return Facelet{{p[0], p[1], p[2], p[3]}, InteriorColour};
-}
+Facelet PanelRecord(const Panel& p) { return Facelet{{p[0], p[1], p[2], p[3]}, InteriorColour}; }
 
 void Append(PolygonList& list, const Facelet& record) { list.Records[list.Count++] = record; }
 

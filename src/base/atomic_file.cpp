@@ -26,9 +26,7 @@ constexpr std::size_t MaxNameKept = 200;
 
 constexpr int TemporaryAttempts = 100;
 
-WriteOutcome Failure(int error, const char* reason) {
-    return {WriteStatus::Failed, error, reason};
-}
+WriteOutcome Failure(int error, const char* reason) { return {WriteStatus::Failed, error, reason}; }
 
 // --- Paths and links ---
 

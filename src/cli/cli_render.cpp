@@ -276,7 +276,6 @@ int ParseOptions(const std::vector<std::string>& args, RenderOptions& o) {
     return 0;
 }
 
-
 // --- Set-up and painting ---
 
 // The program's start-up, then the requested view and turn, then one paint as the window

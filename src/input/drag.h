@@ -13,7 +13,7 @@ enum DragModeValue : int {
     DragModeNone = 0,
     DragModeTopOrHorizontal = 1, // top slider when shown, else a horizontal view drag
     DragModeLeftOrVertical = 2,  // left slider when shown, else a vertical view drag
-    DragModeFacelet = 3,               // a possible slice turn, decided at stylus-up
+    DragModeFacelet = 3,         // a possible slice turn, decided at stylus-up
     DragModeRightSlider = 4,
 };
 

@@ -17,9 +17,11 @@ bool Between(double v, double a, double b) { return (v >= a && v <= b) || (v >= 
 
 // Corner V against side S T: does the line from the point through V meet S T between its ends?
 bool SideTest(int x, int y, ScreenPoint v, ScreenPoint s, ScreenPoint t) {
-    const double n = static_cast<double>(x - v.x) * (t.y - s.y) - static_cast<double>(y - v.y) * (t.x - s.x);
+    const double n =
+        static_cast<double>(x - v.x) * (t.y - s.y) - static_cast<double>(y - v.y) * (t.x - s.x);
     if (n == 0) return false;
-    const double d = static_cast<double>(v.x - s.x) * (t.y - s.y) - static_cast<double>(v.y - s.y) * (t.x - s.x);
+    const double d =
+        static_cast<double>(v.x - s.x) * (t.y - s.y) - static_cast<double>(v.y - s.y) * (t.x - s.x);
     const double k = d / n;
     const double cx = v.x + (v.x - x) * k, cy = v.y + (v.y - y) * k;
     return Between(cx, s.x, t.x) && Between(cy, s.y, t.y);
@@ -50,12 +52,15 @@ constexpr int DragTable[6][6][2] = {
 };
 
 // Absolute codes of the six view codes of each position, by the face in that position.
-constexpr int TopMap[6][6] = {{13, 12, 15, 14, 17, 16}, {0, 1, 2, 3, 4, 5},   {10, 11, 8, 9, 6, 7},
-                              {7, 6, 9, 8, 11, 10},     {5, 4, 3, 2, 1, 0},   {16, 17, 14, 15, 12, 13}};
-constexpr int LeftMap[6][6] = {{17, 16, 15, 14, 13, 12}, {4, 5, 2, 3, 0, 1},  {6, 7, 8, 9, 10, 11},
-                               {11, 10, 9, 8, 7, 6},     {1, 0, 3, 2, 5, 4},  {12, 13, 14, 15, 16, 17}};
-constexpr int RightMap[6][6] = {{12, 13, 14, 15, 16, 17}, {1, 0, 3, 2, 5, 4}, {11, 10, 9, 8, 7, 6},
-                                {6, 7, 8, 9, 10, 11},     {4, 5, 2, 3, 0, 1}, {17, 16, 15, 14, 13, 12}};
+constexpr int TopMap[6][6] = {{13, 12, 15, 14, 17, 16}, {0, 1, 2, 3, 4, 5},
+                              {10, 11, 8, 9, 6, 7},     {7, 6, 9, 8, 11, 10},
+                              {5, 4, 3, 2, 1, 0},       {16, 17, 14, 15, 12, 13}};
+constexpr int LeftMap[6][6] = {{17, 16, 15, 14, 13, 12}, {4, 5, 2, 3, 0, 1},
+                               {6, 7, 8, 9, 10, 11},     {11, 10, 9, 8, 7, 6},
+                               {1, 0, 3, 2, 5, 4},       {12, 13, 14, 15, 16, 17}};
+constexpr int RightMap[6][6] = {{12, 13, 14, 15, 16, 17}, {1, 0, 3, 2, 5, 4},
+                                {11, 10, 9, 8, 7, 6},     {6, 7, 8, 9, 10, 11},
+                                {4, 5, 2, 3, 0, 1},       {17, 16, 15, 14, 13, 12}};
 
 } // namespace
 
@@ -88,7 +93,8 @@ int ExtrapolateDragEnd(ScreenPoint down, ScreenPoint up) {
         const CentreD m = ScreenCentre(9 * f + 2 * i + 1);
         const double vx = m.x - c.x, vy = m.y - c.y;
         // A zero drag (or a degenerate face) gives 0/0, which passes no comparison.
-        const double cosine = (dx * vx + dy * vy) / std::sqrt((dx * dx + dy * dy) * (vx * vx + vy * vy));
+        const double cosine =
+            (dx * vx + dy * vy) / std::sqrt((dx * dx + dy * dy) * (vx * vx + vy * vy));
         if (!(cosine > 0.8)) continue;
         const int s = Steps[i];
         const int b = a + s;
@@ -121,7 +127,9 @@ void DragToTurn() {
 int MapViewMove(int viewCode) {
     if (viewCode < 0 || viewCode > 17) return -1;
     const int group = viewCode / 6, index = viewCode % 6;
-    const int face = group == 0 ? FacesInView.TopFace : group == 1 ? FacesInView.LeftFace : FacesInView.RightFace;
+    const int face = group == 0   ? FacesInView.TopFace
+                     : group == 1 ? FacesInView.LeftFace
+                                  : FacesInView.RightFace;
     if (face < 0 || face > 5) return -1;
     const auto& map = group == 0 ? TopMap : group == 1 ? LeftMap : RightMap;
     return map[face][index];

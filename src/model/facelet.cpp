@@ -68,7 +68,7 @@ const std::array<std::array<std::int8_t, 3>, CubieCount> CubieFaceletTable = {{
     {30, 12, -1}, {46, 16, -1}, {50, 25, -1}, {43, 52, -1}, {48, 34, -1},
 }};
 
-const std::array<std::int8_t, CornerCount * 3 + (CubieCount - CornerCount) * 2> CubieColourTable = {
+const std::array<std::int8_t, CubieColourCount> CubieColourTable = {
     1, 2, 0, 1, 5, 2, 1, 3, 5, 1, 0, 3, // corners 0..3
     4, 0, 2, 4, 2, 5, 4, 5, 3, 4, 3, 0, // corners 4..7
     1, 0, 0, 2, 0, 4, 0, 3,             // edges 8..11

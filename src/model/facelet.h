@@ -16,6 +16,8 @@ constexpr int FaceletCount = 54;
 constexpr int FaceCount = 6;
 constexpr int CubieCount = 20;
 constexpr int CornerCount = 8;
+// Three colours per corner, two per edge.
+constexpr int CubieColourCount = CornerCount * 3 + (CubieCount - CornerCount) * 2;
 
 // Colour indices carried by records: 0..5 face colours, 8 the interior.
 constexpr std::int8_t InteriorColour = 8;
@@ -59,8 +61,7 @@ extern const std::array<std::int8_t, FaceletCount> FaceletCubieTable;
 extern const std::array<std::array<std::int8_t, 3>, CubieCount> CubieFaceletTable;
 // Corners: three colours (of the first, third and second facelet); edges: two colours
 // (of the first and second facelet). 8 * 3 + 12 * 2 bytes, corners first.
-extern const std::array<std::int8_t, CornerCount * 3 + (CubieCount - CornerCount) * 2>
-    CubieColourTable;
+extern const std::array<std::int8_t, CubieColourCount> CubieColourTable;
 
 // Offset of cubie c's colours in CubieColourTable.
 inline int CubieColourOffset(int cubie) {

@@ -36,8 +36,8 @@ std::vector<std::string_view> SplitCommas(std::string_view text) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        pieces.push_back(Trim(text.substr(start, comma == std::string_view::npos ? text.npos
-                                                                                  : comma - start)));
+        pieces.push_back(
+            Trim(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -49,8 +49,8 @@ std::vector<std::string_view> SplitCommas(std::string_view text) {
 std::optional<ColourLine> ParseColourLine(std::string_view text, ParseError* error) {
     const std::vector<std::string_view> pieces = SplitCommas(text);
     if (pieces.size() != FaceletCount) {
-        Fail(error, "colour line has " + std::to_string(pieces.size()) +
-                        " values, expected 54: '" + std::string(Trim(text)) + "'");
+        Fail(error, "colour line has " + std::to_string(pieces.size()) + " values, expected 54: '" +
+                        std::string(Trim(text)) + "'");
         return std::nullopt;
     }
     ColourLine line{};

@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "app/window_proc.h"
-#include "qt/qimage_canvas.h"
 #include "input/view_input.h"
+#include "qt/qimage_canvas.h"
 
 namespace tesseron {
 
@@ -66,8 +66,7 @@ void CubeView::paintEvent(QPaintEvent* event) {
     p.drawImage(QPoint(0, 0), frame);
     // A buffer smaller than the view (never after a full frame) leaves no stale pixels.
     const QRect covered(QPoint(0, 0), frame.deviceIndependentSize().toSize());
-    for (const QRect& r : QRegion(rect()).subtracted(covered))
-        p.fillRect(r, Qt::white);
+    for (const QRect& r : QRegion(rect()).subtracted(covered)) p.fillRect(r, Qt::white);
 }
 
 void CubeView::resizeEvent(QResizeEvent*) {
@@ -109,19 +108,13 @@ int CubeView::VirtualKey(const KeyStroke& key, QStringView platform) {
         return KeyDigit1 + (digit - 1);
     }
     switch (key.QtKey) {
-    case Qt::Key_Left:
-        return KeyLeft;
-    case Qt::Key_Up:
-        return KeyUp;
-    case Qt::Key_Right:
-        return KeyRight;
-    case Qt::Key_Down:
-        return KeyDown;
+    case Qt::Key_Left: return KeyLeft;
+    case Qt::Key_Up: return KeyUp;
+    case Qt::Key_Right: return KeyRight;
+    case Qt::Key_Down: return KeyDown;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return KeyEnter;
-    default:
-        return 0;
+    case Qt::Key_Enter: return KeyEnter;
+    default: return 0;
     }
 }
 

@@ -132,16 +132,11 @@ void DrawQuestionMark(QPainter& p, double u) {
 
 Drawing ToolbarDrawing(ToolbarImage image) {
     switch (image) {
-    case ToolbarImage::Undo:
-        return [](QPainter& p, double u) { DrawTurnArrow(p, u, false); };
-    case ToolbarImage::Redo:
-        return [](QPainter& p, double u) { DrawTurnArrow(p, u, true); };
-    case ToolbarImage::FaceMarkers:
-        return DrawFaceMarkers;
-    case ToolbarImage::ResetView:
-        return DrawCross;
-    case ToolbarImage::Help:
-        return DrawQuestionMark;
+    case ToolbarImage::Undo: return [](QPainter& p, double u) { DrawTurnArrow(p, u, false); };
+    case ToolbarImage::Redo: return [](QPainter& p, double u) { DrawTurnArrow(p, u, true); };
+    case ToolbarImage::FaceMarkers: return DrawFaceMarkers;
+    case ToolbarImage::ResetView: return DrawCross;
+    case ToolbarImage::Help: return DrawQuestionMark;
     }
     return {};
 }

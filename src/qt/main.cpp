@@ -24,10 +24,8 @@ int main(int argc, char** argv) {
     // Without its socket this copy still runs; it only cannot be found by the next one.
     tesseron::SingleInstance instance(tesseron::SingleInstanceName());
     switch (instance.Start()) {
-    case tesseron::SingleInstance::Role::Run:
-        break;
-    case tesseron::SingleInstance::Role::Forwarded:
-        return 0;
+    case tesseron::SingleInstance::Role::Run: break;
+    case tesseron::SingleInstance::Role::Forwarded: return 0;
     case tesseron::SingleInstance::Role::NoAnswer:
         std::fprintf(stderr, "tesseron: a running copy does not answer on %s\n",
                      qPrintable(instance.Name()));

@@ -32,20 +32,14 @@ namespace {
 // Only Ctrl chords and F1: digits, keypad digits, arrows and Enter belong to the cube view.
 std::vector<QKeySequence> ShortcutsOf(int command) {
     switch (command) {
-    case CommandUndo:
-        return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    case CommandUndo: return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
     case CommandRedo:
         return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
-    case CommandLoadReplay:
-        return {QKeySequence(Qt::CTRL | Qt::Key_O)};
-    case CommandSaveReplay:
-        return {QKeySequence(Qt::CTRL | Qt::Key_S)};
-    case CommandExit:
-        return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
-    case CommandHelp:
-        return {QKeySequence(Qt::Key_F1)};
-    default:
-        return {};
+    case CommandLoadReplay: return {QKeySequence(Qt::CTRL | Qt::Key_O)};
+    case CommandSaveReplay: return {QKeySequence(Qt::CTRL | Qt::Key_S)};
+    case CommandExit: return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    case CommandHelp: return {QKeySequence(Qt::Key_F1)};
+    default: return {};
     }
 }
 
@@ -99,9 +93,7 @@ MainWindow::~MainWindow() {
     if (&ThePlatform() == platform_.get()) SetPlatform(nullptr);
 }
 
-Platform& MainWindow::Services() const {
-    return *platform_;
-}
+Platform& MainWindow::Services() const { return *platform_; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == menuBar() && event->type() == QEvent::FocusIn) {
@@ -116,9 +108,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::AddMenuEntries(QMenu& menu, std::span<const MenuEntry> entries) {
     for (const MenuEntry& entry : entries) {
         switch (entry.Kind) {
-        case MenuEntryKind::Separator:
-            menu.addSeparator();
-            break;
+        case MenuEntryKind::Separator: menu.addSeparator(); break;
         case MenuEntryKind::SubMenu: {
             QMenu* sub = menu.addMenu(TextOf(entry.Text));
             if (entry.Text == "Macro") macroMenu_ = sub;
@@ -242,9 +232,7 @@ void MainWindow::AddToolBar() {
     FitClientArea(client.width(), client.height());
 }
 
-void MainWindow::StartTicking() {
-    tick_.start();
-}
+void MainWindow::StartTicking() { tick_.start(); }
 
 void MainWindow::BringToFront() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

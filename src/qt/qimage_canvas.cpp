@@ -60,9 +60,7 @@ void QImageCanvas::BeginFrame(int width, int height) {
     painter_->setFont(QGuiApplication::font());
 }
 
-void QImageCanvas::EndFrame() {
-    painter_.reset();
-}
+void QImageCanvas::EndFrame() { painter_.reset(); }
 
 // The widget copies the back buffer to the screen when it paints; it already holds the last
 // complete frame.
@@ -110,8 +108,7 @@ void QImageCanvas::Polygon(const ScreenPoint* points, int count, const Pen& pen,
     if (!painter_ || count < 2 || (pen.Null && brush.Null)) return;
     std::vector<QPoint> q;
     q.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        q.emplace_back(points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i) q.emplace_back(points[i].x, points[i].y);
 
     if (pen.Null) {
         painter_->setPen(Qt::NoPen);
@@ -179,8 +176,7 @@ void QImageCanvas::Polyline(const ScreenPoint* points, int count, const Pen& pen
     if (pen.Null) return;
     const QColor c = ToQColor(pen.Colour);
     // Each segment draws its start, the next one its end; the last point stays out, as in GDI.
-    for (int i = 1; i < count; ++i)
-        Segment(points[i - 1], points[i], pen.Width, c);
+    for (int i = 1; i < count; ++i) Segment(points[i - 1], points[i], pen.Width, c);
 }
 
 // --- Text ---

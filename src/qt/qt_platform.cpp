@@ -11,17 +11,11 @@ void QtPlatform::InvalidateRect(const Rect& r) {
     view_.Invalidate(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
-void QtPlatform::InvalidateAll() {
-    view_.InvalidateAll();
-}
+void QtPlatform::InvalidateAll() { view_.InvalidateAll(); }
 
-void QtPlatform::UpdateWindow() {
-    view_.PaintPending();
-}
+void QtPlatform::UpdateWindow() { view_.PaintPending(); }
 
-Size QtPlatform::ClientSize() const {
-    return {view_.width(), view_.height()};
-}
+Size QtPlatform::ClientSize() const { return {view_.width(), view_.height()}; }
 
 void QtPlatform::CloseMainWindow() {
     // Queued: the core asks from inside a command, and the window must outlive that call.

@@ -30,7 +30,8 @@ Matrix3 Transposed(const Matrix3& m) {
 
 void Compose(const Matrix3& r) {
     // The new matrix is computed whole into a temporary before it replaces the old one.
-    ViewMatrix = Settings.RotBy == 0 ? Multiply(r, ViewMatrix) : Multiply(ViewMatrix, Transposed(r));
+    ViewMatrix =
+        Settings.RotBy == 0 ? Multiply(r, ViewMatrix) : Multiply(ViewMatrix, Transposed(r));
 }
 
 Vertex Apply(const Matrix3& m, const Vertex& v) {
@@ -125,7 +126,8 @@ void PrepareVertices() {
 }
 
 void ApplyViewMatrix() {
-    for (int i = 0; i < VertexTable.Count; ++i) ViewVertexTable[i] = Apply(ViewMatrix, ViewVertexTable[i]);
+    for (int i = 0; i < VertexTable.Count; ++i)
+        ViewVertexTable[i] = Apply(ViewMatrix, ViewVertexTable[i]);
 }
 
 } // namespace tesseron

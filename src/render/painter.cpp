@@ -78,7 +78,8 @@ void DrawTurningPicture(Canvas& canvas) {
         order[0] = &a.FarRestList;
         order[2] = &a.NearRestList;
     }
-    for (const PolygonList* list : order) DrawPolygonList(canvas, list->Records.data(), list->Count);
+    for (const PolygonList* list : order)
+        DrawPolygonList(canvas, list->Records.data(), list->Count);
 }
 
 // One line each, first point to second; per key layout mode.
@@ -86,8 +87,16 @@ struct IndicatorLine {
     int x0, y0, x1, y1; // offsets from the bottom-right corner (W, H)
 };
 constexpr IndicatorLine Indicator[3][5] = {
-    {{-12, -2, -2, -12}, {-2, -12, -2, -9}, {-2, -12, -5, -12}, {-12, -2, -9, -2}, {-12, -2, -12, -5}},
-    {{-12, -12, -2, -2}, {-12, -12, -9, -12}, {-12, -12, -12, -9}, {-2, -2, -2, -5}, {-2, -2, -5, -2}},
+    {{-12, -2, -2, -12},
+     {-2, -12, -2, -9},
+     {-2, -12, -5, -12},
+     {-12, -2, -9, -2},
+     {-12, -2, -12, -5}},
+    {{-12, -12, -2, -2},
+     {-12, -12, -9, -12},
+     {-12, -12, -12, -9},
+     {-2, -2, -2, -5},
+     {-2, -2, -5, -2}},
     {{-2, -7, -12, -7}, {-2, -7, -5, -10}, {-2, -7, -5, -4}, {-12, -7, -9, -4}, {-12, -7, -9, -10}},
 };
 

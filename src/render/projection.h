@@ -17,10 +17,10 @@ namespace tesseron {
 constexpr double ProjectionAngle = 30 * RadiansPerDegree;
 
 struct ProjectionState {
-    double ViewScale = 0;    // pixels per lattice unit
-    int HalfWidth = 0;       // projection centre
+    double ViewScale = 0; // pixels per lattice unit
+    int HalfWidth = 0;    // projection centre
     int HalfHeight = 0;
-    double DragScaleX = 0;   // degrees per pixel of a free view drag
+    double DragScaleX = 0; // degrees per pixel of a free view drag
     double DragScaleY = 0;
     friend bool operator==(const ProjectionState&, const ProjectionState&) = default;
 };

@@ -11,9 +11,7 @@ namespace {
 constexpr MenuEntry Item(std::string_view text, int command, bool checkable = false) {
     return {MenuEntryKind::Command, text, command, checkable, {}};
 }
-constexpr MenuEntry Separator() {
-    return {MenuEntryKind::Separator, {}, 0, false, {}};
-}
+constexpr MenuEntry Separator() { return {MenuEntryKind::Separator, {}, 0, false, {}}; }
 constexpr MenuEntry SubMenu(std::string_view text, std::span<const MenuEntry> items) {
     return {MenuEntryKind::SubMenu, text, 0, false, items};
 }
@@ -59,8 +57,6 @@ constexpr std::array<MenuPopup, 3> Popups = {{
 
 } // namespace
 
-std::span<const MenuPopup> MainMenuPopups() {
-    return Popups;
-}
+std::span<const MenuPopup> MainMenuPopups() { return Popups; }
 
 } // namespace tesseron

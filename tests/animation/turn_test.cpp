@@ -6,11 +6,11 @@
 
 #include "app/settings_file.h"
 #include "app/window_proc.h"
+#include "base/settings.h"
+#include "model/cube.h"
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
-#include "base/settings.h"
-#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -154,7 +154,8 @@ TEST_F(Turn, EveryCodeSplitsTheCubeIntoClosedBlocks) {
         for (auto& v : last.Corner) v = static_cast<std::int8_t>(v - 64);
         const Facelet& nearPanel = middle ? Last(a.NearRestList) : [&]() -> const Facelet& {
             for (int i = 0; i < 54; ++i)
-                if (a.NearRestList.Records[i].Colour == InteriorColour) return a.NearRestList.Records[i];
+                if (a.NearRestList.Records[i].Colour == InteriorColour)
+                    return a.NearRestList.Records[i];
             return a.NearRestList.Records[0];
         }();
         EXPECT_EQ(LatticePoint(last.Corner[0])[axis], LatticePoint(nearPanel.Corner[0])[axis])
@@ -180,7 +181,7 @@ TEST_F(Turn, CompletesOnTheTickThatReaches90) {
         double AStep;
         int InstantTurns;
         int Ticks;
-    } cases[] = {{10.0, 0, 9}, {7.0, 0, 13}, {30.0, 0, 3}, {45.0, 0, 2},
+    } cases[] = {{10.0, 0, 9}, {7.0, 0, 13},  {30.0, 0, 3}, {45.0, 0, 2},
                  {90.0, 0, 1}, {200.0, 0, 1}, {10.0, 1, 1}, {0.5, 0, 180}};
     for (const Case& c : cases) {
         test::StartCore();

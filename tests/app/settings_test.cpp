@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/program_folder.h"
+#include "base/settings.h"
 #include "render/colours.h"
 #include "support/core_state.h"
-#include "base/settings.h"
 #include "support/unprivileged_child.h"
 
 namespace tesseron {
@@ -50,18 +50,19 @@ ColourTableType DefaultTable() {
     return table;
 }
 
-const std::string DefaultText = "AStep=10.000000\n"
-                                "HideBars=1\n"
-                                "RotBy=1\n"
-                                "Color0=16711680\n"
-                                "Color1=65280\n"
-                                "Color2=16777215\n"
-                                "Color3=255\n"
-                                "Color4=16711935\n"
-                                "Color5=65535\n"
-                                "Color6=16777215\n"
-                                "Color7=8421504\n"
-                                "Color8=0\n";
+const std::string DefaultText =
+    "AStep=10.000000\n"
+    "HideBars=1\n"
+    "RotBy=1\n"
+    "Color0=16711680\n"
+    "Color1=65280\n"
+    "Color2=16777215\n"
+    "Color3=255\n"
+    "Color4=16711935\n"
+    "Color5=65535\n"
+    "Color6=16777215\n"
+    "Color7=8421504\n"
+    "Color8=0\n";
 
 // Each test works in a fresh folder under /tmp, removed afterwards.
 class SettingsFile : public test::CoreTest {
@@ -313,7 +314,7 @@ TEST_F(SettingsFile, DefaultsAreWrittenAsTwelveLinesInOrder) {
 
 TEST_F(SettingsFile, WriteThenReadGivesTheSameValues) {
     const ColourTableType colours = {0x000000, 0x123456, 0xffffffff, 0x80000000, 0x7fffffff,
-                                     0x00c0ff, 0x010203, 0xfefefe, 0x808080};
+                                     0x00c0ff, 0x010203, 0xfefefe,   0x808080};
     // The eight steps the rotation dialog offers, and one with a fraction.
     for (double step : {2.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0, 2.5}) {
         SCOPED_TRACE(step);

@@ -5,25 +5,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/stylus.h"
+#include "animation/playback.h"
 #include "animation/turn.h"
 #include "app/settings_file.h"
+#include "base/settings.h"
+#include "input/drag.h"
+#include "input/stylus.h"
+#include "input/view_input.h"
+#include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
 #include "render/lattice.h"
 #include "render/painter.h"
 #include "render/projection.h"
-#include "input/view_input.h"
+#include "render/sliders.h"
 #include "support/core_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
-#include "animation/playback.h"
-#include "base/settings.h"
-#include "render/sliders.h"
-#include "model/cube.h"
-#include "input/drag.h"
 
 namespace tesseron {
 namespace {
@@ -146,7 +146,8 @@ TEST_F(WindowProc, RefusalTable) {
                 effect = ViewMatrix[0][0] == 1.0 && ViewMatrix[0][2] == 0.0;
                 break;
             }
-            EXPECT_EQ(effect, taken[input][state]) << inputNames[input] << ", " << stateNames[state];
+            EXPECT_EQ(effect, taken[input][state])
+                << inputNames[input] << ", " << stateNames[state];
         }
 }
 
@@ -183,9 +184,7 @@ TEST_F(WindowProc, KeyMapInAllThreeLayouts) {
 
 TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
     Settings.RotBy = 1;
-    const struct {
-        double Y, X;
-    } views[] = {{0, 0}, {90, 0}, {180, 0}, {0, 90}, {45, -30}};
+    const struct { double Y, X; } views[] = {{0, 0}, {90, 0}, {180, 0}, {0, 90}, {45, -30}};
     for (const auto& v : views) {
         test::StartCore();
         RotateViewY(v.Y);
@@ -472,7 +471,6 @@ TEST_F(WindowProc, StatusLineTexts) {
         EXPECT_EQ(texts[0].Text, c.Text);
     }
 }
-
 
 TEST_F(WindowProc, SizeRefitsAndRepaintsAll) {
     platform.Client = {480, 536};

@@ -59,8 +59,7 @@ class CliRender : public ::testing::Test {
 
     std::vector<std::string> FilesInDir() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -112,8 +111,7 @@ TEST_F(CliRender, ColourOptionsChangeTheTable) {
 TEST_F(CliRender, FromAndMovesDrawTheSamePositionAsTurnComputes) {
     FaceletArray cube;
     BuildSolved(cube);
-    for (int code : {3, 16, 7})
-        ApplyMove(cube, code);
+    for (int code : {3, 16, 7}) ApplyMove(cube, code);
     const QImage moved = Render("moved.png", {"--moves", "3,16,7"});
     const QImage from = Render("from.png", {"--from", FormatColourLine(cube)});
     const QImage solved = Render("solved.png");
@@ -139,8 +137,7 @@ TEST_F(CliRender, RotationsApplyInOrderAboutTheChosenAxes) {
     };
     for (const auto& c : cases) {
         std::string trace;
-        for (const std::string& o : c.Options)
-            trace += o + " ";
+        for (const std::string& o : c.Options) trace += o + " ";
         SCOPED_TRACE(trace);
         const QImage image = Render("r.png", c.Options);
         EXPECT_EQ(At(image, TopCentre), c.Top);
@@ -172,8 +169,7 @@ TEST_F(CliRender, BarsAndMarkersAreDrawnOnlyWhenAsked) {
     const auto darkAround = [](const QImage& image, Spot s) {
         int n = 0;
         for (int y = s.y - 4; y <= s.y + 4; ++y)
-            for (int x = s.x - 4; x <= s.x + 4; ++x)
-                n += image.pixel(x, y) == Black;
+            for (int x = s.x - 4; x <= s.x + 4; ++x) n += image.pixel(x, y) == Black;
         return n;
     };
     const QImage marked = Render("marked.png", {"--markers"});
@@ -186,8 +182,7 @@ TEST_F(CliRender, BarsAndMarkersAreDrawnOnlyWhenAsked) {
 TEST_F(CliRender, BadUsageIsOneLineOnStderrAndStatus2) {
     const std::string out = PathOf("bad.png");
     std::string shortLine = "0";
-    for (int i = 1; i < 53; ++i)
-        shortLine += ",0";
+    for (int i = 1; i < 53; ++i) shortLine += ",0";
     const struct {
         std::vector<std::string> Args;
         const char* Mentions;

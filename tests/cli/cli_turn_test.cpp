@@ -24,9 +24,10 @@ std::string LineAfter(std::initializer_list<int> codes, const FaceletArray* from
 
 TEST(CliTurn, AppliesCodesGivenInAnyForm) {
     const std::string expected = LineAfter({0, 13, 8});
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"turn", "0,13,8"}, {"turn", "0", "13", "8"},
-          {"turn", "0, 13", "8"}, {"turn", "0 13 8"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"turn", "0,13,8"},
+                                                 {"turn", "0", "13", "8"},
+                                                 {"turn", "0, 13", "8"},
+                                                 {"turn", "0 13 8"}}) {
         const auto r = Cli(args);
         EXPECT_EQ(r.Status, 0) << r.Err;
         EXPECT_EQ(r.Out, expected);
@@ -52,14 +53,10 @@ TEST(CliTurn, BadInputIsOneLineOnStderrAndStatus2) {
         std::vector<std::string> Args;
         const char* Mentions;
     } cases[] = {
-        {{"turn", "18"}, "'18'"},
-        {{"turn", "1,two"}, "'two'"},
-        {{"turn", "-1"}, "'-1'"},
-        {{"turn", "--from", shortLine, "1"}, "53 values"},
-        {{"turn", "--from"}, "--from"},
-        {{"turn", "--frobnicate", "1"}, "'--frobnicate'"},
-        {{"spin", "1"}, "'spin'"},
-        {{}, "Usage"},
+        {{"turn", "18"}, "'18'"},       {{"turn", "1,two"}, "'two'"},
+        {{"turn", "-1"}, "'-1'"},       {{"turn", "--from", shortLine, "1"}, "53 values"},
+        {{"turn", "--from"}, "--from"}, {{"turn", "--frobnicate", "1"}, "'--frobnicate'"},
+        {{"spin", "1"}, "'spin'"},      {{}, "Usage"},
     };
     for (const auto& c : cases) {
         const auto r = Cli(c.Args);

@@ -4,19 +4,19 @@
 
 #include <cmath>
 
+#include "animation/playback.h"
 #include "animation/turn.h"
 #include "app/window_proc.h"
+#include "input/drag.h"
+#include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
+#include "render/faces_in_view.h"
 #include "render/painter.h"
 #include "render/projection.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
 #include "support/recording_platform.h"
-#include "animation/playback.h"
-#include "model/cube.h"
-#include "render/faces_in_view.h"
-#include "input/drag.h"
 
 namespace tesseron {
 namespace {
@@ -47,7 +47,7 @@ TEST(PointInTriangle, EdgesCountCornersDoNot) {
     const ScreenPoint p{0, 0}, q{10, 0}, r{0, 10};
     const struct {
         int x, y, Inside;
-    } cases[] = {{2, 2, 1}, {5, 0, 1}, {0, 5, 1}, {5, 5, 1}, {6, 6, 0}, {-1, 2, 0},
+    } cases[] = {{2, 2, 1}, {5, 0, 1},  {0, 5, 1},  {5, 5, 1},   {6, 6, 0}, {-1, 2, 0},
                  {0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {11, -1, 0}, {3, 3, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(PointInTriangle(c.x, c.y, p, q, r), c.Inside) << c.x << "," << c.y;
@@ -115,8 +115,8 @@ TEST_F(Stylus, DragTurnsCarryTheStartStickerTowardTheEnd) {
 TEST_F(Stylus, DragExamplesAndNonTurns) {
     const struct {
         int Start, End, Code;
-    } cases[] = {{0, 1, 1}, {0, 2, 1}, {2, 0, 0}, {0, 6, 7}, {9, 10, 13},
-                 {4, 8, -1}, {13, 17, -1}, {0, 9, -1}};
+    } cases[] = {{0, 1, 1},   {0, 2, 1},  {2, 0, 0},    {0, 6, 7},
+                 {9, 10, 13}, {4, 8, -1}, {13, 17, -1}, {0, 9, -1}};
     for (const auto& c : cases) {
         test::StartCore();
         for (int code : {3, 5}) {
@@ -147,8 +147,7 @@ TEST_F(Stylus, DragOffTheFaceIsReadFromTheOppositeNeighbour) {
             {0, 1, 0, 3}, // up off the face: column 0 from position 3
             {0, 3, 0, 1}, // left off the face: row 0 from position 1
             {4, 1, 1, 4}, // inside the face: the neighbour
-            {4, 5, 5, 4},
-            {8, 7, 8, 5},
+            {4, 5, 5, 4}, {8, 7, 8, 5},
         };
         for (const auto& k : cases) {
             Drag.DragStartFacelet = 9 * face + k.Start;

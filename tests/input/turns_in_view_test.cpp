@@ -50,8 +50,8 @@ class TurnsInView : public test::CoreTest {
         for (int i = 0; i < list.Count; ++i)
             for (std::int8_t v : list.Records[i].Corner) {
                 const Vertex& p = ViewVertexTable[v];
-                corners.insert({std::lround(p.x * 1000), std::lround(p.y * 1000),
-                                std::lround(p.z * 1000)});
+                corners.insert(
+                    {std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000)});
             }
         Animation.TurnAngle = 0;
         Animation.TurnCode = -1;

@@ -41,8 +41,8 @@ TEST_F(ViewInput, TopSliderAngleFromItsThumb) {
     const struct {
         int Thumb;
         double Angle;
-    } cases[] = {{215, 180.0}, {218, 180.0}, {125, 9.4736842105}, {120, 0.0}, {25, -180.0},
-                 {0, -180.0}};
+    } cases[] = {{215, 180.0}, {218, 180.0}, {125, 9.4736842105},
+                 {120, 0.0},   {25, -180.0}, {0, -180.0}};
     for (const auto& c : cases) {
         Sliders.TopSliderThumb = c.Thumb;
         SliderAngleFromThumb(SliderId::Top);
@@ -63,7 +63,8 @@ TEST_F(ViewInput, SliderMovesOnlyPastFiveDegrees) {
     // The slider and the thumb where it was and where it is.
     ASSERT_GE(platform.Invalidated.size(), 3u);
     const std::vector<Rect> last(platform.Invalidated.end() - 3, platform.Invalidated.end());
-    EXPECT_EQ(last, (std::vector<Rect>{Sliders.TopSliderRect, {115, 6, 125, 14}, {120, 6, 130, 14}}));
+    EXPECT_EQ(last,
+              (std::vector<Rect>{Sliders.TopSliderRect, {115, 6, 125, 14}, {120, 6, 130, 14}}));
     EXPECT_EQ(platform.Updates, 1);
 
     // Beyond the end the angle stays at 180 and the view stops turning.
@@ -111,7 +112,7 @@ TEST_F(ViewInput, DragsPastTheLeftOrTopEdgeStayOnThatSide) {
 
     test::StartCore();
     test::FitIdentityView();
-    BeginViewDrag(120, 10); // horizontal, about the top face
+    BeginViewDrag(120, 10);    // horizontal, about the top face
     ContinueViewDrag(-40, 10); // 160 pixels to the left: -240 degrees
     ExpectView(After(RotateViewY, -240));
 }
@@ -142,8 +143,11 @@ TEST_F(ViewInput, FreeDragDirectionFromTheStartingTriangle) {
     const struct {
         int x, y;
         int Mode, Face, Axis;
-    } cases[] = {{10, 134, 2, 2, 0}, {230, 134, 2, 0, 1}, {120, 10, 1, 1, 2},
-                 {120, 260, 1, 1, 2}, {120, 134, 1, 1, 2}};
+    } cases[] = {{10, 134, 2, 2, 0},
+                 {230, 134, 2, 0, 1},
+                 {120, 10, 1, 1, 2},
+                 {120, 260, 1, 1, 2},
+                 {120, 134, 1, 1, 2}};
     for (const auto& c : cases) {
         BeginViewDrag(c.x, c.y);
         EXPECT_EQ(Drag.DragMode, c.Mode) << c.x << "," << c.y;
@@ -161,18 +165,18 @@ TEST_F(ViewInput, FreeDragTrianglesEndAtTheDiagonals) {
         int x, y;
         Kind Expected;
     } cases[] = {
-        {30, 34, LeftVertical},   {30, 33, Horizontal},     // left, upper diagonal at 33.5
-        {30, 234, LeftVertical},  {30, 235, Horizontal},    // left, lower diagonal at 234.5
-        {119, 134, LeftVertical}, {120, 134, Horizontal},   // the middle line
-        {121, 134, RightVertical},                          //
-        {210, 34, RightVertical}, {210, 33, Horizontal},    // right, upper diagonal at 33.5
-        {210, 234, RightVertical}, {210, 235, Horizontal},  // right, lower diagonal at 234.5
+        {30, 34, LeftVertical},    {30, 33, Horizontal},   // left, upper diagonal at 33.5
+        {30, 234, LeftVertical},   {30, 235, Horizontal},  // left, lower diagonal at 234.5
+        {119, 134, LeftVertical},  {120, 134, Horizontal}, // the middle line
+        {121, 134, RightVertical},                         //
+        {210, 34, RightVertical},  {210, 33, Horizontal},  // right, upper diagonal at 33.5
+        {210, 234, RightVertical}, {210, 235, Horizontal}, // right, lower diagonal at 234.5
     };
     for (const auto& c : cases) {
         BeginViewDrag(c.x, c.y);
         const Kind got = Drag.DragMode == DragModeTopOrHorizontal ? Horizontal
-                         : Drag.DragAxis == 0                    ? LeftVertical
-                                                                 : RightVertical;
+                         : Drag.DragAxis == 0                     ? LeftVertical
+                                                                  : RightVertical;
         EXPECT_EQ(got, c.Expected) << c.x << "," << c.y;
         // The face is the one in view at that place.
         const int face = c.Expected == Horizontal     ? FacesInView.TopFace
@@ -183,7 +187,7 @@ TEST_F(ViewInput, FreeDragTrianglesEndAtTheDiagonals) {
 }
 
 TEST_F(ViewInput, FreeDragTurnsInWholeSteps) {
-    BeginViewDrag(120, 10); // horizontal, about the top face
+    BeginViewDrag(120, 10);    // horizontal, about the top face
     ContinueViewDrag(123, 10); // 4.5 degrees: nothing
     ExpectView(After(RotateViewY, 0));
     EXPECT_EQ(Drag.DragAnchorX, 120);

@@ -4,11 +4,11 @@
 
 #include <set>
 
+#include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
-#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -25,8 +25,8 @@ struct SolvedRecordCase {
 
 TEST(SolvedState, RecordsMatchTheCornerTable) {
     const SolvedRecordCase cases[] = {
-        {0, {{0, 1, 5, 4}, 0}},       {9, {{16, 17, 1, 0}, 1}},    {18, {{3, 19, 23, 7}, 2}},
-        {27, {{20, 16, 0, 4}, 3}},    {36, {{12, 13, 29, 28}, 4}}, {53, {{58, 62, 63, 59}, 5}},
+        {0, {{0, 1, 5, 4}, 0}},    {9, {{16, 17, 1, 0}, 1}},    {18, {{3, 19, 23, 7}, 2}},
+        {27, {{20, 16, 0, 4}, 3}}, {36, {{12, 13, 29, 28}, 4}}, {53, {{58, 62, 63, 59}, 5}},
     };
     FaceletArray cube;
     BuildSolved(cube);
@@ -38,8 +38,8 @@ TEST(SolvedState, RecordsMatchTheCornerTable) {
 // row and column directions.
 TEST(SolvedState, FaceletGeometryFollowsTheFaceTable) {
     struct FaceGeometry {
-        int Axis, Sign;            // plane: coordinate Axis = 3 * Sign
-        int RowAxis, RowSign;      // row index r follows this axis in this sense
+        int Axis, Sign;       // plane: coordinate Axis = 3 * Sign
+        int RowAxis, RowSign; // row index r follows this axis in this sense
         int ColumnAxis, ColumnSign;
     };
     const FaceGeometry faces[6] = {

@@ -18,7 +18,7 @@ TEST_F(History, FullHistoryDropsTheOldestEntry) {
     for (int i = 0; i < 1025; ++i) RecordMoveCode(i % 18);
     EXPECT_EQ(MoveHistory.HistoryLength, 1024);
     EXPECT_EQ(MoveHistory.HistoryPosition, 1024);
-    EXPECT_EQ(MoveHistory.Entries[1], 1);           // the second turn made
+    EXPECT_EQ(MoveHistory.Entries[1], 1);            // the second turn made
     EXPECT_EQ(MoveHistory.Entries[1024], 1024 % 18); // the last one
 }
 

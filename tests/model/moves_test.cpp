@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "support/cube_fixtures.h"
 #include "model/cube.h"
+#include "support/cube_fixtures.h"
 
 namespace tesseron {
 namespace {
@@ -58,8 +58,8 @@ TEST(ApplyMove, EveryCodeFollowsTheImagePointRule) {
     struct Slice {
         int Axis, Low, High;
     };
-    const Slice slices[9] = {{1, 1, 3},  {1, -1, 1}, {1, -3, -1}, {0, -3, -1}, {0, -1, 1},
-                             {0, 1, 3},  {2, 1, 3},  {2, -1, 1},  {2, -3, -1}};
+    const Slice slices[9] = {{1, 1, 3}, {1, -1, 1}, {1, -3, -1}, {0, -3, -1}, {0, -1, 1},
+                             {0, 1, 3}, {2, 1, 3},  {2, -1, 1},  {2, -3, -1}};
     const auto image = [](int code, Point3 p) -> Point3 {
         const int x = p[0], y = p[1], z = p[2];
         const bool odd = code % 2 != 0;
@@ -127,7 +127,8 @@ TEST(ApplyMove, VertexBytesNeverChange) {
     const FaceletArray before = cube;
     for (int code = 0; code < MoveCodeCount; ++code) ApplyMove(cube, code);
     for (int i = 0; i < FaceletCount; ++i)
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(cube.Records[i].Corner[k], before.Records[i].Corner[k]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(cube.Records[i].Corner[k], before.Records[i].Corner[k]);
 }
 
 TEST(ApplyMove, TopTurnFromSolved) {

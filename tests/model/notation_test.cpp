@@ -56,8 +56,12 @@ TEST(MoveCodes, SeparatorsAndErrors) {
     const struct {
         const char* Text;
         std::vector<int> Codes;
-    } good[] = {{"0", {0}},         {"1,2,17", {1, 2, 17}}, {"1 2  3", {1, 2, 3}},
-                {"4, 5 ,6", {4, 5, 6}}, {"", {}},           {"  ", {}},
+    } good[] = {{"0", {0}},
+                {"1,2,17", {1, 2, 17}},
+                {"1 2  3", {1, 2, 3}},
+                {"4, 5 ,6", {4, 5, 6}},
+                {"", {}},
+                {"  ", {}},
                 {"07", {7}}};
     for (const auto& c : good) {
         const auto codes = ParseMoveCodes(c.Text);
@@ -67,8 +71,13 @@ TEST(MoveCodes, SeparatorsAndErrors) {
     const struct {
         const char* Text;
         const char* Mentions;
-    } bad[] = {{"18", "'18'"}, {"-1", "'-1'"}, {"1,x", "'x'"}, {"3a", "'3a'"},
-               {"1,,2", "empty"}, {",1", "empty"}, {"99999999999", "'99999999999'"}};
+    } bad[] = {{"18", "'18'"},
+               {"-1", "'-1'"},
+               {"1,x", "'x'"},
+               {"3a", "'3a'"},
+               {"1,,2", "empty"},
+               {",1", "empty"},
+               {"99999999999", "'99999999999'"}};
     for (const auto& c : bad) {
         ParseError error;
         EXPECT_FALSE(ParseMoveCodes(c.Text, &error)) << c.Text;

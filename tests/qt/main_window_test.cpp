@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "animation/turn.h"
-#include "base/settings.h"
 #include "app/startup.h"
 #include "app/window_proc.h"
+#include "base/settings.h"
+#include "input/view_input.h"
+#include "model/cube.h"
 #include "model/facelet.h"
 #include "model/history.h"
 #include "model/moves.h"
@@ -31,11 +33,9 @@
 #include "render/lattice.h"
 #include "render/painter.h"
 #include "render/projection.h"
-#include "input/view_input.h"
 #include "render/sliders.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
-#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -101,8 +101,7 @@ class MainWindowTest : public ::testing::Test {
 
     static ColourSnapshot Colours(const FaceletArray& cube) {
         ColourSnapshot c{};
-        for (int i = 0; i < FaceletCount; ++i)
-            c[i] = cube.Records[i].Colour;
+        for (int i = 0; i < FaceletCount; ++i) c[i] = cube.Records[i].Colour;
         return c;
     }
 
@@ -122,8 +121,7 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, OpensTitledWithItsIconAndTheViewFocusedAt480x536) {
     EXPECT_EQ(window_->windowTitle(), "Tesseron");
     const QList<QSize> sizes = window_->windowIcon().availableSizes();
-    for (int s : {16, 32, 48, 64})
-        EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
+    for (int s : {16, 32, 48, 64}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
 
     EXPECT_EQ(window_->centralWidget(), &View());
     EXPECT_EQ(View().size(), QSize(480, 536));
@@ -469,8 +467,7 @@ TEST_F(MainWindowTest, DragOffTheCubeRotatesTheView) {
     const Matrix3 start = ViewMatrix;
     const QPoint from(20, View().height() - 20);
     QTest::mousePress(&View(), Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(&View(), from + QPoint(8 * step, 0));
+    for (int step = 1; step <= 10; ++step) QTest::mouseMove(&View(), from + QPoint(8 * step, 0));
     QTest::mouseRelease(&View(), Qt::LeftButton, {}, from + QPoint(80, 0));
     EXPECT_NE(ViewMatrix, start);
     EXPECT_EQ(MoveHistory.HistoryLength, 0);

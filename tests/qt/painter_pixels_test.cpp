@@ -39,12 +39,15 @@ TEST(PainterPixels, EveryVisibleFaceletShowsItsColourAtItsCentre) {
         int checked = 0;
         for (int i = 0; i < FaceletCount; ++i) {
             const Facelet& f = Facelets.Records[i];
-            const ScreenPoint p0 = ScreenPointTable[f.Corner[0]], p1 = ScreenPointTable[f.Corner[1]],
-                              p2 = ScreenPointTable[f.Corner[2]], p3 = ScreenPointTable[f.Corner[3]];
+            const ScreenPoint p0 = ScreenPointTable[f.Corner[0]],
+                              p1 = ScreenPointTable[f.Corner[1]],
+                              p2 = ScreenPointTable[f.Corner[2]],
+                              p3 = ScreenPointTable[f.Corner[3]];
             const long long facing = static_cast<long long>(p2.y - p1.y) * (p0.x - p1.x) -
                                      static_cast<long long>(p2.x - p1.x) * (p0.y - p1.y);
             // Faces seen nearly edge-on have no inside wide enough to sample.
-            const double area = std::abs(0.5 * ((p0.x - p2.x) * (p1.y - p3.y) - (p1.x - p3.x) * (p0.y - p2.y)));
+            const double area =
+                std::abs(0.5 * ((p0.x - p2.x) * (p1.y - p3.y) - (p1.x - p3.x) * (p0.y - p2.y)));
             if (facing <= 0 || area < 150) continue;
             const int x = (p0.x + p1.x + p2.x + p3.x) / 4, y = (p0.y + p1.y + p2.y + p3.y) / 4;
             const QColor seen = frame.pixelColor(static_cast<int>(x * v.Ratio + v.Ratio / 2),

@@ -41,7 +41,8 @@ Difference DifferenceOutside(const QImage& before, const QImage& after, const QR
         const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < b.width(); ++x) {
             if (pa[x] == pb[x] || allowed.contains(QPoint(x, y))) continue;
-            if (d.Outside++ < 4) d.Where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            if (d.Outside++ < 4)
+                d.Where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
         }
     }
     return d;
@@ -73,7 +74,9 @@ class Picture : public ::testing::Test {
         return {(q.p[0].x + q.p[1].x + q.p[2].x + q.p[3].x) / 4,
                 (q.p[0].y + q.p[1].y + q.p[2].y + q.p[3].y) / 4};
     }
-    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    int Uniform(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
 
     void Drag(ScreenPoint from, ScreenPoint to) {
         OnStylusDown(from.x, from.y);
@@ -116,9 +119,9 @@ class Picture : public ::testing::Test {
             return "enter or 5";
         }
         if (kind < 90) {
-            static constexpr int commands[] = {CommandReset, CommandUndo, CommandUndo,
-                                               CommandRedo, CommandFaceMarkers,
-                                               CommandClearHistory, CommandResetView};
+            static constexpr int commands[] = {
+                CommandReset,       CommandUndo,         CommandUndo,     CommandRedo,
+                CommandFaceMarkers, CommandClearHistory, CommandResetView};
             const int command = commands[Uniform(0, 6)];
             OnCommand(command);
             return "command " + std::to_string(command);
@@ -148,15 +151,15 @@ class Picture : public ::testing::Test {
             const QImage after = test::FreshFrame();
             if (after.size() == before.size()) {
                 const Difference d = DifferenceOutside(before, after, asked);
-                ASSERT_EQ(d.Outside, 0) << "event " << i << ", " << event
-                                        << ": changed pixels outside the repaint region:"
-                                        << d.Where;
+                ASSERT_EQ(d.Outside, 0)
+                    << "event " << i << ", " << event
+                    << ": changed pixels outside the repaint region:" << d.Where;
             }
             screen_->PaintPending();
             const Difference stale = DifferenceOutside(after, screen_->Screen(), QRegion());
-            ASSERT_EQ(stale.Outside, 0) << "event " << i << ", " << event
-                                        << ": the screen differs from a fresh frame at"
-                                        << stale.Where;
+            ASSERT_EQ(stale.Outside, 0)
+                << "event " << i << ", " << event << ": the screen differs from a fresh frame at"
+                << stale.Where;
             before = after;
         }
     }

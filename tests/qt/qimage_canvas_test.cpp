@@ -38,8 +38,7 @@ struct Frame {
         std::set<QRgb> out;
         const QImage& img = canvas.BackBuffer();
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                out.insert(img.pixel(x, y));
+            for (int x = 0; x < img.width(); ++x) out.insert(img.pixel(x, y));
         return out;
     }
     int Count(QRgb colour) {
@@ -47,8 +46,7 @@ struct Frame {
         int n = 0;
         const QImage& img = canvas.BackBuffer();
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                n += img.pixel(x, y) == colour;
+            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
         return n;
     }
     QImageCanvas canvas;
@@ -274,8 +272,7 @@ TEST(QImageCanvas, RatioTwoDoublesTheBufferAndKeepsLinesCrisp) {
     EXPECT_EQ(two.Frame().size(), QSize(60, 48));
     int mismatches = 0;
     for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x)
-            mismatches += b.pixel(x, y) != a.pixel(x / 2, y / 2);
+        for (int x = 0; x < b.width(); ++x) mismatches += b.pixel(x, y) != a.pixel(x / 2, y / 2);
     EXPECT_EQ(mismatches, 0);
     // The horizontal stroke of the plus: device rows 20 and 21, device columns 14..27.
     EXPECT_EQ(b.pixel(14, 20), BlackRgb);

@@ -69,7 +69,7 @@ TEST(Classify, CompleteRightFaceFromTheTable) {
     FacesInView.RightFace = -1;
     CompleteRightFace();
     EXPECT_EQ(FacesInView.RightFace, 0); // as at rest
-    FacesInView.RightFace = 3; // set already: left alone
+    FacesInView.RightFace = 3;           // set already: left alone
     CompleteRightFace();
     EXPECT_EQ(FacesInView.RightFace, 3);
 }
@@ -140,7 +140,9 @@ TEST_F(InView, GeneralViewsNameTheVisibleFacesByTheirPlaces) {
             clear = clear && std::abs(towards) > 0.2;
         }
         if (!clear || visible.size() != 3) continue;
-        const auto place = [&](int f) { return test::OnScreen(test::Apply(ViewMatrix, FaceNormal(f))); };
+        const auto place = [&](int f) {
+            return test::OnScreen(test::Apply(ViewMatrix, FaceNormal(f)));
+        };
         std::sort(visible.begin(), visible.end(),
                   [&](int a, int b) { return place(a)[1] < place(b)[1]; });
         const int top = visible[0];
@@ -155,8 +157,8 @@ TEST_F(InView, GeneralViewsNameTheVisibleFacesByTheirPlaces) {
         EXPECT_EQ(FacesInView.TopFace, top) << "trial " << trial;
         EXPECT_EQ(FacesInView.LeftFace, left) << "trial " << trial;
         EXPECT_EQ(FacesInView.RightFace, right) << "trial " << trial;
-        const double hand = test::DotOf(test::Cross(FaceNormal(left), FaceNormal(top)),
-                                        FaceNormal(right));
+        const double hand =
+            test::DotOf(test::Cross(FaceNormal(left), FaceNormal(top)), FaceNormal(right));
         EXPECT_EQ(hand, 1.0) << "trial " << trial;
         ++checked;
     }

@@ -4,11 +4,11 @@
 
 #include "animation/turn.h"
 #include "app/settings_file.h"
+#include "base/settings.h"
+#include "model/cube.h"
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
-#include "base/settings.h"
-#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -95,12 +95,12 @@ TEST_F(Lattice, RotateViewInStepsCases) {
         char Primitive; // '-' none
         double Applied;
     } cases[] = {
-        {1, 4.9, 2, 0, 0, 'X', 0.0},  {1, -7.0, 1, 2, -1, 'Y', -5.0},
-        {1, 12.5, 2, 0, 2, 'X', 10.0}, {1, 10.0, -1, 2, 2, '-', 0},
-        {1, 10.0, 6, 1, 2, '-', 0},   {1, 10.0, 0, 3, 2, '-', 0},
-        {1, 10.0, 0, 1, 2, 'Z', 10.0}, {1, 10.0, 0, 0, 2, 'Z', -10.0},
-        {1, 10.0, 3, 2, 2, 'X', 10.0}, {1, 10.0, 4, 1, 2, 'Y', -10.0},
-        {1, 10.0, 5, 0, 2, 'Z', 10.0}, {0, 10.0, 4, 0, 2, 'X', -10.0},
+        {1, 4.9, 2, 0, 0, 'X', 0.0},     {1, -7.0, 1, 2, -1, 'Y', -5.0},
+        {1, 12.5, 2, 0, 2, 'X', 10.0},   {1, 10.0, -1, 2, 2, '-', 0},
+        {1, 10.0, 6, 1, 2, '-', 0},      {1, 10.0, 0, 3, 2, '-', 0},
+        {1, 10.0, 0, 1, 2, 'Z', 10.0},   {1, 10.0, 0, 0, 2, 'Z', -10.0},
+        {1, 10.0, 3, 2, 2, 'X', 10.0},   {1, 10.0, 4, 1, 2, 'Y', -10.0},
+        {1, 10.0, 5, 0, 2, 'Z', 10.0},   {0, 10.0, 4, 0, 2, 'X', -10.0},
         {0, 10.0, -1, 1, 2, 'Z', -10.0}, {0, -15.0, 2, 2, -3, 'Y', 15.0},
     };
     for (const Case& c : cases) {

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "animation/turn.h"
+#include "base/settings.h"
+#include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
 #include "render/colours.h"
 #include "render/projection.h"
+#include "render/sliders.h"
 #include "support/core_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
-#include "base/settings.h"
-#include "render/sliders.h"
-#include "model/cube.h"
 
 namespace tesseron {
 namespace {
@@ -166,7 +166,8 @@ TEST_F(Paint, TurnDrawsTheListsInVisibilityOrder) {
     const struct {
         int Code;
         bool NearLast;
-    } cases[] = {{0, false}, {4, true}, {2, false}, {8, false}, {12, false}, {16, true}, {10, false}};
+    } cases[] = {{0, false},  {4, true},  {2, false}, {8, false},
+                 {12, false}, {16, true}, {10, false}};
     for (const auto& c : cases) {
         test::StartCore();
         test::FitIdentityView();
@@ -184,8 +185,8 @@ TEST_F(Paint, TurnDrawsTheListsInVisibilityOrder) {
         const auto far = drawn(Animation.FarRestList), near = drawn(Animation.NearRestList),
                    turning = drawn(Animation.TurningList);
         std::vector<test::DrawCall> expected;
-        for (const auto* part : c.NearLast ? std::vector{&far, &turning, &near}
-                                           : std::vector{&near, &turning, &far})
+        for (const auto* part :
+             c.NearLast ? std::vector{&far, &turning, &near} : std::vector{&near, &turning, &far})
             expected.insert(expected.end(), part->begin(), part->end());
         const auto polygons = canvas.Of(Kind::Polygon);
         ASSERT_EQ(polygons.size(), expected.size()) << "code " << c.Code;
@@ -209,7 +210,8 @@ TEST_F(Paint, SearchRunningReshowsTheLastFrame) {
 }
 
 TEST_F(Paint, BlankAndBackFacingRecordsAreNeverDrawn) {
-    Facelet records[3] = {Facelet{}, Facelets.Records[45], Facelets.Records[0]}; // blank, Left, Right
+    Facelet records[3] = {Facelet{}, Facelets.Records[45],
+                          Facelets.Records[0]}; // blank, Left, Right
     DrawPolygonList(canvas, records, 3);
     ASSERT_EQ(canvas.Of(Kind::Polygon).size(), 1u);
     EXPECT_EQ(canvas.Of(Kind::Polygon)[0].BrushUsed, FaceBrush(0));

@@ -58,7 +58,9 @@ TEST_F(Fit, OddSizesLoseTheirLastPixel) {
     const struct {
         Size Client;
         int HalfWidth, HalfHeight;
-    } cases[] = {{{240, 268}, 120, 134}, {{241, 268}, 120, 134}, {{241, 269}, 120, 134},
+    } cases[] = {{{240, 268}, 120, 134},
+                 {{241, 268}, 120, 134},
+                 {{241, 269}, 120, 134},
                  {{481, 536}, 240, 268}};
     for (const auto& c : cases) {
         platform.Client = c.Client;
@@ -72,8 +74,8 @@ TEST_F(Fit, DegenerateFitsKeepThePreviousScaleAndCentre) {
     test::FitIdentityView();
     const ProjectionState good = Projection;
     const auto points = ScreenPointTable;
-    for (Size client : {Size{0, 0}, Size{1, 268}, Size{40, 268}, Size{41, 268}, Size{240, 20},
-                        Size{-5, 300}}) {
+    for (Size client :
+         {Size{0, 0}, Size{1, 268}, Size{40, 268}, Size{41, 268}, Size{240, 20}, Size{-5, 300}}) {
         platform.Client = client;
         FitViewToWindow();
         EXPECT_EQ(Projection.ViewScale, good.ViewScale) << client.width << "x" << client.height;

@@ -39,7 +39,7 @@ using Vec3 = std::array<double, 3>;
 
 // The outward normal of face f: 0 +z, 1 +y, 2 +x, 3 -x, 4 -y, 5 -z.
 inline Vec3 FaceNormal(int face) {
-    static constexpr Vec3 normals[6] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0},
+    static constexpr Vec3 normals[6] = {{0, 0, 1},  {0, 1, 0},  {1, 0, 0},
                                         {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
     return normals[face];
 }
@@ -50,7 +50,9 @@ inline Vec3 Apply(const Matrix3& m, const Vec3& v) {
             m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
 
-inline double DotOf(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline double DotOf(const Vec3& a, const Vec3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 inline Vec3 Cross(const Vec3& a, const Vec3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
