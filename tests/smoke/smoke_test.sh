@@ -87,6 +87,15 @@ wait_for_exit() {
     return 1
 }
 
+# Ctrl+Q in the window ends the process with 0; $3 names the run in the failure.
+quit_with_ctrl_q() {
+    local pid=$1 window=$2 what=$3
+    xdotool windowfocus --sync "$window"
+    xdotool key ctrl+q
+    wait_for_exit "$pid" 15 || fail "Ctrl+Q did not end $what"
+    [ "$status" -eq 0 ] || fail "$what ended with status $status after Ctrl+Q"
+}
+
 # The screen's pixels only: xwd files of the same picture may differ in their padding.
 shot() {
     xwd -root -silent >"$work/$1.xwd"
@@ -137,10 +146,7 @@ count=$(window_count)
 [ "$count" -eq 1 ] || fail "$count windows are open after the second start"
 
 # 3. Ctrl+Q closes the window and the program ends with 0.
-xdotool windowfocus --sync "$window"
-xdotool key ctrl+q
-wait_for_exit "$first" 15 || fail "Ctrl+Q did not end the program"
-[ "$status" -eq 0 ] || fail "the program ended with status $status after Ctrl+Q"
+quit_with_ctrl_q "$first" "$window" "the program"
 
 # 4. A killed run leaves its socket behind; the next start clears it and opens its window.
 start
@@ -151,10 +157,7 @@ wait "$killed" 2>/dev/null || true
 start
 last=$started
 window=$(find_window) || no_window "$last" "the start after a killed run"
-xdotool windowfocus --sync "$window"
-xdotool key ctrl+q
-wait_for_exit "$last" 15 || fail "the start after the killed run did not end on Ctrl+Q"
-[ "$status" -eq 0 ] || fail "the start after the killed run ended with status $status"
+quit_with_ctrl_q "$last" "$window" "the start after the killed run"
 
 # 5. Two starts at the same moment, a few times: one of them ends with 0 at once and the other
 # runs with the only window.
@@ -180,10 +183,7 @@ for round in 1 2 3 4 5; do
     kill -0 "$running" 2>/dev/null || fail "round $round: neither start runs"
     count=$(window_count)
     [ "$count" -eq 1 ] || fail "round $round: $count windows after two starts at the same moment"
-    xdotool windowfocus --sync "$window"
-    xdotool key ctrl+q
-    wait_for_exit "$running" 15 || fail "round $round: Ctrl+Q did not end the running copy"
-    [ "$status" -eq 0 ] || fail "round $round: the running copy ended with status $status"
+    quit_with_ctrl_q "$running" "$window" "round $round: the running copy"
 done
 
 # 6. On an AZERTY layout the top-row key of the 1 gives '&' unshifted, yet it turns the cube.
@@ -195,6 +195,4 @@ xdotool windowfocus --sync "$window"
 settled azerty_before || fail "the picture keeps changing on the AZERTY layout"
 xdotool key ampersand
 settled azerty_after azerty_before || fail "the '&' key (the 1 key) changed nothing on AZERTY"
-xdotool key ctrl+q
-wait_for_exit "$last" 15 || fail "Ctrl+Q did not end the program on the AZERTY layout"
-[ "$status" -eq 0 ] || fail "the program ended with status $status on the AZERTY layout"
+quit_with_ctrl_q "$last" "$window" "the program on the AZERTY layout"
