@@ -14,8 +14,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/program_folder.h"
 #include "base/atomic_file.h"
+#include "base/program_folder.h"
 #include "base/settings.h"
 #include "render/colours.h"
 

@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
 #include "animation/turn.h"
-#include "app/program_folder.h"
 #include "app/settings_file.h"
 #include "app/window_proc.h"
 #include "base/platform.h"
+#include "base/program_folder.h"
 #include "base/settings.h"
 #include "input/drag.h"
 #include "model/cube.h"

@@ -2,6 +2,9 @@
 // The services the core asks of the platform, in the core's own words. src/qt/ implements them
 // for the real window; tests use a recording fake; tesseron-cli has an offscreen stand-in.
 
+#include <functional>
+#include <string>
+
 #include "base/geometry.h"
 
 namespace tesseron {
@@ -19,10 +22,28 @@ class Platform {
     virtual Size ClientSize() const = 0;
     // Asks the main window to close; the program then ends normally.
     virtual void CloseMainWindow() = 0;
+
+    // Opens the help page, a local file, in the desktop's web browser; when that fails or the
+    // file is missing, shows it (or a line saying it is missing) in a viewer of its own.
+    virtual void OpenHelpPage(const std::string& path) = 0;
+    // A modal message box with an OK button, owned by the window or dialog in front; returns
+    // once it is closed.
+    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // Runs work on the user-interface thread after the event in hand. The one service any
+    // thread may call.
+    virtual void PostToUserInterface(std::function<void()> work) = 0;
+
+    // The solution dialog "Finding solution": modal, so the tick and painting go on behind it.
+    // Runs until EndSolutionDialog; Esc or its close button ask CancelFind (ui/solution.h).
+    virtual void RunSolutionDialog() = 0;
+    // Its status text and its progress bar's position (0..17).
+    virtual void ShowSolutionProgress(const std::string& status, int position) = 0;
+    virtual void EndSolutionDialog() = 0;
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
-// invalidate, paint or close. Services added later stay no-ops here.
+// invalidate, paint or close, no dialogs or messages. With no event loop, posted work runs at
+// once.
 class HeadlessPlatform : public Platform {
   public:
     explicit HeadlessPlatform(Size client = {}) : client_(client) {}
@@ -31,6 +52,12 @@ class HeadlessPlatform : public Platform {
     void UpdateWindow() override {}
     Size ClientSize() const override { return client_; }
     void CloseMainWindow() override {}
+    void OpenHelpPage(const std::string&) override {}
+    void ShowMessage(const std::string&, const std::string&) override {}
+    void PostToUserInterface(std::function<void()> work) override { work(); }
+    void RunSolutionDialog() override {}
+    void ShowSolutionProgress(const std::string&, int) override {}
+    void EndSolutionDialog() override {}
 
   private:
     Size client_;

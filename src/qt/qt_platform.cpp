@@ -1,5 +1,7 @@
 #include "qt/qt_platform.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -23,5 +25,26 @@ void QtPlatform::CloseMainWindow() {
     QMetaObject::invokeMethod(
         window, [window] { window->close(); }, Qt::QueuedConnection);
 }
+
+void QtPlatform::OpenHelpPage(const std::string&) {}
+
+void QtPlatform::ShowMessage(const std::string& text, const std::string& caption) {
+    // Owned by what is in front: the solution dialog while it runs, else the main window.
+    QWidget* owner = QApplication::activeModalWidget();
+    QMessageBox::information(owner ? owner : &mainWindow_, QString::fromStdString(caption),
+                             QString::fromStdString(text));
+}
+
+void QtPlatform::PostToUserInterface(std::function<void()> work) {
+    // Queued on the main window, which lives on the user-interface thread: safe from any thread,
+    // and dropped if the window is gone.
+    QMetaObject::invokeMethod(&mainWindow_, std::move(work), Qt::QueuedConnection);
+}
+
+void QtPlatform::RunSolutionDialog() {}
+
+void QtPlatform::ShowSolutionProgress(const std::string&, int) {}
+
+void QtPlatform::EndSolutionDialog() {}
 
 } // namespace tesseron

@@ -18,6 +18,12 @@ class QtPlatform final : public Platform {
     void UpdateWindow() override;
     Size ClientSize() const override;
     void CloseMainWindow() override;
+    void OpenHelpPage(const std::string& path) override;
+    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void PostToUserInterface(std::function<void()> work) override;
+    void RunSolutionDialog() override;
+    void ShowSolutionProgress(const std::string& status, int position) override;
+    void EndSolutionDialog() override;
 
   private:
     QWidget& mainWindow_;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "base/settings.h"
 #include "render/colours.h"
 #include "support/core_state.h"

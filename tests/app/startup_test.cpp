@@ -7,8 +7,8 @@
 #include <string>
 
 #include "animation/turn.h"
-#include "app/program_folder.h"
 #include "app/window_proc.h"
+#include "base/program_folder.h"
 #include "base/settings.h"
 #include "input/drag.h"
 #include "model/cube.h"

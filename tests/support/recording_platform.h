@@ -1,7 +1,15 @@
 #pragma once
 // A platform that records every request, for assertions, and answers with a set client size.
+// Posted work waits in a queue (any thread may post) until a test runs it, or until the modal
+// solution dialog's loop does.
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/platform.h"
@@ -15,12 +23,64 @@ class RecordingPlatform : public Platform {
     int Updates = 0;
     int CloseRequests = 0;
     Size Client{240, 268};
+    std::vector<std::string> HelpPages;
+    std::vector<std::pair<std::string, std::string>> Messages; // text, caption
+    // The solution dialog: how often it opened, whether it is open, what it last showed.
+    int SolutionDialogs = 0;
+    bool SolutionDialogOpen = false;
+    std::vector<std::pair<std::string, int>> SolutionProgress;
+    // Runs once the dialog's loop has started (a test's Cancel, say).
+    std::function<void()> OnSolutionDialogOpen;
 
     void InvalidateRect(const Rect& rect) override { Invalidated.push_back(rect); }
     void InvalidateAll() override { ++WholeInvalidations; }
     void UpdateWindow() override { ++Updates; }
     Size ClientSize() const override { return Client; }
     void CloseMainWindow() override { ++CloseRequests; }
+    void OpenHelpPage(const std::string& path) override { HelpPages.push_back(path); }
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        Messages.emplace_back(text, caption);
+    }
+    void PostToUserInterface(std::function<void()> work) override {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            posted_.push_back(std::move(work));
+        }
+        arrived_.notify_one();
+    }
+    // A modal loop: runs posted work until the dialog ends, for at most ten seconds.
+    void RunSolutionDialog() override {
+        ++SolutionDialogs;
+        SolutionDialogOpen = true;
+        if (OnSolutionDialogOpen) OnSolutionDialogOpen();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (SolutionDialogOpen && RunPosted(deadline)) {
+        }
+        SolutionDialogOpen = false;
+    }
+    void ShowSolutionProgress(const std::string& status, int position) override {
+        SolutionProgress.emplace_back(status, position);
+    }
+    void EndSolutionDialog() override { SolutionDialogOpen = false; }
+
+    // Runs one piece of posted work, waiting for it until the deadline; false when none came.
+    bool RunPosted(std::chrono::steady_clock::time_point deadline) {
+        std::function<void()> work;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!arrived_.wait_until(lock, deadline, [this] { return !posted_.empty(); }))
+                return false;
+            work = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        work();
+        return true;
+    }
+    // Runs everything posted so far.
+    void RunAllPosted() {
+        while (RunPosted(std::chrono::steady_clock::now())) {
+        }
+    }
 
     void Clear() {
         Invalidated.clear();
@@ -28,6 +88,11 @@ class RecordingPlatform : public Platform {
         Updates = 0;
         CloseRequests = 0;
     }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::function<void()>> posted_;
 };
 
 // Installs a recording platform for the lifetime of the object.

@@ -30,6 +30,12 @@ class SimulatedScreen final : public Platform {
     void UpdateWindow() override { PaintPending(); }
     Size ClientSize() const override { return client_; }
     void CloseMainWindow() override {}
+    void OpenHelpPage(const std::string&) override {}
+    void ShowMessage(const std::string&, const std::string&) override {}
+    void PostToUserInterface(std::function<void()> work) override { work(); }
+    void RunSolutionDialog() override {}
+    void ShowSolutionProgress(const std::string&, int) override {}
+    void EndSolutionDialog() override {}
 
     // What the event loop does once an event is handled: paint what is pending.
     void PaintPending() {
