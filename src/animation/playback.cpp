@@ -8,11 +8,20 @@ namespace tesseron {
 
 void RecordMove() { RecordMoveCode(Animation.TurnCode); }
 
+bool CanUndo() {
+    const MoveHistoryState& h = MoveHistory;
+    return h.HistoryLength > 0 && h.HistoryPosition > h.HistoryLength - UndoReach &&
+           h.HistoryPosition > 0 && Animation.TurnCode == NoMove && Scramble.ScrambleRemaining == 0;
+}
+
+bool CanRedo() {
+    return MoveHistory.HistoryPosition < MoveHistory.HistoryLength &&
+           Animation.TurnCode == NoMove && Scramble.ScrambleRemaining == 0;
+}
+
 bool UndoStep() {
     MoveHistoryState& h = MoveHistory;
-    if (h.HistoryLength <= 0 || h.HistoryPosition <= h.HistoryLength - UndoReach ||
-        h.HistoryPosition <= 0 || Animation.TurnCode != NoMove || Scramble.ScrambleRemaining != 0)
-        return false;
+    if (!CanUndo()) return false;
     StartTurn(InverseMove(h.Entries[h.HistoryPosition]));
     --h.HistoryPosition;
     return true;
@@ -20,9 +29,7 @@ bool UndoStep() {
 
 bool RedoStep() {
     MoveHistoryState& h = MoveHistory;
-    if (h.HistoryPosition >= h.HistoryLength || Animation.TurnCode != NoMove ||
-        Scramble.ScrambleRemaining != 0)
-        return false;
+    if (!CanRedo()) return false;
     ++h.HistoryPosition;
     StartTurn(h.Entries[h.HistoryPosition]);
     return true;

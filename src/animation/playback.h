@@ -14,6 +14,10 @@ void RecordMove();
 // InstantTurns alone.
 bool UndoStep();
 bool RedoStep();
+// Their guards: undo reaches back at most 512 turns, neither runs during a turn or a scramble
+// (a playback does not stop them).
+bool CanUndo();
+bool CanRedo();
 
 // Fills the playback queue and starts it, with turns at the set speed. Takes at most
 // PlaybackRoom entries; returns how many were taken. Mapping view-relative codes is the

@@ -183,6 +183,6 @@ void OnPaint(Canvas& canvas) {
     PaintMainWindow(canvas, ThePlatform().ClientSize(), {StatusLineText(), Input.KeyLayoutMode});
 }
 
-void OnCommand(int command) { DispatchCommand(command); }
+bool OnCommand(int command) { return DispatchCommand(command); }
 
 } // namespace tesseron

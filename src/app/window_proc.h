@@ -42,6 +42,7 @@ void OnStylusMove(int x, int y);
 void OnStylusUp(int x, int y);
 void OnSize();
 void OnPaint(Canvas& canvas);
-void OnCommand(int command);
+// False for a number that is no command of the program.
+bool OnCommand(int command);
 
 } // namespace tesseron

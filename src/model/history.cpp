@@ -12,10 +12,15 @@ MoveHistoryState MoveHistory;
 PlaybackQueueState PlaybackQueue;
 ScrambleState Scramble;
 
+void CutRedoPart() {
+    MoveHistoryState& h = MoveHistory;
+    if (h.HistoryPosition < h.HistoryLength) h.HistoryLength = h.HistoryPosition;
+}
+
 void RecordMoveCode(int code) {
     MoveHistoryState& h = MoveHistory;
     // A new turn, or an attempt at one, discards the redo part.
-    if (h.HistoryPosition < h.HistoryLength) h.HistoryLength = h.HistoryPosition;
+    CutRedoPart();
     if (code < 0) return;
     if (h.HistoryLength < HistoryRoom) {
         ++h.HistoryLength;

@@ -43,6 +43,9 @@ extern MoveHistoryState MoveHistory;
 extern PlaybackQueueState PlaybackQueue;
 extern ScrambleState Scramble;
 
+// Drops the entries above the position: what undo took back can no longer be redone.
+void CutRedoPart();
+
 // Appends a code to the history after cutting its redo part; a code below 0 only cuts.
 void RecordMoveCode(int code);
 

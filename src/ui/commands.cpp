@@ -1,61 +1,139 @@
 #include "ui/commands.h"
 
+#include <string>
+
 #include "animation/playback.h"
+#include "animation/turn.h"
 #include "base/platform.h"
+#include "base/program_folder.h"
 #include "input/view_input.h"
 #include "model/history.h"
 #include "render/painter.h"
 #include "render/projection.h"
 #include "ui/construct.h"
+#include "ui/files.h"
+#include "ui/option_dialogs.h"
+#include "ui/solution.h"
 
 namespace tesseron {
 
 namespace {
 
+bool NoAnimation() { return Animation.TurnCode == -1; }
 bool NoScramble() { return Scramble.ScrambleRemaining == 0; }
 bool NoPlayback() { return !PlaybackQueue.PlaybackActive; }
+bool NoConstructMode() { return Construct.ConstructMode == 0; }
+
+// The numbers of the menus, the toolbar, the construct pop-up and the OK command.
+bool IsCommand(int command) {
+    return command == CommandOk || (command >= CommandAbout && command <= CommandMacroLast) ||
+           (command >= CommandFaceMarkers && command <= CommandReverse) ||
+           (command >= CommandPlace && command <= CommandRotateCubie);
+}
+
+void RepaintWholeWindow() {
+    ThePlatform().InvalidateAll();
+    ThePlatform().UpdateWindow();
+}
+
+void RepaintCube() {
+    InvalidateCubeExtent();
+    ThePlatform().UpdateWindow();
+}
 
 } // namespace
 
-void DispatchCommand(int command) {
-    Platform& platform = ThePlatform();
+bool CommandAllowed(int command) {
+    if (command >= CommandMacroFirst && command <= CommandMacroLast)
+        return command - CommandMacroFirst < MacroCount() && NoPlayback() && NoScramble() &&
+               NoConstructMode();
     switch (command) {
     case CommandOk:
-    case CommandExit: platform.CloseMainWindow(); break;
+    case CommandAbout:
+    case CommandHelp:
+    case CommandExit:
+    case CommandClearHistory:
+    case CommandRotateOptions:
+    case CommandColourOptions:
+    case CommandFaceMarkers:
+    case CommandResetView: return true;
+    case CommandSaveReplay: return NoScramble() && NoPlayback() && NoConstructMode();
+    case CommandLoadReplay: return NoScramble() && NoPlayback();
+    case CommandFind: return NoConstructMode() && NoPlayback() && NoScramble() && NoAnimation();
+    case CommandReverse: return MoveHistory.HistoryPosition == MoveHistory.HistoryLength;
+    case CommandConstruct: return NoScramble() && NoPlayback() && NoAnimation();
+    // Allowed in construct mode, which it does not leave, and while a turn animates: the running
+    // turn then completes on the reset colours.
+    case CommandReset: return NoScramble() && NoPlayback();
+    case CommandRandom: return NoScramble() && NoPlayback() && NoConstructMode();
+    case CommandUndo: return CanUndo();
+    case CommandRedo: return CanRedo();
+    case CommandPlace:
+    case CommandRotateCubie: return Construct.SelectedCubie >= 0;
+    case CommandDelete: return IdentifyCubie(Construct.SelectedCubie) >= 0;
+    default: return false;
+    }
+}
+
+bool DispatchCommand(int command) {
+    if (!IsCommand(command)) return false;
+    if (!CommandAllowed(command)) return true;
+    if (command >= CommandMacroFirst && command <= CommandMacroLast) {
+        StartMacro(command - CommandMacroFirst);
+        return true;
+    }
+    switch (command) {
+    case CommandOk:
+    case CommandExit: ThePlatform().CloseMainWindow(); break;
+    case CommandAbout: RunAboutDialog(); break;
+    case CommandHelp: ThePlatform().OpenHelpPage(ProgramFolder + HelpPageName); break;
+    case CommandSaveReplay: SaveReplay(); break;
+    case CommandLoadReplay: LoadReplay(); break;
+    case CommandFind:
+        RunFind();
+        RepaintWholeWindow();
+        break;
+    case CommandReverse:
+        ReverseHistory();
+        RepaintWholeWindow();
+        break;
+    case CommandClearHistory:
+        // The colours stay: the present position becomes the start of the history.
+        ClearHistory();
+        RepaintCube();
+        break;
+    case CommandConstruct: EnterOrLeaveConstructMode(); break;
     case CommandReset:
-        if (!NoScramble() || !NoPlayback()) return;
         ResetToSolved();
         Construct.RemovedCubies = 0;
         RefreshView();
         break;
     case CommandRandom:
-        if (Construct.ConstructMode) return;
-        // Refuses itself during a scramble or a playback. The counter announces the 40 turns,
-        // and the face markers hide while they run.
-        if (StartScramble()) InvalidateCubeExtent();
+        // The counter announces the 40 turns, and the face markers hide while they run.
+        StartScramble();
+        InvalidateCubeExtent();
         break;
-    // The turn counter and the picture of the turn show at once.
+    case CommandRotateOptions: RunRotateDialog(); break;
+    case CommandColourOptions: RunColourDialog(); break;
+    // The counter and the picture of the turn show at once.
     case CommandUndo:
-        if (UndoStep()) InvalidateCubeExtent();
+        UndoStep();
+        InvalidateCubeExtent();
         break;
     case CommandRedo:
-        if (RedoStep()) InvalidateCubeExtent();
-        break;
-    case CommandClearHistory:
-        ClearHistory();
+        RedoStep();
         InvalidateCubeExtent();
-        platform.UpdateWindow();
         break;
     case CommandFaceMarkers:
         ToggleFaceMarkers();
-        InvalidateCubeExtent();
-        platform.UpdateWindow();
+        RepaintCube();
         break;
     case CommandResetView: ResetView(); break;
-    default:
-        // Dialogs, files, the solver, construct mode and macros are not built yet.
-        break;
+    case CommandPlace: PlaceCubie(); break;
+    case CommandDelete: DeleteCubie(); break;
+    case CommandRotateCubie: RotateCubie(); break;
     }
+    return true;
 }
 
 } // namespace tesseron

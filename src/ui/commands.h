@@ -30,7 +30,15 @@ enum Command : int {
     CommandRotateCubie = 6202,
 };
 
-// Runs one command; a command whose guard fails does nothing at all.
-void DispatchCommand(int command);
+// The help page beside the program.
+constexpr const char* HelpPageName = "Help/tesseron.htm";
+
+// Whether a command's guard lets it run in the present state; false for a number that is no
+// command of the program.
+bool CommandAllowed(int command);
+
+// Runs one command; a command whose guard fails does nothing at all. Returns false for a
+// number that is no command of the program, which the caller passes on.
+bool DispatchCommand(int command);
 
 } // namespace tesseron

@@ -1,0 +1,258 @@
+#include "ui/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "animation/playback.h"
+#include "animation/turn.h"
+#include "base/program_folder.h"
+#include "model/cube.h"
+#include "model/history.h"
+#include "model/moves.h"
+#include "render/painter.h"
+#include "support/core_state.h"
+#include "support/recording_platform.h"
+#include "ui/construct.h"
+
+namespace tesseron {
+namespace {
+
+class Commands : public test::CoreTest {
+  protected:
+    void SetUp() override {
+        test::CoreTest::SetUp();
+        test::FitIdentityView();
+    }
+    static void MakeTurns(int count) {
+        for (int i = 0; i < count; ++i) {
+            StartTurn(i % 18);
+            RecordMove();
+            Animation.InstantTurns = 1;
+            AdvanceTurn();
+        }
+        Animation.InstantTurns = 0;
+    }
+    static int TicksOfTheTurn() {
+        int ticks = 0;
+        while (Animation.TurnCode != -1 && ticks < 1000) {
+            test::TickWithoutPaint();
+            ++ticks;
+        }
+        return ticks;
+    }
+    test::ScopedRecordingPlatform platform;
+};
+
+// Which command a state lets through. A recognised cubie is selected (slot 0 of the solved
+// cube) and the history has two turns with one of them undone, unless a state says otherwise.
+TEST_F(Commands, GuardTable) {
+    enum State { Idle, Animating, Scrambling, Playback, Constructing, AtTheEnd, Unselected };
+    const char* names[] = {"idle",
+                           "animating",
+                           "scrambling",
+                           "playback",
+                           "construct",
+                           "at the end of the history",
+                           "no cubie selected"};
+    // One column per state above: Y allowed, - refused.
+    const struct {
+        int Command;
+        const char* Allowed;
+    } rows[] = {
+        // clang-format off
+        {CommandOk,            "YYYYYYY"},
+        {CommandAbout,         "YYYYYYY"},
+        {CommandHelp,          "YYYYYYY"},
+        {CommandSaveReplay,    "YY---YY"},
+        {CommandLoadReplay,    "YY--YYY"},
+        {CommandExit,          "YYYYYYY"},
+        {CommandFind,          "Y----YY"},
+        {CommandReverse,       "-----Y-"},
+        {CommandClearHistory,  "YYYYYYY"},
+        {CommandConstruct,     "Y---YYY"},
+        {CommandReset,         "YY--YYY"},
+        {CommandRandom,        "YY---YY"},
+        {CommandMacroFirst,    "-------"}, // no macro loaded
+        {CommandRotateOptions, "YYYYYYY"},
+        {CommandColourOptions, "YYYYYYY"},
+        {CommandUndo,          "Y--YYYY"},
+        {CommandRedo,          "Y--YY-Y"},
+        {CommandFaceMarkers,   "YYYYYYY"},
+        {CommandResetView,     "YYYYYYY"},
+        {CommandPlace,         "YYYYYY-"},
+        {CommandDelete,        "YYYYYY-"},
+        {CommandRotateCubie,   "YYYYYY-"},
+        {0,                    "-------"},
+        {6999,                 "-------"},
+        // clang-format on
+    };
+    for (int state = Idle; state <= Unselected; ++state) {
+        test::StartCore();
+        MakeTurns(2);
+        MoveHistory.HistoryPosition = 1;
+        Construct.SelectedCubie = 0;
+        switch (state) {
+        case Animating: StartTurn(4); break;
+        case Scrambling: Scramble.ScrambleRemaining = 5; break;
+        case Playback: PlaybackQueue.PlaybackActive = 1; break;
+        case Constructing: Construct.ConstructMode = 1; break;
+        case AtTheEnd: MoveHistory.HistoryPosition = 2; break;
+        case Unselected: Construct.SelectedCubie = -1; break;
+        default: break;
+        }
+        for (const auto& row : rows)
+            EXPECT_EQ(CommandAllowed(row.Command), row.Allowed[state] == 'Y')
+                << "command " << row.Command << ", " << names[state];
+    }
+    // Delete needs a cubie in the slot, not only a selected slot.
+    test::StartCore();
+    Construct.SelectedCubie = 3;
+    for (int f : CubieFaceletTable[3])
+        if (f >= 0) Facelets.Records[f].Colour = InteriorColour;
+    EXPECT_FALSE(CommandAllowed(CommandDelete));
+    EXPECT_TRUE(CommandAllowed(CommandPlace));
+}
+
+TEST_F(Commands, RefusedCommandsChangeNothingAndUnknownOnesArePassedOn) {
+    MakeTurns(3);
+    Scramble.ScrambleRemaining = 2;
+    const FaceletArray cube = Facelets;
+    const MoveHistoryState history = MoveHistory;
+    for (int command : {CommandReset, CommandRandom, CommandUndo, CommandFind})
+        EXPECT_TRUE(DispatchCommand(command)) << command;
+    EXPECT_EQ(Facelets, cube);
+    EXPECT_EQ(MoveHistory, history);
+    EXPECT_EQ(Scramble.ScrambleRemaining, 2);
+    EXPECT_TRUE(platform.Invalidated.empty());
+    for (int command : {0, 2, 6027, 6099, 6107, 6199, 6203, -1})
+        EXPECT_FALSE(DispatchCommand(command)) << command;
+}
+
+TEST_F(Commands, ExitAndOkCloseTheWindowAndHelpOpensThePageBesideTheProgram) {
+    ProgramFolder = "/opt/tesseron/";
+    DispatchCommand(CommandExit);
+    DispatchCommand(CommandOk);
+    EXPECT_EQ(platform.CloseRequests, 2);
+    DispatchCommand(CommandHelp);
+    EXPECT_EQ(platform.HelpPages, std::vector<std::string>{"/opt/tesseron/Help/tesseron.htm"});
+}
+
+TEST_F(Commands, UndoReachesBack512TurnsFrom600) {
+    MakeTurns(600);
+    int undone = 0;
+    while (CommandAllowed(CommandUndo) && undone < 1000) {
+        DispatchCommand(CommandUndo);
+        TicksOfTheTurn();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 512);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 88);
+    EXPECT_EQ(MoveHistory.HistoryLength, 600);
+}
+
+// Random makes every turn instant, undo and redo included, until a turn by hand.
+TEST_F(Commands, RandomScramblesWithInstantTurnsAndUndoRedoStayInstant) {
+    DispatchCommand(CommandRandom);
+    EXPECT_EQ(Scramble.ScrambleRemaining, ScrambleTurns);
+    EXPECT_EQ(Animation.InstantTurns, 1);
+    EXPECT_EQ(TurnCounterText(), "Turns=0/40");
+    int ticks = 0;
+    while ((Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) && ticks < 1000) {
+        test::TickWithoutPaint();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 80);
+    EXPECT_EQ(MoveHistory.HistoryLength, 40);
+    DispatchCommand(CommandUndo);
+    EXPECT_EQ(TicksOfTheTurn(), 1);
+    DispatchCommand(CommandRedo);
+    EXPECT_EQ(TicksOfTheTurn(), 1);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 40);
+}
+
+TEST_F(Commands, ResetWhileATurnAnimatesCompletesTheTurnOnTheResetColours) {
+    ApplyMove(5);
+    ApplyMove(9);
+    StartTurn(12);
+    RecordMove();
+    test::TickWithoutPaint();
+    DispatchCommand(CommandReset);
+    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+    EXPECT_EQ(Animation.TurnCode, 12); // still running
+    TicksOfTheTurn();
+    FaceletArray expected;
+    BuildSolved(expected);
+    ApplyMove(expected, 12);
+    EXPECT_EQ(ColoursOf(Facelets), ColoursOf(expected));
+}
+
+TEST_F(Commands, ClearDuringAPlaybackRecordsThePlayedMovesFromEntryOne) {
+    MakeTurns(3);
+    const std::int8_t queue[] = {4, 9, 13};
+    StartPlayback(queue, 3);
+    test::TickWithoutPaint(); // starts 4
+    TicksOfTheTurn();
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    DispatchCommand(CommandClearHistory);
+    EXPECT_EQ(TurnCounter(), (TurnCounterValue{0, 2}));
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    while (PlaybackQueue.PlaybackActive) test::TickWithoutPaint();
+    EXPECT_EQ(MoveHistory.HistoryLength, 2);
+    EXPECT_EQ(MoveHistory.Entries[1], 9);
+    EXPECT_EQ(MoveHistory.Entries[2], 13);
+}
+
+TEST_F(Commands, FaceMarkersToggleAndRepaintTheCube) {
+    DispatchCommand(CommandFaceMarkers);
+    EXPECT_EQ(Painter.FaceMarkers, 1);
+    EXPECT_FALSE(platform.Invalidated.empty());
+    EXPECT_EQ(platform.Updates, 1);
+    DispatchCommand(CommandFaceMarkers);
+    EXPECT_EQ(Painter.FaceMarkers, 0);
+}
+
+// Reverse brings the cube back to where the history began and turns the history round, so that
+// each undo plays the old turns forward, oldest first; twice, it restores both.
+TEST_F(Commands, ReverseTurnsTheHistoryRound) {
+    const std::vector<int> made = {3, 16, 9, 0};
+    for (int code : made) {
+        ApplyMove(code);
+        RecordMoveCode(code);
+    }
+    const ColourSnapshot present = ColoursOf(Facelets);
+    const MoveHistoryState history = MoveHistory;
+    DispatchCommand(CommandReverse);
+    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 4);
+    EXPECT_EQ(MoveHistory.HistoryLength, 4);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(MoveHistory.Entries[k], InverseMove(made[4 - k])) << k;
+    EXPECT_EQ(platform.WholeInvalidations, 1);
+    // Undo now plays the old turns forward.
+    for (size_t i = 0; i < made.size(); ++i) {
+        DispatchCommand(CommandUndo);
+        EXPECT_EQ(Animation.TurnCode, made[i]) << i;
+        TicksOfTheTurn();
+    }
+    EXPECT_EQ(ColoursOf(Facelets), present);
+
+    // Twice: as before.
+    test::StartCore();
+    for (int code : made) {
+        ApplyMove(code);
+        RecordMoveCode(code);
+    }
+    DispatchCommand(CommandReverse);
+    DispatchCommand(CommandReverse);
+    EXPECT_EQ(ColoursOf(Facelets), present);
+    EXPECT_EQ(MoveHistory, history);
+    // Refused after an undo (position below the length).
+    MoveHistory.HistoryPosition = 3;
+    DispatchCommand(CommandReverse);
+    EXPECT_EQ(ColoursOf(Facelets), present);
+}
+
+} // namespace
+} // namespace tesseron
