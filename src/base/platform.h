@@ -36,14 +36,15 @@ class Platform {
     // The solution dialog "Finding solution": modal, so the tick and painting go on behind it.
     // Runs until EndSolutionDialog; Esc or its close button ask CancelFind (ui/solution.h).
     virtual void RunSolutionDialog() = 0;
-    // Its status text and its progress bar's position (0..17).
-    virtual void ShowSolutionProgress(const std::string& status, int position) = 0;
+    // Its status text (at first "1") and its progress bar's position (0..17).
+    virtual void ShowSolutionStatus(const std::string& status) = 0;
+    virtual void ShowSolutionPosition(int position) = 0;
     virtual void EndSolutionDialog() = 0;
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
-// invalidate, paint or close, no dialogs or messages. With no event loop, posted work runs at
-// once.
+// invalidate, paint or close, no dialogs or messages. With no event loop, posted work is
+// dropped.
 class HeadlessPlatform : public Platform {
   public:
     explicit HeadlessPlatform(Size client = {}) : client_(client) {}
@@ -54,9 +55,10 @@ class HeadlessPlatform : public Platform {
     void CloseMainWindow() override {}
     void OpenHelpPage(const std::string&) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
-    void PostToUserInterface(std::function<void()> work) override { work(); }
+    void PostToUserInterface(std::function<void()>) override {}
     void RunSolutionDialog() override {}
-    void ShowSolutionProgress(const std::string&, int) override {}
+    void ShowSolutionStatus(const std::string&) override {}
+    void ShowSolutionPosition(int) override {}
     void EndSolutionDialog() override {}
 
   private:

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "qt/cube_view.h"
+#include "qt/solution_dialog.h"
 
 namespace tesseron {
 
@@ -41,10 +42,24 @@ void QtPlatform::PostToUserInterface(std::function<void()> work) {
     QMetaObject::invokeMethod(&mainWindow_, std::move(work), Qt::QueuedConnection);
 }
 
-void QtPlatform::RunSolutionDialog() {}
+void QtPlatform::RunSolutionDialog() {
+    SolutionDialog dialog(&mainWindow_);
+    solutionDialog_ = &dialog;
+    // The nested loop keeps the tick and the painting going, and runs what the worker posts.
+    dialog.exec();
+    solutionDialog_ = nullptr;
+}
 
-void QtPlatform::ShowSolutionProgress(const std::string&, int) {}
+void QtPlatform::ShowSolutionStatus(const std::string& status) {
+    if (solutionDialog_) solutionDialog_->ShowStatus(QString::fromStdString(status));
+}
 
-void QtPlatform::EndSolutionDialog() {}
+void QtPlatform::ShowSolutionPosition(int position) {
+    if (solutionDialog_) solutionDialog_->ShowPosition(position);
+}
+
+void QtPlatform::EndSolutionDialog() {
+    if (solutionDialog_) solutionDialog_->done(0);
+}
 
 } // namespace tesseron

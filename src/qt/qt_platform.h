@@ -8,6 +8,7 @@ class QWidget;
 namespace tesseron {
 
 class CubeView;
+class SolutionDialog;
 
 class QtPlatform final : public Platform {
   public:
@@ -22,12 +23,17 @@ class QtPlatform final : public Platform {
     void ShowMessage(const std::string& text, const std::string& caption) override;
     void PostToUserInterface(std::function<void()> work) override;
     void RunSolutionDialog() override;
-    void ShowSolutionProgress(const std::string& status, int position) override;
+    void ShowSolutionStatus(const std::string& status) override;
+    void ShowSolutionPosition(int position) override;
     void EndSolutionDialog() override;
+
+    // The solution dialog while it runs, else nullptr.
+    SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
 
   private:
     QWidget& mainWindow_;
     CubeView& view_;
+    SolutionDialog* solutionDialog_ = nullptr;
 };
 
 } // namespace tesseron

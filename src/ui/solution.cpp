@@ -1,16 +1,122 @@
+// Sections: the search behind the dialog; its outcomes; Reverse.
+
 #include "ui/solution.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "base/platform.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
+#include "render/painter.h"
+#include "solver/solver_thread.h"
 
 namespace tesseron {
 
-void RunFind() {}
+namespace {
 
-void CancelFind() {}
+// Searching: the worker runs and the dialog shows its progress. Reporting: the result's message
+// box is up. Idle otherwise; a result or progress that arrives then is stale and dropped.
+enum class FindStage { Idle, Searching, Reporting };
+
+struct FindState {
+    FindStage Stage = FindStage::Idle;
+    unsigned Search = 0; // the number of the search in hand; posted work names its own
+};
+
+FindState Find;
+SolverThread Worker;
+
+std::string StatusOf(int length) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Turns=%d", length);
+    return text;
+}
+
+// The dialog ends: the painter may draw the cube again.
+void EndDialog() {
+    Find.Stage = FindStage::Idle;
+    Painter.SearchRunning = 0;
+    ThePlatform().EndSolutionDialog();
+}
+
+// --- Outcomes ---
+
+void Finish(unsigned search, const SearchResult& result) {
+    if (search != Find.Search || Find.Stage != FindStage::Searching) return;
+    Worker.Wait();
+    switch (result.Outcome) {
+    case SearchOutcome::AlreadySolved: break;
+    case SearchOutcome::Found:
+        // Recorded at the position, the cube left solved: Undo steps back through the solution.
+        for (int code : result.Moves) {
+            RecordMoveCode(code);
+            ApplyMove(code);
+        }
+        Find.Stage = FindStage::Reporting;
+        ThePlatform().ShowMessage("Solution is found!", "Message:");
+        break;
+    case SearchOutcome::NotFound:
+        Find.Stage = FindStage::Reporting;
+        ThePlatform().ShowMessage("Solution can not be found!", "Message:");
+        break;
+    case SearchOutcome::Stopped: break;
+    }
+    EndDialog();
+}
+
+} // namespace
+
+// --- The search behind the dialog ---
+
+void RunFind() {
+    // What undo took back can no longer be redone, whatever the outcome.
+    CutRedoPart();
+    const unsigned search = ++Find.Search;
+    Platform& platform = ThePlatform();
+    SolverThread::Callbacks callbacks;
+    // Both run on the worker thread; they only post to the user-interface thread.
+    callbacks.LengthStarted = [&platform, search](int length) {
+        platform.PostToUserInterface([search, length] {
+            if (search != Find.Search || Find.Stage != FindStage::Searching) return;
+            ThePlatform().ShowSolutionStatus(StatusOf(length));
+            ThePlatform().ShowSolutionPosition(0);
+        });
+    };
+    callbacks.FirstMove = [&platform, search](int move) {
+        platform.PostToUserInterface([search, move] {
+            if (search == Find.Search && Find.Stage == FindStage::Searching)
+                ThePlatform().ShowSolutionPosition(move);
+        });
+    };
+    callbacks.Done = [&platform, search](const SearchResult& result) {
+        platform.PostToUserInterface([search, result] { Finish(search, result); });
+    };
+    // The worker gets a copy; the live cube is not touched until the result is handled.
+    if (!Worker.Start(ColoursOf(Facelets), std::move(callbacks))) return;
+    Find.Stage = FindStage::Searching;
+    Painter.SearchRunning = 1;
+    platform.RunSolutionDialog();
+    // However the dialog ended, the worker is done before the next search can start.
+    Worker.Stop();
+    Worker.Wait();
+    Find.Stage = FindStage::Idle;
+    Painter.SearchRunning = 0;
+}
+
+void CancelFind() {
+    // Only while the search runs: once its result is handled the message box is in front. A
+    // result already posted but not yet handled is dropped: nothing recorded, the colours as
+    // they were.
+    if (Find.Stage != FindStage::Searching) return;
+    Worker.Stop();
+    Worker.Wait();
+    EndDialog();
+}
+
+// --- Reverse ---
 
 void ReverseHistory() {
     MoveHistoryState& h = MoveHistory;

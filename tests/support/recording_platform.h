@@ -28,7 +28,8 @@ class RecordingPlatform : public Platform {
     // The solution dialog: how often it opened, whether it is open, what it last showed.
     int SolutionDialogs = 0;
     bool SolutionDialogOpen = false;
-    std::vector<std::pair<std::string, int>> SolutionProgress;
+    std::vector<std::string> SolutionStatus;
+    std::vector<int> SolutionPositions;
     // Runs once the dialog's loop has started (a test's Cancel, say).
     std::function<void()> OnSolutionDialogOpen;
 
@@ -58,9 +59,10 @@ class RecordingPlatform : public Platform {
         }
         SolutionDialogOpen = false;
     }
-    void ShowSolutionProgress(const std::string& status, int position) override {
-        SolutionProgress.emplace_back(status, position);
+    void ShowSolutionStatus(const std::string& status) override {
+        SolutionStatus.push_back(status);
     }
+    void ShowSolutionPosition(int position) override { SolutionPositions.push_back(position); }
     void EndSolutionDialog() override { SolutionDialogOpen = false; }
 
     // Runs one piece of posted work, waiting for it until the deadline; false when none came.
@@ -75,6 +77,11 @@ class RecordingPlatform : public Platform {
         }
         work();
         return true;
+    }
+    // How much posted work waits.
+    std::size_t Waiting() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return posted_.size();
     }
     // Runs everything posted so far.
     void RunAllPosted() {

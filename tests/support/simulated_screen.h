@@ -34,7 +34,8 @@ class SimulatedScreen final : public Platform {
     void ShowMessage(const std::string&, const std::string&) override {}
     void PostToUserInterface(std::function<void()> work) override { work(); }
     void RunSolutionDialog() override {}
-    void ShowSolutionProgress(const std::string&, int) override {}
+    void ShowSolutionStatus(const std::string&) override {}
+    void ShowSolutionPosition(int) override {}
     void EndSolutionDialog() override {}
 
     // What the event loop does once an event is handled: paint what is pending.

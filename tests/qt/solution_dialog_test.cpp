@@ -1,0 +1,141 @@
+// Find through the real main window on the offscreen platform: the modal "Finding solution"
+// dialog, its message boxes, and Esc during a long search.
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "app/window_proc.h"
+#include "model/cube.h"
+#include "model/history.h"
+#include "model/moves.h"
+#include "model/random.h"
+#include "qt/main_window.h"
+#include "qt/solution_dialog.h"
+#include "render/painter.h"
+#include "ui/commands.h"
+
+namespace tesseron {
+namespace {
+
+class FindWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(programFolder_.isValid());
+        InitialiseState(programFolder_.path().toStdString() + "/", 1);
+        window_ = CreateMainWindow();
+        ASSERT_NE(window_, nullptr);
+        window_->show();
+        window_->StartTicking();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void TearDown() override {
+        window_.reset();
+        ShutDown();
+    }
+
+    static void Turn(int code) {
+        ApplyMove(code);
+        RecordMoveCode(code);
+    }
+
+    // What the user does while Find's dialog runs: called with the modal widget in front,
+    // until it returns true.
+    void WhileModal(std::function<bool(QWidget*)> act) {
+        auto* timer = new QTimer(window_.get());
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+            QWidget* front = QApplication::activeModalWidget();
+            if (front && act(front)) timer->deleteLater();
+        });
+        timer->start(5);
+    }
+
+    // Runs Find from the menu; returns the texts and captions of the message boxes it showed.
+    std::vector<std::string> RunFindClosingMessages() {
+        std::vector<std::string> shown;
+        WhileModal([&shown](QWidget* front) {
+            auto* box = qobject_cast<QMessageBox*>(front);
+            if (!box) return false;
+            shown.push_back(box->text().toStdString() + " / " + box->windowTitle().toStdString());
+            box->accept();
+            return true;
+        });
+        window_->MenuAction(CommandFind)->trigger(); // returns when the dialog has ended
+        return shown;
+    }
+
+    QTemporaryDir programFolder_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(FindWindow, FoundSolvesTheCubeAndSaysSo) {
+    Turn(11);
+    Turn(2);
+    EXPECT_EQ(RunFindClosingMessages(), std::vector<std::string>{"Solution is found! / Message:"});
+    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(MoveHistory.HistoryLength, 4);
+    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(FindWindow, NotFoundKeepsTheColours) {
+    SeedRandom(3);
+    for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    EXPECT_EQ(RunFindClosingMessages(),
+              std::vector<std::string>{"Solution can not be found! / Message:"});
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+}
+
+TEST_F(FindWindow, AlreadySolvedClosesWithoutAMessage) {
+    EXPECT_TRUE(RunFindClosingMessages().empty());
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+}
+
+// A scrambled position with one sticker changed (so not nine of each colour) is searched through
+// every sequence; Esc ends the dialog within a moment and changes nothing.
+TEST_F(FindWindow, EscDuringALongSearchClosesTheDialogAndChangesNothing) {
+    SeedRandom(5);
+    for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
+    Facelets.Records[20].Colour = Facelets.Records[20].Colour == 1 ? 2 : 1;
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const MoveHistoryState history = MoveHistory;
+    bool sawProgress = false;
+    WhileModal([&](QWidget* front) {
+        auto* dialog = qobject_cast<SolutionDialog*>(front);
+        if (!dialog) return false;
+        EXPECT_EQ(dialog->windowTitle(), "Finding solution");
+        // Once the search reports a length, the user gives up.
+        if (!dialog->Status()->text().startsWith("Turns=")) return false;
+        sawProgress = true;
+        EXPECT_EQ(dialog->ProgressBar()->maximum(), 17);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return true;
+    });
+    std::vector<std::string> messages;
+    WhileModal([&](QWidget* front) {
+        if (auto* box = qobject_cast<QMessageBox*>(front)) {
+            messages.push_back(box->text().toStdString());
+            box->accept();
+        }
+        return false;
+    });
+    window_->MenuAction(CommandFind)->trigger();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    EXPECT_EQ(MoveHistory, history);
+    EXPECT_EQ(Painter.SearchRunning, 0);
+}
+
+} // namespace
+} // namespace tesseron

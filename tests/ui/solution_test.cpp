@@ -1,0 +1,188 @@
+// Find behind its dialog, through a platform whose modal loop runs what the worker posts.
+
+#include "ui/solution.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "animation/playback.h"
+#include "animation/turn.h"
+#include "model/cube.h"
+#include "model/history.h"
+#include "model/moves.h"
+#include "model/random.h"
+#include "render/painter.h"
+#include "solver/solver_thread.h"
+#include "support/core_state.h"
+#include "support/recording_platform.h"
+#include "ui/commands.h"
+
+namespace tesseron {
+namespace {
+
+class Find : public test::CoreTest {
+  protected:
+    static void Turn(int code) {
+        ApplyMove(code);
+        RecordMoveCode(code);
+    }
+    // Forty random turns: no solution within six.
+    static void Scramble40() {
+        SeedRandom(7);
+        for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
+    }
+    test::ScopedRecordingPlatform platform;
+};
+
+TEST_F(Find, FoundRecordsTheSolutionAtThePositionAndLeavesTheCubeSolved) {
+    Turn(3);
+    Turn(14);
+    Turn(7); // undone below: the redo part goes when Find starts
+    MoveHistory.HistoryPosition = 2;
+    ApplyMove(InverseMove(7));
+    DispatchCommand(CommandFind);
+    EXPECT_EQ(platform.SolutionDialogs, 1);
+    EXPECT_FALSE(platform.SolutionDialogOpen);
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0],
+              (std::pair<std::string, std::string>{"Solution is found!", "Message:"}));
+    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(MoveHistory.HistoryLength, 4);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 4);
+    EXPECT_EQ(MoveHistory.Entries[3], InverseMove(14));
+    EXPECT_EQ(MoveHistory.Entries[4], InverseMove(3));
+    EXPECT_EQ(Painter.SearchRunning, 0);
+    // The status names each length tried; the bar follows the first move, 0..17.
+    EXPECT_EQ(platform.SolutionStatus, (std::vector<std::string>{"Turns=1", "Turns=2"}));
+    for (int position : platform.SolutionPositions) {
+        EXPECT_GE(position, 0);
+        EXPECT_LE(position, 17);
+    }
+    EXPECT_GE(platform.WholeInvalidations, 1); // the solved cube is shown once the dialog ends
+}
+
+TEST_F(Find, NotFoundLeavesColoursAndHistory) {
+    Scramble40();
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const MoveHistoryState history = MoveHistory;
+    DispatchCommand(CommandFind);
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].first, "Solution can not be found!");
+    EXPECT_EQ(platform.Messages[0].second, "Message:");
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    EXPECT_EQ(MoveHistory, history);
+    EXPECT_EQ(platform.SolutionStatus.back(), "Turns=6");
+}
+
+TEST_F(Find, AlreadySolvedClosesWithoutAMessage) {
+    Turn(5);
+    Turn(4);                         // the inverse: solved again
+    MoveHistory.HistoryPosition = 1; // with a redo part
+    ASSERT_EQ(IsSolved(), 1);
+    DispatchCommand(CommandFind);
+    EXPECT_EQ(platform.SolutionDialogs, 1);
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_EQ(MoveHistory.HistoryLength, 1); // the redo part is gone all the same
+    EXPECT_EQ(Painter.SearchRunning, 0);
+}
+
+// A scrambled position with one sticker changed (so not nine of each colour) takes the long path
+// through every sequence; Cancel stops it at once and nothing changes.
+TEST_F(Find, CancelDuringALongSearchChangesNothing) {
+    Scramble40();
+    Facelets.Records[0].Colour = Facelets.Records[0].Colour == 0 ? 1 : 0;
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const MoveHistoryState history = MoveHistory;
+    platform.OnSolutionDialogOpen = [this] {
+        // Esc once the worker reports its first length.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (platform.Waiting() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(Painter.SearchRunning, 1);
+        CancelFind();
+    };
+    DispatchCommand(CommandFind);
+    platform.RunAllPosted();
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    EXPECT_EQ(MoveHistory, history);
+    EXPECT_EQ(Painter.SearchRunning, 0);
+}
+
+// The worker has found a solution and posted it, but Cancel is handled first: the cancel wins,
+// and the result that arrives afterwards is dropped.
+TEST_F(Find, CancelBeforeTheResultIsHandledWins) {
+    Turn(1); // solved by move 0: the worker posts length 1, first move 0, then its result
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    bool resultPosted = false;
+    platform.OnSolutionDialogOpen = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (platform.Waiting() < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        resultPosted = platform.Waiting() == 3;
+        CancelFind();
+    };
+    DispatchCommand(CommandFind);
+    ASSERT_TRUE(resultPosted);
+    platform.RunAllPosted(); // the result, now stale
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    EXPECT_EQ(MoveHistory.HistoryLength, 1);
+    EXPECT_EQ(platform.SolutionDialogs, 1);
+}
+
+// Clear, Find, Reverse, then Undo as often as the solution is long: the solution plays forward
+// from the scrambled position and ends solved.
+TEST_F(Find, ClearFindReverseThenUndoPlaysTheSolution) {
+    for (int code : {16, 3, 10}) Turn(code);
+    const ColourSnapshot scrambled = ColoursOf(Facelets);
+    DispatchCommand(CommandClearHistory);
+    DispatchCommand(CommandFind);
+    ASSERT_EQ(IsSolved(), 1);
+    const int length = MoveHistory.HistoryLength;
+    EXPECT_EQ(length, 3);
+    DispatchCommand(CommandReverse);
+    EXPECT_EQ(ColoursOf(Facelets), scrambled);
+    for (int i = 0; i < length; ++i) {
+        ASSERT_TRUE(UndoStep());
+        Animation.InstantTurns = 1;
+        test::TickWithoutPaint();
+    }
+    EXPECT_EQ(IsSolved(), 1);
+}
+
+TEST(SolverThread, ReportsOnceAndStopsWhenAsked) {
+    // A one-turn position: found, with one report of the end.
+    FaceletArray cube;
+    BuildSolved(cube);
+    ApplyMove(cube, 6);
+    SolverThread worker;
+    std::atomic<int> done{0};
+    SearchResult found;
+    ASSERT_TRUE(worker.Start(ColoursOf(cube), {nullptr, nullptr, [&](const SearchResult& r) {
+                                                   found = r;
+                                                   ++done;
+                                               }}));
+    worker.Wait();
+    EXPECT_EQ(done.load(), 1);
+    EXPECT_EQ(found.Outcome, SearchOutcome::Found);
+    EXPECT_EQ(found.Moves, std::vector<int>{7});
+
+    // A long search, stopped: it ends with Stopped; one search at a time.
+    cube.Records[0].Colour = 3;
+    SearchResult stopped;
+    ASSERT_TRUE(worker.Start(ColoursOf(cube), {nullptr, nullptr, [&](const SearchResult& r) {
+                                                   stopped = r;
+                                                   ++done;
+                                               }}));
+    EXPECT_FALSE(worker.Start(ColoursOf(cube), {}));
+    worker.Stop();
+    worker.Wait();
+    EXPECT_EQ(done.load(), 2);
+    EXPECT_EQ(stopped.Outcome, SearchOutcome::Stopped);
+}
+
+} // namespace
+} // namespace tesseron
