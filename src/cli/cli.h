@@ -18,6 +18,11 @@ extern const char* const TurnUsage;
 int RunRender(const std::vector<std::string>& args);
 extern const char* const RenderUsage;
 
+// The shortest solution of up to six turns, by the program's search; needs no display. Exits
+// with ExitFailure, saying so on stdout, when there is none.
+int RunSolve(const std::vector<std::string>& args);
+extern const char* const SolveUsage;
+
 // Prints "tesseron-cli: MESSAGE" to stderr and returns ExitUsage.
 int UsageError(const std::string& message);
 

@@ -21,6 +21,7 @@ const char* const MainUsage =
     "Commands:\n"
     "  turn    apply move codes to a cube and print its colour line\n"
     "  render  draw one frame of the cube view into a PNG file\n"
+    "  solve   find the shortest solution of up to six turns\n"
     "\n"
     "Run 'tesseron-cli COMMAND --help' for a command's options.\n";
 
@@ -43,5 +44,6 @@ int main(int argc, char** argv) {
     }
     if (command == "turn") return RunTurn(args);
     if (command == "render") return RunRender(args);
+    if (command == "solve") return RunSolve(args);
     return UsageError("unknown command '" + command + "' (try --help)");
 }

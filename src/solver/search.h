@@ -27,16 +27,18 @@ struct SearchResult {
 
 // What a search tells while it runs, on the thread that runs it; either may be empty.
 struct SearchProgress {
-    std::function<void(int length)> LengthStarted; // 1..6, before the sequences of that length
-    std::function<void(int firstMove)>
-        FirstMove; // 0..17, the first move of the candidates now tried
+    // 1..6, before the sequences of that length.
+    std::function<void(int length)> LengthStarted;
+    // 0..17, the first move of the candidates now tried.
+    std::function<void(int firstMove)> FirstMove;
 };
 
 // The program's search. Thread-safe: works only on its own copy; checks *stop often (at least
 // every few thousand candidates) and then returns Stopped with no moves.
 //
-// The result is AlreadySolved when IsSolved(start); otherwise the first sequence in counting
-// order of the smallest length 1..6 that has one after which IsSolved holds; otherwise NotFound.
+// Both searches give the same result for every start: AlreadySolved when IsSolved(start);
+// otherwise Found with the first sequence in counting order among the shortest (1..6 moves)
+// after which IsSolved holds; NotFound when no sequence of up to six moves has it.
 SearchResult FindSolution(const ColourSnapshot& start, const std::atomic<bool>* stop = nullptr,
                           const SearchProgress* progress = nullptr);
 

@@ -1,0 +1,131 @@
+// tesseron-cli solve: the program's solution search on a given position. Plain C++ without Qt:
+// it needs no display and starts no QGuiApplication.
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/cli.h"
+#include "model/facelet.h"
+#include "model/moves.h"
+#include "model/notation.h"
+#include "solver/search.h"
+
+namespace tesseron::cli {
+
+const char* const SolveUsage =
+    "Usage: tesseron-cli solve [--from COLOURS] [--moves CODES] [--stats]\n"
+    "\n"
+    "Finds the shortest sequence of up to six turns that solves the cube (the solved cube, or\n"
+    "COLOURS, after CODES) and prints its move codes separated by commas; of several, the first\n"
+    "when sequences are counted with the first move as the slowest digit. Prints nothing for a\n"
+    "solved cube, and \"Solution can not be found!\" with exit status 1 when no sequence of up\n"
+    "to six turns solves it.\n"
+    "\n"
+    "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas\n"
+    "  --moves CODES   move codes 0..17 applied at once, separated by commas\n"
+    "  --stats         report the candidates tested and the search time on stderr\n"
+    "  --help          show this text\n";
+
+namespace {
+
+struct SolveOptions {
+    std::optional<ColourLine> From;
+    std::vector<int> Moves;
+    bool Stats = false;
+};
+
+// The value of "--name VALUE" or "--name=VALUE" at args[i]; nullopt when args[i] is another
+// option. Sets missing when the value is absent.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& i,
+                                       std::string_view name, bool& missing) {
+    const std::string& a = args[i];
+    if (a == name) {
+        if (i + 1 >= args.size()) {
+            missing = true;
+            return std::string();
+        }
+        return args[++i];
+    }
+    if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=')
+        return a.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+// Returns 0 and fills the options, or the exit status of a usage error (already reported);
+// -1 asks for the help text.
+int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") return -1;
+        if (a == "--stats") {
+            o.Stats = true;
+            continue;
+        }
+        bool missing = false;
+        if (const auto from = OptionValue(args, i, "--from", missing)) {
+            if (missing) return UsageError("solve: --from needs a colour line");
+            ParseError error;
+            o.From = ParseColourLine(*from, &error);
+            if (!o.From) return UsageError("solve: " + error.Message);
+        } else if (const auto moves = OptionValue(args, i, "--moves", missing)) {
+            if (missing) return UsageError("solve: --moves needs move codes");
+            ParseError error;
+            const auto codes = ParseMoveCodes(*moves, &error);
+            if (!codes) return UsageError("solve: " + error.Message);
+            o.Moves.insert(o.Moves.end(), codes->begin(), codes->end());
+        } else if (a.size() > 1 && a[0] == '-') {
+            return UsageError("solve: unknown option '" + a + "'");
+        } else {
+            return UsageError("solve: unexpected argument '" + a + "'");
+        }
+    }
+    return 0;
+}
+
+std::string JoinCodes(const std::vector<int>& moves) {
+    std::string out;
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(moves[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+int RunSolve(const std::vector<std::string>& args) {
+    SolveOptions options;
+    const int parsed = ParseOptions(args, options);
+    if (parsed == -1) {
+        std::fputs(SolveUsage, stdout);
+        return 0;
+    }
+    if (parsed != 0) return parsed;
+
+    FaceletArray cube;
+    BuildSolved(cube);
+    if (options.From) SetColours(cube, *options.From);
+    for (int code : options.Moves) ApplyMove(cube, code);
+
+    const auto started = std::chrono::steady_clock::now();
+    const SearchResult result = FindSolution(ColoursOf(cube));
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - started;
+    if (options.Stats)
+        std::fprintf(stderr, "tesseron-cli: %llu candidates tested in %.3f ms\n",
+                     static_cast<unsigned long long>(result.CandidatesTested), took.count());
+
+    switch (result.Outcome) {
+    case SearchOutcome::AlreadySolved: return 0;
+    case SearchOutcome::Found: std::printf("%s\n", JoinCodes(result.Moves).c_str()); return 0;
+    case SearchOutcome::NotFound:
+    case SearchOutcome::Stopped: break; // nothing here asks the search to stop
+    }
+    std::printf("Solution can not be found!\n");
+    return ExitFailure;
+}
+
+} // namespace tesseron::cli

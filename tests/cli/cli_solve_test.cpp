@@ -1,0 +1,177 @@
+// tesseron-cli solve, run as a real process.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "model/facelet.h"
+#include "model/moves.h"
+#include "model/notation.h"
+#include "solver/search.h"
+#include "support/run_command.h"
+
+namespace tesseron {
+namespace {
+
+test::CommandResult Cli(const std::vector<std::string>& args) {
+    return test::RunCommand(TESSERON_CLI, args);
+}
+
+FaceletArray CubeAfter(const std::vector<int>& codes) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int c : codes) ApplyMove(cube, c);
+    return cube;
+}
+
+std::string CodesText(const std::vector<int>& codes) {
+    std::string text;
+    for (int c : codes) text += (text.empty() ? "" : ",") + std::to_string(c);
+    return text;
+}
+
+std::string SolvedLine() { return FormatColourLine(CubeAfter({})) + "\n"; }
+
+// Forty random turns: no solution within six.
+std::vector<int> Scramble40() {
+    std::mt19937 random(40);
+    std::vector<int> codes;
+    for (int i = 0; i < 40; ++i) codes.push_back(static_cast<int>(random() % MoveCodeCount));
+    return codes;
+}
+
+TEST(CliSolve, PrintsTheFoundSolutionWhichSolvesTheCube) {
+    const std::string line = FormatColourLine(CubeAfter({3, 16, 7}));
+    const struct {
+        std::vector<std::string> Args;
+        std::vector<int> Position; // the moves that make the same position from solved
+    } cases[] = {
+        {{"solve", "--moves", "1,7,13,3,16,9"}, {1, 7, 13, 3, 16, 9}},
+        {{"solve", "--moves=5 12"}, {5, 12}},
+        {{"solve", "--moves", "4", "--moves", "9,0"}, {4, 9, 0}},
+        {{"solve", "--from", line}, {3, 16, 7}},
+        {{"solve", "--from=" + line, "--moves", "10"}, {3, 16, 7, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CodesText(c.Position));
+        const auto r = Cli(c.Args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        const SearchResult expected = FindSolution(ColoursOf(CubeAfter(c.Position)));
+        ASSERT_EQ(expected.Outcome, SearchOutcome::Found);
+        EXPECT_EQ(r.Out, CodesText(expected.Moves) + "\n");
+        if (r.Out.empty()) continue;
+        const std::string codes = r.Out.substr(0, r.Out.size() - 1);
+        const std::string from = FormatColourLine(CubeAfter(c.Position));
+        EXPECT_EQ(Cli({"turn", "--from", from, codes}).Out, SolvedLine());
+    }
+}
+
+TEST(CliSolve, ASolvedCubePrintsNothing) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"solve"},
+                                                 {"solve", "--moves", "0,1"},
+                                                 {"solve", "--moves", "6,8,10"},
+                                                 {"solve", "--from", SolvedLine()}}) {
+        const auto r = Cli(args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, "");
+    }
+}
+
+TEST(CliSolve, NoSolutionWithinSixTurnsIsSaidOnStdoutWithStatus1) {
+    const auto r = Cli({"solve", "--moves", CodesText(Scramble40())});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Out, "Solution can not be found!\n");
+    EXPECT_EQ(r.Err, "");
+}
+
+TEST(CliSolve, StatsGoToStderrInOneLine) {
+    const std::regex stats("tesseron-cli: [1-9][0-9]* candidates tested in [0-9]+\\.[0-9]{3} ms\n");
+    const struct {
+        std::vector<int> Moves;
+        int Status;
+        const char* Out;
+    } cases[] = {
+        {{2, 13}, 0, "12,3\n"},
+        {Scramble40(), 1, "Solution can not be found!\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Cli({"solve", "--stats", "--moves", CodesText(c.Moves)});
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_EQ(r.Out, c.Out);
+        EXPECT_TRUE(std::regex_match(r.Err, stats)) << r.Err;
+    }
+}
+
+TEST(CliSolve, BadInputIsOneLineOnStderrAndStatus2) {
+    std::string shortLine = SolvedLine().substr(2);
+    shortLine.pop_back();
+    const struct {
+        std::vector<std::string> Args;
+        const char* Mentions;
+    } cases[] = {
+        {{"solve", "--moves", "18"}, "'18'"}, {{"solve", "--moves", "1,,2"}, "empty"},
+        {{"solve", "--moves"}, "--moves"},    {{"solve", "--from", shortLine}, "53 values"},
+        {{"solve", "--from"}, "--from"},      {{"solve", "--frobnicate"}, "'--frobnicate'"},
+        {{"solve", "0,1"}, "'0,1'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Cli(c.Args);
+        EXPECT_EQ(r.Status, 2) << c.Mentions;
+        EXPECT_EQ(r.Out, "") << c.Mentions;
+        EXPECT_NE(r.Err.find(c.Mentions), std::string::npos) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    }
+}
+
+// Sets an environment variable for the processes the test starts, and puts it back.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Without a display and with a platform plugin that does not exist, a Qt application could not
+// start; solve starts none.
+TEST(CliSolve, NeedsNoDisplay) {
+    const ScopedEnvironment platform("QT_QPA_PLATFORM", "no-such-platform");
+    const ScopedEnvironment display("DISPLAY", nullptr);
+    const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    const auto r = Cli({"solve", "--moves", "2,13"});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "12,3\n");
+    EXPECT_EQ(r.Err, "");
+}
+
+TEST(CliSolve, HelpGoesToStdout) {
+    const auto own = Cli({"solve", "--help"});
+    EXPECT_EQ(own.Status, 0);
+    EXPECT_NE(own.Out.find("Usage: tesseron-cli solve"), std::string::npos);
+    const auto main = Cli({"--help"});
+    EXPECT_NE(main.Out.find("  solve "), std::string::npos);
+}
+
+} // namespace
+} // namespace tesseron
