@@ -1,6 +1,8 @@
 #pragma once
 // The core's platform services on the Qt main window and its cube view.
 
+#include <memory>
+
 #include "base/platform.h"
 
 class QWidget;
@@ -8,10 +10,12 @@ class QWidget;
 namespace tesseron {
 
 class CubeView;
+class HelpViewer;
 
 class QtPlatform final : public Platform {
   public:
-    QtPlatform(QWidget& mainWindow, CubeView& view) : mainWindow_(mainWindow), view_(view) {}
+    QtPlatform(QWidget& mainWindow, CubeView& view);
+    ~QtPlatform() override;
 
     void InvalidateRect(const Rect& rect) override;
     void InvalidateAll() override;
@@ -25,9 +29,13 @@ class QtPlatform final : public Platform {
     void ShowSolutionProgress(const std::string& status, int position) override;
     void EndSolutionDialog() override;
 
+    // The help window of OpenHelpPage, once it has been needed; nullptr before.
+    HelpViewer* HelpWindow() const { return helpViewer_.get(); }
+
   private:
     QWidget& mainWindow_;
     CubeView& view_;
+    std::unique_ptr<HelpViewer> helpViewer_;
 };
 
 } // namespace tesseron
