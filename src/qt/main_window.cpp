@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolBar>
 #include <QWindow>
 #include <array>
@@ -61,6 +62,22 @@ QString TextOf(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The text as Qt shows it with its keyboard letter underlined: '&' before the letter's first
+// place, and any '&' of the text itself doubled so that it shows as one.
+QString WithMnemonic(std::string_view text, char mnemonic) {
+    QString shown;
+    bool marked = false;
+    for (const QChar c : TextOf(text)) {
+        if (c == u'&') shown += u'&';
+        if (!marked && mnemonic != 0 && c == QChar::fromLatin1(mnemonic)) {
+            shown += u'&';
+            marked = true;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
 } // namespace
 
 // --- The window and its menus ---
@@ -72,7 +89,8 @@ MainWindow::MainWindow() {
     setContextMenuPolicy(Qt::PreventContextMenu);
 
     for (const MenuPopup& popup : MainMenuPopups())
-        AddMenuEntries(*menuBar()->addMenu(TextOf(popup.Caption)), popup.Items);
+        AddMenuEntries(*menuBar()->addMenu(WithMnemonic(popup.Caption, popup.Mnemonic)),
+                       popup.Items);
 
     view_ = new CubeView(this);
     setCentralWidget(view_);
@@ -81,6 +99,9 @@ MainWindow::MainWindow() {
     // A menu closed with Escape leaves the menu bar in keyboard mode, holding the focus; the
     // digit and arrow keys would then walk the menus instead of turning the cube.
     menuBar()->installEventFilter(this);
+    // The desktop's key for the menu bar; Alt and a caption's letter open one pop-up directly.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, &MainWindow::OpenMenuBar);
 
     // Precise: a coarse timer may fire 5% early or late, which makes the turns visibly uneven.
     tick_.setTimerType(Qt::PreciseTimer);
@@ -110,17 +131,24 @@ void MainWindow::AddMenuEntries(QMenu& menu, std::span<const MenuEntry> entries)
         switch (entry.Kind) {
         case MenuEntryKind::Separator: menu.addSeparator(); break;
         case MenuEntryKind::SubMenu: {
-            QMenu* sub = menu.addMenu(TextOf(entry.Text));
+            QMenu* sub = menu.addMenu(WithMnemonic(entry.Text, entry.Mnemonic));
             if (entry.Text == "Macro") macroMenu_ = sub;
             AddMenuEntries(*sub, entry.Items);
             break;
         }
         case MenuEntryKind::Command: {
-            QAction* action = menu.addAction(TextOf(entry.Text));
             const int command = entry.Command;
+            const std::vector<QKeySequence> keys = ShortcutsOf(command);
+            QString text = WithMnemonic(entry.Text, entry.Mnemonic);
+            // A menu shows only an action's first key; the text after a tab takes its place.
+            if (keys.size() > 1) {
+                QStringList shown;
+                for (const QKeySequence& k : keys) shown += k.toString(QKeySequence::NativeText);
+                text += u'\t' + shown.join(", ");
+            }
+            QAction* action = menu.addAction(text);
             action->setData(command);
             action->setCheckable(entry.Checkable);
-            const std::vector<QKeySequence> keys = ShortcutsOf(command);
             action->setShortcuts(QList<QKeySequence>(keys.begin(), keys.end()));
             connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
             menuActions_[command] = action;
@@ -128,6 +156,15 @@ void MainWindow::AddMenuEntries(QMenu& menu, std::span<const MenuEntry> entries)
         }
         }
     }
+}
+
+void MainWindow::OpenMenuBar() {
+    const QList<QAction*> popups = menuBar()->actions();
+    if (popups.isEmpty() || !popups.first()->menu()) return;
+    // Opened with its first item picked, as Alt and a letter open it: Enter runs that item.
+    menuBar()->setActiveAction(popups.first());
+    QMenu* menu = popups.first()->menu();
+    if (!menu->actions().isEmpty()) menu->setActiveAction(menu->actions().first());
 }
 
 QAction* MainWindow::MenuAction(int command) const {
@@ -220,7 +257,7 @@ void MainWindow::AddToolBar() {
         action->setToolTip(b.ToolTip);
         action->setData(b.Command);
         const std::vector<QKeySequence> keys = ShortcutsOf(b.Command);
-        // Help has its key on the menu item; one key, one action.
+        // Undo, Redo and Help have their keys on the menu items; one key, one action.
         if (!MenuAction(b.Command))
             action->setShortcuts(QList<QKeySequence>(keys.begin(), keys.end()));
         const int command = b.Command;

@@ -34,6 +34,8 @@ class MainWindow final : public QMainWindow {
     QAction* MenuAction(int command) const;
     // The "Macro" sub-menu, which the macros fill at start-up.
     QMenu* MacroMenu() const { return macroMenu_; }
+    // F10: the first pop-up of the menu bar opens, for the keys to walk the menus.
+    void OpenMenuBar();
 
     // Sizes the window so that the cube view's client area has this size.
     void FitClientArea(int width, int height);

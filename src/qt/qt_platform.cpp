@@ -1,14 +1,24 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QUrl>
 #include <QWidget>
 
 #include "qt/cube_view.h"
+#include "qt/help_viewer.h"
 #include "qt/solution_dialog.h"
 
 namespace tesseron {
+
+QtPlatform::QtPlatform(QWidget& mainWindow, CubeView& view)
+    : mainWindow_(mainWindow), view_(view) {}
+
+QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::InvalidateRect(const Rect& r) {
     view_.Invalidate(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
@@ -27,7 +37,19 @@ void QtPlatform::CloseMainWindow() {
         window, [window] { window->close(); }, Qt::QueuedConnection);
 }
 
-void QtPlatform::OpenHelpPage(const std::string&) {}
+void QtPlatform::OpenHelpPage(const std::string& path) {
+    const QFileInfo page(QFile::decodeName(path.c_str()));
+    const QString file = page.absoluteFilePath();
+    // The desktop opens the file's URL as it is: no shell and no command line is built.
+    if (page.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
+    // No browser took it, or there is nothing to open: the program's own window says what it can.
+    if (!helpViewer_) helpViewer_ = std::make_unique<HelpViewer>();
+    if (page.isFile())
+        helpViewer_->ShowPage(file);
+    else
+        helpViewer_->ShowMissing(file);
+    helpViewer_->Present();
+}
 
 void QtPlatform::ShowMessage(const std::string& text, const std::string& caption) {
     // Owned by what is in front: the solution dialog while it runs, else the main window.

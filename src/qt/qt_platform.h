@@ -1,6 +1,8 @@
 #pragma once
 // The core's platform services on the Qt main window and its cube view.
 
+#include <memory>
+
 #include "base/platform.h"
 
 class QWidget;
@@ -9,10 +11,12 @@ namespace tesseron {
 
 class CubeView;
 class SolutionDialog;
+class HelpViewer;
 
 class QtPlatform final : public Platform {
   public:
-    QtPlatform(QWidget& mainWindow, CubeView& view) : mainWindow_(mainWindow), view_(view) {}
+    QtPlatform(QWidget& mainWindow, CubeView& view);
+    ~QtPlatform() override;
 
     void InvalidateRect(const Rect& rect) override;
     void InvalidateAll() override;
@@ -29,11 +33,14 @@ class QtPlatform final : public Platform {
 
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
+    // The help window of OpenHelpPage, once it has been needed; nullptr before.
+    HelpViewer* HelpWindow() const { return helpViewer_.get(); }
 
   private:
     QWidget& mainWindow_;
     CubeView& view_;
     SolutionDialog* solutionDialog_ = nullptr;
+    std::unique_ptr<HelpViewer> helpViewer_;
 };
 
 } // namespace tesseron

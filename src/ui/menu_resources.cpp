@@ -8,52 +8,94 @@ namespace tesseron {
 
 namespace {
 
-constexpr MenuEntry Item(std::string_view text, int command, bool checkable = false) {
-    return {MenuEntryKind::Command, text, command, checkable, {}};
+constexpr MenuEntry Item(std::string_view text, char mnemonic, int command,
+                         bool checkable = false) {
+    return {MenuEntryKind::Command, text, mnemonic, command, checkable, {}};
 }
-constexpr MenuEntry Separator() { return {MenuEntryKind::Separator, {}, 0, false, {}}; }
-constexpr MenuEntry SubMenu(std::string_view text, std::span<const MenuEntry> items) {
-    return {MenuEntryKind::SubMenu, text, 0, false, items};
+constexpr MenuEntry Separator() { return {MenuEntryKind::Separator, {}, 0, 0, false, {}}; }
+constexpr MenuEntry SubMenu(std::string_view text, char mnemonic,
+                            std::span<const MenuEntry> items) {
+    return {MenuEntryKind::SubMenu, text, mnemonic, 0, false, items};
 }
 
 constexpr std::array FileItems = {
-    Item("About Tesseron", CommandAbout),
-    Item("Help", CommandHelp),
+    Item("About Tesseron", 'A', CommandAbout),
+    Item("Help", 'H', CommandHelp),
     Separator(),
-    Item("Save replay", CommandSaveReplay),
-    Item("Load replay", CommandLoadReplay),
+    Item("Save replay", 'S', CommandSaveReplay),
+    Item("Load replay", 'L', CommandLoadReplay),
     Separator(),
-    Item("Exit", CommandExit),
+    Item("Exit", 'x', CommandExit),
 };
 
 constexpr std::array SolutionItems = {
-    Item("Find (brute-force)", CommandFind),
-    Item("Reverse", CommandReverse),
-    Item("Clear", CommandClearHistory),
+    Item("Find (brute-force)", 'F', CommandFind),
+    Item("Reverse", 'R', CommandReverse),
+    Item("Clear", 'C', CommandClearHistory),
 };
 
 // Filled at run time from the macro files beside the program.
 constexpr std::span<const MenuEntry> MacroItems;
 
 constexpr std::array CubeItems = {
-    SubMenu("Solution", SolutionItems),
-    Item("Construct", CommandConstruct, true),
+    SubMenu("Solution", 'S', SolutionItems),
+    Item("Construct", 'C', CommandConstruct, true),
     Separator(),
-    Item("Reset", CommandReset),
-    Item("Random", CommandRandom),
-    SubMenu("Macro", MacroItems),
+    Item("Reset", 'R', CommandReset),
+    Item("Random", 'n', CommandRandom),
+    SubMenu("Macro", 'M', MacroItems),
+    // A desktop addition: the toolbar's undo and redo, where the keyboard and the menu find them.
+    Separator(),
+    Item("Undo", 'U', CommandUndo),
+    Item("Redo", 'd', CommandRedo),
 };
 
 constexpr std::array OptionItems = {
-    Item("Rotate", CommandRotateOptions),
-    Item("Colors", CommandColourOptions),
+    Item("Rotate", 'R', CommandRotateOptions),
+    Item("Colors", 'C', CommandColourOptions),
 };
 
 constexpr std::array<MenuPopup, 3> Popups = {{
-    {"File", FileItems},
-    {"Cube", CubeItems},
-    {"Options", OptionItems},
+    {"File", 'F', FileItems},
+    {"Cube", 'C', CubeItems},
+    {"Options", 'O', OptionItems},
 }};
+
+// --- Keyboard letters ---
+
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr bool Contains(std::string_view text, char c) { return text.find(c) != text.npos; }
+
+// A letter picks an entry only if its text shows that letter and no other entry of the same
+// pop-up has it; Alt+X and X are one key, whatever the case.
+constexpr bool LettersAreUsable(std::span<const MenuEntry> entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& e = entries[i];
+        if (e.Kind == MenuEntryKind::Separator) continue;
+        if (e.Mnemonic == 0 || !Contains(e.Text, e.Mnemonic)) return false;
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+            if (entries[j].Kind != MenuEntryKind::Separator &&
+                Upper(entries[j].Mnemonic) == Upper(e.Mnemonic))
+                return false;
+        if (e.Kind == MenuEntryKind::SubMenu && !LettersAreUsable(e.Items)) return false;
+    }
+    return true;
+}
+
+constexpr bool CaptionLettersAreUsable() {
+    for (std::size_t i = 0; i < Popups.size(); ++i) {
+        if (!Contains(Popups[i].Caption, Popups[i].Mnemonic)) return false;
+        for (std::size_t j = i + 1; j < Popups.size(); ++j)
+            if (Upper(Popups[j].Mnemonic) == Upper(Popups[i].Mnemonic)) return false;
+    }
+    return true;
+}
+
+static_assert(CaptionLettersAreUsable(), "each menu bar caption needs a letter of its own");
+static_assert(LettersAreUsable(FileItems) && LettersAreUsable(CubeItems) &&
+                  LettersAreUsable(OptionItems),
+              "each menu entry needs a letter of its text that no other entry of its pop-up has");
 
 } // namespace
 

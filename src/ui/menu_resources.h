@@ -1,6 +1,7 @@
 #pragma once
-// The main menu (menu 2001) as data: its three pop-ups with their items in resource order.
-// The shell builds its menu bar from this table, so texts and command numbers live in one place.
+// The main menu (menu 2001) as data: its three pop-ups with their items in resource order, and
+// at the end of "Cube" the desktop's Undo and Redo. The shell builds its menu bar from this
+// table, so texts, keyboard letters and command numbers live in one place.
 
 #include <span>
 #include <string_view>
@@ -14,6 +15,7 @@ enum class MenuEntryKind { Command, Separator, SubMenu };
 struct MenuEntry {
     MenuEntryKind Kind = MenuEntryKind::Command;
     std::string_view Text;            // empty for a separator
+    char Mnemonic = 0;                // the letter of Text that picks the entry from the keyboard
     int Command = 0;                  // the command number of a Command entry, 0 otherwise
     bool Checkable = false;           // carries a check mark that the core sets
     std::span<const MenuEntry> Items; // the entries of a sub-menu
@@ -21,6 +23,7 @@ struct MenuEntry {
 
 struct MenuPopup {
     std::string_view Caption; // as shown on the menu bar
+    char Mnemonic = 0;        // Alt and this letter of Caption open the pop-up
     std::span<const MenuEntry> Items;
 };
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "render/sliders.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
+#include "ui/menu_resources.h"
 
 namespace tesseron {
 namespace {
@@ -60,6 +62,24 @@ class MainWindowTest : public ::testing::Test {
     }
 
     CubeView& View() { return window_->View(); }
+
+    // Runs the event loop until the keys are back with the view: no pop-up open, the view
+    // holding the window's focus. A desktop keeps the window active while its menus open and
+    // close; the offscreen platform hands the window focus to each pop-up, at times only once it
+    // has closed again, so the window is made active again as the desktop would have kept it.
+    bool WaitForTheKeysOnTheView() {
+        if (!QTest::qWaitFor([&] {
+                return !QApplication::activePopupWidget() && window_->focusWidget() == &View();
+            }))
+            return false;
+        // First what the platform queued while the menus opened and closed.
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != window_.get()) window_->activateWindow();
+        return QTest::qWaitFor([&] {
+            return QApplication::activeWindow() == window_.get() &&
+                   QApplication::focusWidget() == &View();
+        });
+    }
 
     // Runs the event loop (and so the real 60 ms tick) until the cube is at rest.
     static bool WaitForRest(int timeoutMs = 5000) {
@@ -131,24 +151,35 @@ TEST_F(MainWindowTest, OpensTitledWithItsIconAndTheViewFocusedAt480x536) {
     EXPECT_EQ(Painter.PaintedHeight, 536);
 }
 
-// One line per menu entry: "Pop-up>Item=command", "[x]" for a checkable item, "-" for a
+// The keys a menu shows at the right of an item: the text after a tab, or else the action's
+// first shortcut.
+QString ShownKeys(const QAction& a) {
+    const qsizetype tab = a.text().indexOf(u'\t');
+    return tab >= 0 ? a.text().mid(tab + 1) : a.shortcut().toString(QKeySequence::NativeText);
+}
+
+// One line per menu entry: "Pop-up>Item=command", the item's text with the '&' before its
+// keyboard letter, "[x]" for a checkable item, the keys shown in parentheses, "-" for a
 // separator, "Sub/" for a sub-menu followed by its items.
 void Describe(const QMenu& menu, const QString& path, std::vector<std::string>& out) {
     for (QAction* a : menu.actions()) {
+        const QString text = a->text().section(u'\t', 0, 0);
         if (a->isSeparator()) {
             out.push_back((path + ">-").toStdString());
         } else if (a->menu()) {
-            out.push_back((path + ">" + a->text() + "/").toStdString());
-            Describe(*a->menu(), path + ">" + a->text(), out);
+            out.push_back((path + ">" + text + "/").toStdString());
+            Describe(*a->menu(), path + ">" + text, out);
         } else {
-            out.push_back((path + ">" + a->text() + "=" + QString::number(a->data().toInt()) +
-                           (a->isCheckable() ? " [x]" : ""))
+            const QString keys = ShownKeys(*a);
+            out.push_back((path + ">" + text + "=" + QString::number(a->data().toInt()) +
+                           (a->isCheckable() ? " [x]" : "") +
+                           (keys.isEmpty() ? QString() : " (" + keys + ")"))
                               .toStdString());
         }
     }
 }
 
-TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrder) {
+TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrderThenUndoAndRedo) {
     std::vector<std::string> got;
     for (QAction* popup : window_->menuBar()->actions()) {
         ASSERT_NE(popup->menu(), nullptr);
@@ -156,30 +187,33 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrder) {
         Describe(*popup->menu(), popup->text(), got);
     }
     const std::vector<std::string> expected = {
-        "File/",
-        "File>About Tesseron=6001",
-        "File>Help=6007",
-        "File>-",
-        "File>Save replay=6008",
-        "File>Load replay=6009",
-        "File>-",
-        "File>Exit=6002",
-        "Cube/",
-        "Cube>Solution/",
-        "Cube>Solution>Find (brute-force)=6105",
-        "Cube>Solution>Reverse=6106",
-        "Cube>Solution>Clear=6010",
-        "Cube>Construct=6104 [x]",
-        "Cube>-",
-        "Cube>Reset=6003",
-        "Cube>Random=6004",
-        "Cube>Macro/",
-        "Options/",
-        "Options>Rotate=6101",
-        "Options>Colors=6103",
+        "&File/",
+        "&File>&About Tesseron=6001",
+        "&File>&Help=6007 (F1)",
+        "&File>-",
+        "&File>&Save replay=6008 (Ctrl+S)",
+        "&File>&Load replay=6009 (Ctrl+O)",
+        "&File>-",
+        "&File>E&xit=6002 (Ctrl+Q)",
+        "&Cube/",
+        "&Cube>&Solution/",
+        "&Cube>&Solution>&Find (brute-force)=6105",
+        "&Cube>&Solution>&Reverse=6106",
+        "&Cube>&Solution>&Clear=6010",
+        "&Cube>&Construct=6104 [x]",
+        "&Cube>-",
+        "&Cube>&Reset=6003",
+        "&Cube>Ra&ndom=6004",
+        "&Cube>&Macro/",
+        "&Cube>-",
+        "&Cube>&Undo=6005 (Ctrl+Z)",
+        "&Cube>Re&do=6006 (Ctrl+Shift+Z, Ctrl+Y)",
+        "&Options/",
+        "&Options>&Rotate=6101",
+        "&Options>&Colors=6103",
     };
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(window_->MacroMenu()->title(), "Macro");
+    EXPECT_EQ(window_->MacroMenu()->title(), "&Macro");
 }
 
 TEST_F(MainWindowTest, ToolbarHasFiveImageButtonsThatNeverTakeTheFocus) {
@@ -232,6 +266,154 @@ TEST_F(MainWindowTest, MenuClosedWithEscapeGivesTheKeysBackToTheView) {
 
     QTest::keyClick(&View(), Qt::Key_3);
     EXPECT_NE(Animation.TurnCode, -1);
+}
+
+// --- Keyboard access to the menus ---
+
+// The keyboard letter of a menu entry as Qt reads it from the text: the one after its '&'.
+Qt::Key LetterOf(const QAction& a) { return QKeySequence::mnemonic(a.text())[0].key(); }
+
+// Every item on the menu bar, with the letters that reach it: the caption's, then those of the
+// sub-menus on the way and of the item itself.
+struct MenuPath {
+    QString name;
+    std::vector<Qt::Key> letters;
+    const QAction* item;
+};
+
+void CollectPaths(const QMenu& menu, const QString& name, const std::vector<Qt::Key>& letters,
+                  std::vector<MenuPath>& out) {
+    for (const QAction* a : menu.actions()) {
+        if (a->isSeparator()) continue;
+        std::vector<Qt::Key> next = letters;
+        next.push_back(LetterOf(*a));
+        if (a->menu())
+            CollectPaths(*a->menu(), name + ">" + a->text(), next, out);
+        else
+            out.push_back({name + ">" + a->text(), next, a});
+    }
+}
+
+TEST_F(MainWindowTest, AltAndTheUnderlinedLettersReachEveryMenuItem) {
+    std::vector<MenuPath> paths;
+    for (const QAction* popup : window_->menuBar()->actions())
+        CollectPaths(*popup->menu(), popup->text(), {LetterOf(*popup)}, paths);
+    ASSERT_FALSE(paths.empty());
+
+    // The actions only record here: their commands are tested on their own, and some of them
+    // open dialogs that would wait for a click.
+    std::vector<const QAction*> triggered;
+    for (QAction* a : window_->findChildren<QAction*>()) {
+        QObject::disconnect(a, &QAction::triggered, window_.get(), nullptr);
+        QObject::connect(a, &QAction::triggered, [&triggered, a] { triggered.push_back(a); });
+    }
+    for (const MenuPath& path : paths) {
+        SCOPED_TRACE(path.name.toStdString());
+        triggered.clear();
+        // Alt and the caption's letter on the view; each further letter in the open pop-up.
+        // A letter that two entries of a pop-up share only moves between them.
+        QTest::keyClick(&View(), path.letters[0], Qt::AltModifier);
+        for (std::size_t k = 1; k < path.letters.size(); ++k) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+            QTest::keyClick(QApplication::activePopupWidget(), path.letters[k]);
+        }
+        EXPECT_EQ(triggered, std::vector<const QAction*>{path.item});
+        EXPECT_TRUE(WaitForTheKeysOnTheView());
+    }
+}
+
+TEST_F(MainWindowTest, F10OpensTheFileMenuAndTheKeysWalkTheMenus) {
+    QTest::keyClick(&View(), Qt::Key_3);
+    ASSERT_TRUE(WaitForRest());
+    QMenuBar* bar = window_->menuBar();
+    QMenu* file = bar->actions()[0]->menu();
+    QMenu* cube = bar->actions()[1]->menu();
+
+    QTest::keyClick(&View(), Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }));
+    EXPECT_EQ(file->activeAction(), window_->MenuAction(CommandAbout));
+    QTest::keyClick(file, Qt::Key_Down);
+    EXPECT_EQ(file->activeAction(), window_->MenuAction(CommandHelp));
+    QTest::keyClick(file, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == cube; }));
+    // Up from the first item wraps round to the last, Redo, and on to Undo.
+    QTest::keyClick(cube, Qt::Key_Up);
+    QTest::keyClick(cube, Qt::Key_Up);
+    EXPECT_EQ(cube->activeAction(), window_->MenuAction(CommandUndo));
+    QTest::keyClick(cube, Qt::Key_Return);
+    ASSERT_TRUE(WaitForRest());
+    EXPECT_TRUE(IsSolved());
+    EXPECT_TRUE(WaitForTheKeysOnTheView());
+}
+
+TEST_F(MainWindowTest, EveryWayOfClosingAMenuGivesTheKeysBackToTheView) {
+    Settings.AStep = 90; // the turn that shows where the keys went ends on the next tick
+    QMenuBar* bar = window_->menuBar();
+    QAction* cubeCaption = bar->actions()[1];
+    QMenu* cube = cubeCaption->menu();
+    QAction* undo = window_->MenuAction(CommandUndo);
+    // Clicks as the platform delivers them, through the window: an open pop-up sees them first.
+    const auto clickInWindow = [&](QWidget& on, QPoint at) {
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, on.mapTo(window_.get(), at));
+    };
+    const auto clickCaption = [&] {
+        clickInWindow(*bar, bar->actionGeometry(cubeCaption).center());
+    };
+    const auto altC = [&] { QTest::keyClick(&View(), Qt::Key_C, Qt::AltModifier); };
+    const auto press = [](Qt::Key key) {
+        QWidget* at = QApplication::activePopupWidget();
+        QTest::keyClick(at ? at : QApplication::focusWidget(), key);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open, close;
+    } cases[] = {
+        {"Alt+C, then Escape twice", altC,
+         [&] {
+             press(Qt::Key_Escape);
+             press(Qt::Key_Escape);
+         }},
+        {"Alt+C, then an item's letter", altC, [&] { press(Qt::Key_U); }},
+        {"Alt+C, then Enter on an item", altC,
+         [&] {
+             cube->setActiveAction(undo);
+             press(Qt::Key_Return);
+         }},
+        {"Alt+C into the Solution sub-menu, then Escape thrice", altC,
+         [&] {
+             press(Qt::Key_S);
+             press(Qt::Key_Escape);
+             press(Qt::Key_Escape);
+             press(Qt::Key_Escape);
+         }},
+        {"Alt+C, then Left to File and Escape", altC,
+         [&] {
+             press(Qt::Key_Left);
+             press(Qt::Key_Escape);
+         }},
+        {"F10, then Escape", [&] { QTest::keyClick(&View(), Qt::Key_F10); },
+         [&] { press(Qt::Key_Escape); }},
+        {"Alt+C, then a click on the view", altC,
+         [&] {
+             clickInWindow(View(), {20, 20});
+         }},
+        {"a click on the caption, then on an item", clickCaption,
+         [&] { QTest::mouseClick(cube, Qt::LeftButton, {}, cube->actionGeometry(undo).center()); }},
+        {"a click on the caption, then on the caption", clickCaption, clickCaption},
+        {"a click on the caption, then Escape", clickCaption, [&] { press(Qt::Key_Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+        c.close();
+        EXPECT_TRUE(WaitForTheKeysOnTheView());
+        QTest::keyClick(&View(), Qt::Key_3);
+        EXPECT_NE(Animation.TurnCode, -1);
+        ASSERT_TRUE(WaitForRest());
+        ResetToSolved();
+        RefreshView();
+    }
 }
 
 TEST_F(MainWindowTest, ConstructCheckMarkShowsTheCoreState) {
