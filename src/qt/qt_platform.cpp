@@ -51,11 +51,19 @@ void QtPlatform::OpenHelpPage(const std::string& path) {
     helpViewer_->Present();
 }
 
+void QtPlatform::KeysBackToView() {
+    // Without a window manager nothing hands the activation back when a modal window closes, and
+    // the main window's shortcuts (Ctrl+Z and the rest) would stay dead until a click.
+    mainWindow_.activateWindow();
+    view_.setFocus(Qt::OtherFocusReason);
+}
+
 void QtPlatform::ShowMessage(const std::string& text, const std::string& caption) {
     // Owned by what is in front: the solution dialog while it runs, else the main window.
     QWidget* owner = QApplication::activeModalWidget();
     QMessageBox::information(owner ? owner : &mainWindow_, QString::fromStdString(caption),
                              QString::fromStdString(text));
+    if (!owner) KeysBackToView();
 }
 
 void QtPlatform::PostToUserInterface(std::function<void()> work) {
@@ -70,6 +78,7 @@ void QtPlatform::RunSolutionDialog() {
     // The nested loop keeps the tick and the painting going, and runs what the worker posts.
     dialog.exec();
     solutionDialog_ = nullptr;
+    KeysBackToView();
 }
 
 void QtPlatform::ShowSolutionStatus(const std::string& status) {

@@ -37,6 +37,9 @@ class QtPlatform final : public Platform {
     HelpViewer* HelpWindow() const { return helpViewer_.get(); }
 
   private:
+    // The main window active again and the keys with the cube, once a modal window has closed.
+    void KeysBackToView();
+
     QWidget& mainWindow_;
     CubeView& view_;
     SolutionDialog* solutionDialog_ = nullptr;

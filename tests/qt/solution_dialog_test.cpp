@@ -19,6 +19,7 @@
 #include "model/history.h"
 #include "model/moves.h"
 #include "model/random.h"
+#include "qt/cube_view.h"
 #include "qt/main_window.h"
 #include "qt/solution_dialog.h"
 #include "render/painter.h"
@@ -85,6 +86,11 @@ TEST_F(FindWindow, FoundSolvesTheCubeAndSaysSo) {
     EXPECT_EQ(MoveHistory.HistoryLength, 4);
     EXPECT_EQ(Painter.SearchRunning, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The keys are the cube's again: Ctrl+Z steps back through the solution.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window_.get(); }));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&window_->View()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 3);
 }
 
 TEST_F(FindWindow, NotFoundKeepsTheColours) {
