@@ -1,10 +1,13 @@
 #pragma once
 // The core's platform services on the Qt main window and its cube view.
 
+#include <QPixmap>
 #include <memory>
+#include <vector>
 
 #include "base/platform.h"
 
+class QMenu;
 class QWidget;
 
 namespace tesseron {
@@ -12,6 +15,7 @@ namespace tesseron {
 class CubeView;
 class SolutionDialog;
 class HelpViewer;
+class PlaceCubiesDialog;
 
 class QtPlatform final : public Platform {
   public:
@@ -31,6 +35,13 @@ class QtPlatform final : public Platform {
     void ShowSolutionPosition(int position) override;
     void EndSolutionDialog() override;
 
+    // --- Construct mode ---
+    int PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem> items) override;
+    int RunPlaceCubiesDialog(const std::vector<int>& cubies) override;
+    // The construct pop-up and the place-cubies dialog while they are open, else nullptr.
+    QMenu* OpenConstructMenu() const { return constructMenu_; }
+    PlaceCubiesDialog* OpenPlaceCubiesDialog() const { return placeCubiesDialog_; }
+
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
     // The help window of OpenHelpPage, once it has been needed; nullptr before.
@@ -41,6 +52,11 @@ class QtPlatform final : public Platform {
     CubeView& view_;
     SolutionDialog* solutionDialog_ = nullptr;
     std::unique_ptr<HelpViewer> helpViewer_;
+    // --- Construct mode ---
+    QMenu* constructMenu_ = nullptr;
+    PlaceCubiesDialog* placeCubiesDialog_ = nullptr;
+    // Drawn on first use and kept: they show the colours of that moment.
+    std::vector<QPixmap> cubiePictures_;
 };
 
 } // namespace tesseron
