@@ -13,6 +13,8 @@ class QPushButton;
 namespace tesseron {
 
 class PlaceCubiesDialog final : public QDialog {
+    Q_OBJECT
+
   public:
     // Lists the cubies in the given order; pictures holds one per cubie number 0..19
     // (CubiePictures). Numbers without a picture are left out.

@@ -102,19 +102,14 @@ int QtPlatform::PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem
         action->setData(item.Command);
         action->setEnabled(item.Enabled);
     }
-    constructMenu_ = &menu;
     const QAction* chosen = menu.exec(view_.mapToGlobal(QPoint(at.x, at.y)));
-    constructMenu_ = nullptr;
     return chosen ? chosen->data().toInt() : 0;
 }
 
 int QtPlatform::RunPlaceCubiesDialog(const std::vector<int>& cubies) {
     if (cubiePictures_.empty()) cubiePictures_ = CubiePictures(mainWindow_.devicePixelRatioF());
     PlaceCubiesDialog dialog(&mainWindow_, cubies, cubiePictures_);
-    placeCubiesDialog_ = &dialog;
-    const bool ok = dialog.exec() == QDialog::Accepted;
-    placeCubiesDialog_ = nullptr;
-    return ok ? dialog.ChosenCubie() : -1;
+    return dialog.exec() == QDialog::Accepted ? dialog.ChosenCubie() : -1;
 }
 
 } // namespace tesseron

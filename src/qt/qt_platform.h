@@ -7,7 +7,6 @@
 
 #include "base/platform.h"
 
-class QMenu;
 class QWidget;
 
 namespace tesseron {
@@ -15,7 +14,6 @@ namespace tesseron {
 class CubeView;
 class SolutionDialog;
 class HelpViewer;
-class PlaceCubiesDialog;
 
 class QtPlatform final : public Platform {
   public:
@@ -38,9 +36,6 @@ class QtPlatform final : public Platform {
     // --- Construct mode ---
     int PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem> items) override;
     int RunPlaceCubiesDialog(const std::vector<int>& cubies) override;
-    // The construct pop-up and the place-cubies dialog while they are open, else nullptr.
-    QMenu* OpenConstructMenu() const { return constructMenu_; }
-    PlaceCubiesDialog* OpenPlaceCubiesDialog() const { return placeCubiesDialog_; }
 
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
@@ -53,9 +48,7 @@ class QtPlatform final : public Platform {
     SolutionDialog* solutionDialog_ = nullptr;
     std::unique_ptr<HelpViewer> helpViewer_;
     // --- Construct mode ---
-    QMenu* constructMenu_ = nullptr;
-    PlaceCubiesDialog* placeCubiesDialog_ = nullptr;
-    // Drawn on first use and kept: they show the colours of that moment.
+    // The cubie pictures, drawn on first use and kept: they show the colours of that moment.
     std::vector<QPixmap> cubiePictures_;
 };
 
