@@ -25,7 +25,9 @@ PlaceCubiesDialog::PlaceCubiesDialog(QWidget* parent, const std::vector<int>& cu
     list_->setSpacing(2);
     for (int cubie : cubies) {
         if (cubie < 0 || cubie >= static_cast<int>(pictures.size())) continue;
-        auto* item = new QListWidgetItem(QIcon(pictures[static_cast<std::size_t>(cubie)]), "");
+        // A picture without text: no empty caption line below it.
+        auto* item = new QListWidgetItem;
+        item->setIcon(QIcon(pictures[static_cast<std::size_t>(cubie)]));
         item->setData(Qt::UserRole, cubie);
         list_->addItem(item);
     }
