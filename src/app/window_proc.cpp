@@ -41,7 +41,7 @@ constexpr int KeyMap[9][3] = {
 } // namespace
 
 std::string StatusLineText() {
-    return Construct.ConstructMode ? "Construct Mode" : TurnCounterText();
+    return Construct.ConstructMode ? ConstructStatusText() : TurnCounterText();
 }
 
 int KeyMapMove(int key, int layoutMode) {

@@ -29,7 +29,8 @@ constexpr int KeyDigit5 = 0x35, KeyPad5 = 0x65;
 // The view-relative move code of a digit key in the current layout, or -1.
 int KeyMapMove(int key, int layoutMode);
 
-// The status line: "Construct Mode" or "Turns=%ld/%ld".
+// The status line: construct mode's ("Construct Mode", with a verdict on the position once it
+// is complete again) or "Turns=%ld/%ld".
 std::string StatusLineText();
 
 void OnTimerTick();

@@ -3,11 +3,23 @@
 // for the real window; tests use a recording fake; tesseron-cli has an offscreen stand-in.
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/geometry.h"
 
 namespace tesseron {
+
+// --- Construct mode: one item of the construct pop-up menu ---
+struct PopUpMenuItem {
+    std::string_view Text;
+    char Mnemonic = 0; // the letter of Text that picks the item from the keyboard
+    int Command = 0;
+    bool Enabled = true; // greyed otherwise
+    friend bool operator==(const PopUpMenuItem&, const PopUpMenuItem&) = default;
+};
 
 class Platform {
   public:
@@ -40,6 +52,17 @@ class Platform {
     virtual void ShowSolutionStatus(const std::string& status) = 0;
     virtual void ShowSolutionPosition(int position) = 0;
     virtual void EndSolutionDialog() = 0;
+
+    // --- Construct mode ---
+    // The construct pop-up menu at a point of the cube view (client coordinates), with these
+    // items enabled or greyed. Returns once it has closed: the chosen item's command, or 0 when
+    // none was chosen.
+    virtual int PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem> items) = 0;
+    // The modal "Place cubies" dialog: the pictures of these cubies (0..19), in this order, with
+    // OK and Cancel. Returns the cubie chosen with OK, or -1 for Cancel, Esc or OK with none
+    // chosen. The platform draws the pictures with the core's BuildCubieImages (ui/construct.h)
+    // on a canvas of its own.
+    virtual int RunPlaceCubiesDialog(const std::vector<int>& cubies) = 0;
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
@@ -60,6 +83,10 @@ class HeadlessPlatform : public Platform {
     void ShowSolutionStatus(const std::string&) override {}
     void ShowSolutionPosition(int) override {}
     void EndSolutionDialog() override {}
+
+    // --- Construct mode ---
+    int PopUpConstructMenu(ScreenPoint, std::span<const PopUpMenuItem>) override { return 0; }
+    int RunPlaceCubiesDialog(const std::vector<int>&) override { return -1; }
 
   private:
     Size client_;

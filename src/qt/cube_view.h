@@ -17,8 +17,9 @@ class CubeView final : public QWidget {
     static constexpr int StartWidth = 480, StartHeight = 536;
     // The smallest client area. The core fits the cube into the client less a 40-pixel margin
     // and draws the status line across the bottom; at 160 x 180 the cube is still about 95
-    // pixels across with stickers large enough to aim a drag at, and the widest status line
-    // ("Construct Mode") fits below it between the side sliders.
+    // pixels across with stickers large enough to aim a drag at, and the turn counter and
+    // "Construct Mode" fit below it between the side sliders (construct mode's verdict on a
+    // completed position is wider and is cut at both ends there).
     static constexpr int MinimumWidth = 160, MinimumHeight = 180;
 
     explicit CubeView(QWidget* parent = nullptr);

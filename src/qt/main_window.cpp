@@ -88,9 +88,13 @@ MainWindow::MainWindow() {
     // No pop-up for hiding the toolbar.
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    for (const MenuPopup& popup : MainMenuPopups())
-        AddMenuEntries(*menuBar()->addMenu(WithMnemonic(popup.Caption, popup.Mnemonic)),
-                       popup.Items);
+    for (const MenuPopup& popup : MainMenuPopups()) {
+        QMenu* menu = menuBar()->addMenu(WithMnemonic(popup.Caption, popup.Mnemonic));
+        AddMenuEntries(*menu, popup.Items);
+        // After a command the check marks follow the core at once; whatever else may change its
+        // state, they show it again whenever a menu opens.
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::ShowCheckMarks);
+    }
 
     view_ = new CubeView(this);
     setCentralWidget(view_);

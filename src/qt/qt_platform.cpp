@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QUrl>
@@ -11,6 +12,7 @@
 
 #include "qt/cube_view.h"
 #include "qt/help_viewer.h"
+#include "qt/place_cubies_dialog.h"
 #include "qt/solution_dialog.h"
 
 namespace tesseron {
@@ -91,6 +93,32 @@ void QtPlatform::ShowSolutionPosition(int position) {
 
 void QtPlatform::EndSolutionDialog() {
     if (solutionDialog_) solutionDialog_->done(0);
+}
+
+// --- Construct mode ---
+
+int QtPlatform::PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem> items) {
+    QMenu menu("Construct", &mainWindow_);
+    for (const PopUpMenuItem& item : items) {
+        // '&' before the item's letter underlines it and lets the key pick the item.
+        QString text =
+            QString::fromUtf8(item.Text.data(), static_cast<qsizetype>(item.Text.size()));
+        text.replace(QChar(u'&'), QStringLiteral("&&"));
+        const qsizetype letter =
+            item.Mnemonic ? text.indexOf(QChar::fromLatin1(item.Mnemonic)) : -1;
+        if (letter >= 0) text.insert(letter, u'&');
+        QAction* action = menu.addAction(text);
+        action->setData(item.Command);
+        action->setEnabled(item.Enabled);
+    }
+    const QAction* chosen = menu.exec(view_.mapToGlobal(QPoint(at.x, at.y)));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+int QtPlatform::RunPlaceCubiesDialog(const std::vector<int>& cubies) {
+    if (cubiePictures_.empty()) cubiePictures_ = CubiePictures(mainWindow_.devicePixelRatioF());
+    PlaceCubiesDialog dialog(&mainWindow_, cubies, cubiePictures_);
+    return dialog.exec() == QDialog::Accepted ? dialog.ChosenCubie() : -1;
 }
 
 } // namespace tesseron

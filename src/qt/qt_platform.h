@@ -1,7 +1,9 @@
 #pragma once
 // The core's platform services on the Qt main window and its cube view.
 
+#include <QPixmap>
 #include <memory>
+#include <vector>
 
 #include "base/platform.h"
 
@@ -31,6 +33,10 @@ class QtPlatform final : public Platform {
     void ShowSolutionPosition(int position) override;
     void EndSolutionDialog() override;
 
+    // --- Construct mode ---
+    int PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem> items) override;
+    int RunPlaceCubiesDialog(const std::vector<int>& cubies) override;
+
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
     // The help window of OpenHelpPage, once it has been needed; nullptr before.
@@ -44,6 +50,9 @@ class QtPlatform final : public Platform {
     CubeView& view_;
     SolutionDialog* solutionDialog_ = nullptr;
     std::unique_ptr<HelpViewer> helpViewer_;
+    // --- Construct mode ---
+    // The cubie pictures, drawn on first use and kept: they show the colours of that moment.
+    std::vector<QPixmap> cubiePictures_;
 };
 
 } // namespace tesseron

@@ -55,6 +55,12 @@ constexpr std::array OptionItems = {
     Item("Colors", 'C', CommandColourOptions),
 };
 
+constexpr std::array ConstructItems = {
+    Item("Place", 'P', CommandPlace),
+    Item("Delete", 'D', CommandDelete),
+    Item("Rotate", 'R', CommandRotateCubie),
+};
+
 constexpr std::array<MenuPopup, 3> Popups = {{
     {"File", 'F', FileItems},
     {"Cube", 'C', CubeItems},
@@ -94,11 +100,13 @@ constexpr bool CaptionLettersAreUsable() {
 
 static_assert(CaptionLettersAreUsable(), "each menu bar caption needs a letter of its own");
 static_assert(LettersAreUsable(FileItems) && LettersAreUsable(CubeItems) &&
-                  LettersAreUsable(OptionItems),
+                  LettersAreUsable(OptionItems) && LettersAreUsable(ConstructItems),
               "each menu entry needs a letter of its text that no other entry of its pop-up has");
 
 } // namespace
 
 std::span<const MenuPopup> MainMenuPopups() { return Popups; }
+
+std::span<const MenuEntry> ConstructMenuEntries() { return ConstructItems; }
 
 } // namespace tesseron

@@ -9,6 +9,7 @@
 namespace tesseron {
 
 constexpr int MainMenuId = 2001;
+constexpr int ConstructMenuId = 2002;
 
 enum class MenuEntryKind { Command, Separator, SubMenu };
 
@@ -29,5 +30,8 @@ struct MenuPopup {
 
 // "File", "Cube", "Options", left to right.
 std::span<const MenuPopup> MainMenuPopups();
+
+// The construct pop-up (menu 2002, "Construct"): "Place", "Delete", "Rotate".
+std::span<const MenuEntry> ConstructMenuEntries();
 
 } // namespace tesseron

@@ -33,6 +33,18 @@ class RecordingPlatform : public Platform {
     // Runs once the dialog's loop has started (a test's Cancel, say).
     std::function<void()> OnSolutionDialogOpen;
 
+    // --- Construct mode ---
+    struct ConstructMenuShown {
+        ScreenPoint At;
+        std::vector<PopUpMenuItem> Items;
+    };
+    std::vector<ConstructMenuShown> ConstructMenus;
+    // What the user picks in the next pop-ups and dialogs: a command (0 none), a cubie (-1
+    // none). Used in order; once used up, nothing is picked.
+    std::deque<int> ConstructMenuChoices;
+    std::vector<std::vector<int>> PlaceDialogs; // the cubies each dialog listed
+    std::deque<int> PlaceDialogChoices;
+
     void InvalidateRect(const Rect& rect) override { Invalidated.push_back(rect); }
     void InvalidateAll() override { ++WholeInvalidations; }
     void UpdateWindow() override { ++Updates; }
@@ -64,6 +76,22 @@ class RecordingPlatform : public Platform {
     }
     void ShowSolutionPosition(int position) override { SolutionPositions.push_back(position); }
     void EndSolutionDialog() override { SolutionDialogOpen = false; }
+
+    // --- Construct mode ---
+    int PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem> items) override {
+        ConstructMenus.push_back({at, {items.begin(), items.end()}});
+        return Next(ConstructMenuChoices, 0);
+    }
+    int RunPlaceCubiesDialog(const std::vector<int>& cubies) override {
+        PlaceDialogs.push_back(cubies);
+        return Next(PlaceDialogChoices, -1);
+    }
+    static int Next(std::deque<int>& choices, int none) {
+        if (choices.empty()) return none;
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
 
     // Runs one piece of posted work, waiting for it until the deadline; false when none came.
     bool RunPosted(std::chrono::steady_clock::time_point deadline) {

@@ -37,6 +37,9 @@ class SimulatedScreen final : public Platform {
     void ShowSolutionStatus(const std::string&) override {}
     void ShowSolutionPosition(int) override {}
     void EndSolutionDialog() override {}
+    // --- Construct mode: nothing chosen ---
+    int PopUpConstructMenu(ScreenPoint, std::span<const PopUpMenuItem>) override { return 0; }
+    int RunPlaceCubiesDialog(const std::vector<int>&) override { return -1; }
 
     // What the event loop does once an event is handled: paint what is pending.
     void PaintPending() {
