@@ -3,11 +3,21 @@
 // for the real window; tests use a recording fake; tesseron-cli has an offscreen stand-in.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/geometry.h"
 
 namespace tesseron {
+
+// --- For the option dialogs' services (below) ---
+// What the rotation options dialog shows when it opens and, on OK, what its controls hold.
+struct RotationChoices {
+    int SpeedPosition = 0;     // the speed slider, 0..7
+    bool AroundFaces = true;   // "around the faces"; false: "around axes XYZ"
+    bool HideTrackbars = true; // the check box "hide trackbars"
+    friend bool operator==(const RotationChoices&, const RotationChoices&) = default;
+};
 
 class Platform {
   public:
@@ -40,6 +50,22 @@ class Platform {
     virtual void ShowSolutionStatus(const std::string& status) = 0;
     virtual void ShowSolutionPosition(int position) = 0;
     virtual void EndSolutionDialog() = 0;
+
+    // --- The option dialogs and the About box (ui/option_dialogs.h) ---
+    // Each is modal and owned by the main window. The rotation options "Option:rotate" open
+    // with `shown`; OK returns what the controls hold, Cancel (or Esc) nothing.
+    virtual std::optional<RotationChoices>
+    RunRotationOptionsDialog(const RotationChoices& shown) = 0;
+    // The colour options "Option:color": the nine entries, three sliders and the swatch. The
+    // user's selections, slider moves and Default go to the core (SelectColourEntry,
+    // ColourSlidersMoved, ResetWorkingColours); true for OK, false for CANCEL (or Esc).
+    virtual bool RunColourOptionsDialog() = 0;
+    // While it runs: put its sliders at these positions (0..255), reporting each move as a
+    // slider move would; show a colour in the swatch.
+    virtual void ShowColourSliders(int red, int green, int blue) = 0;
+    virtual void ShowColourSwatch(ColourRef colour) = 0;
+    // "About Tesseron": the lines of `text`, centred, over an OK button.
+    virtual void RunAboutBox(const std::string& text) = 0;
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
@@ -60,6 +86,15 @@ class HeadlessPlatform : public Platform {
     void ShowSolutionStatus(const std::string&) override {}
     void ShowSolutionPosition(int) override {}
     void EndSolutionDialog() override {}
+
+    // --- The option dialogs and the About box: each is cancelled at once ---
+    std::optional<RotationChoices> RunRotationOptionsDialog(const RotationChoices&) override {
+        return std::nullopt;
+    }
+    bool RunColourOptionsDialog() override { return false; }
+    void ShowColourSliders(int, int, int) override {}
+    void ShowColourSwatch(ColourRef) override {}
+    void RunAboutBox(const std::string&) override {}
 
   private:
     Size client_;

@@ -9,8 +9,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "qt/about_dialog.h"
+#include "qt/colour_dialog.h"
 #include "qt/cube_view.h"
 #include "qt/help_viewer.h"
+#include "qt/rotation_dialog.h"
 #include "qt/solution_dialog.h"
 
 namespace tesseron {
@@ -82,6 +85,37 @@ void QtPlatform::ShowSolutionPosition(int position) {
 
 void QtPlatform::EndSolutionDialog() {
     if (solutionDialog_) solutionDialog_->done(0);
+}
+
+// --- The option dialogs and the About box ---
+
+std::optional<RotationChoices> QtPlatform::RunRotationOptionsDialog(const RotationChoices& shown) {
+    RotationDialog dialog(&mainWindow_, shown);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Choices();
+}
+
+bool QtPlatform::RunColourOptionsDialog() {
+    ColourDialog dialog(&mainWindow_);
+    colourDialog_ = &dialog;
+    // The first entry is selected once the dialog can show its colour.
+    dialog.SelectEntry(0);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    colourDialog_ = nullptr;
+    return ok;
+}
+
+void QtPlatform::ShowColourSliders(int red, int green, int blue) {
+    if (colourDialog_) colourDialog_->ShowSliders(red, green, blue);
+}
+
+void QtPlatform::ShowColourSwatch(ColourRef colour) {
+    if (colourDialog_) colourDialog_->ShowSwatch(colour);
+}
+
+void QtPlatform::RunAboutBox(const std::string& text) {
+    AboutDialog dialog(&mainWindow_, QString::fromStdString(text));
+    dialog.exec();
 }
 
 } // namespace tesseron

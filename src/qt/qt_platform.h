@@ -12,6 +12,7 @@ namespace tesseron {
 class CubeView;
 class SolutionDialog;
 class HelpViewer;
+class ColourDialog;
 
 class QtPlatform final : public Platform {
   public:
@@ -31,6 +32,13 @@ class QtPlatform final : public Platform {
     void ShowSolutionPosition(int position) override;
     void EndSolutionDialog() override;
 
+    // --- The option dialogs and the About box ---
+    std::optional<RotationChoices> RunRotationOptionsDialog(const RotationChoices& shown) override;
+    bool RunColourOptionsDialog() override;
+    void ShowColourSliders(int red, int green, int blue) override;
+    void ShowColourSwatch(ColourRef colour) override;
+    void RunAboutBox(const std::string& text) override;
+
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
     // The help window of OpenHelpPage, once it has been needed; nullptr before.
@@ -41,6 +49,8 @@ class QtPlatform final : public Platform {
     CubeView& view_;
     SolutionDialog* solutionDialog_ = nullptr;
     std::unique_ptr<HelpViewer> helpViewer_;
+    // The colour options dialog while it runs, else nullptr.
+    ColourDialog* colourDialog_ = nullptr;
 };
 
 } // namespace tesseron
