@@ -17,6 +17,7 @@
 #include "render/projection.h"
 #include "render/sliders.h"
 #include "ui/construct.h"
+#include "ui/option_dialogs.h"
 
 namespace tesseron {
 
@@ -56,6 +57,8 @@ void ResetCoreState() {
     Drag = DragState{};
 
     Construct = ConstructState{};
+    ColourWork = ColourDialogState{};
+    SetSettingsSaver(nullptr);
 
     Input = InputState{};
     ProgramFolder.clear();
@@ -69,6 +72,8 @@ void InitialiseState(const std::string& programFolder, std::uint32_t seed) {
     ProgramFolder = programFolder;
     SeedRandom(seed);
     ReadSettings();
+    // The option dialogs' OK writes the file read here.
+    SetSettingsSaver([] { WriteSettings(); });
 }
 
 void StartView() {

@@ -14,11 +14,12 @@ std::string ProgramFolderOf(const std::string& executablePath);
 
 // Every piece of the core's global state at its start value: no settings read yet (the
 // defaults hold), the generator at its first seed, the identity view, the lattice built and the
-// cube solved with an empty history; no drawing objects, no fit, no program folder.
+// cube solved with an empty history; no drawing objects, no fit, no program folder, and no
+// writer of the settings file for the option dialogs.
 void ResetCoreState();
 
-// The program's start-up: ResetCoreState, then the program folder, the generator seeded, and
-// the settings file in the program folder read.
+// The program's start-up: ResetCoreState, then the program folder, the generator seeded, the
+// settings file in the program folder read, and its writer given to the option dialogs.
 void InitialiseState(const std::string& programFolder, std::uint32_t seed);
 
 // Once the window exists and has its size: the pens and brushes, the prepared vertices, the

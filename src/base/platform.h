@@ -3,6 +3,7 @@
 // for the real window; tests use a recording fake; tesseron-cli has an offscreen stand-in.
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,15 @@ struct PopUpMenuItem {
     int Command = 0;
     bool Enabled = true; // greyed otherwise
     friend bool operator==(const PopUpMenuItem&, const PopUpMenuItem&) = default;
+};
+
+// --- For the option dialogs' services (below) ---
+// What the rotation options dialog shows when it opens and, on OK, what its controls hold.
+struct RotationChoices {
+    int SpeedPosition = 0;     // the speed slider, 0..7
+    bool AroundFaces = true;   // "around the faces"; false: "around axes XYZ"
+    bool HideTrackbars = true; // the check box "hide trackbars"
+    friend bool operator==(const RotationChoices&, const RotationChoices&) = default;
 };
 
 class Platform {
@@ -63,6 +73,22 @@ class Platform {
     // chosen. The platform draws the pictures with the core's BuildCubieImages (ui/construct.h)
     // on a canvas of its own.
     virtual int RunPlaceCubiesDialog(const std::vector<int>& cubies) = 0;
+
+    // --- The option dialogs and the About box (ui/option_dialogs.h) ---
+    // Each is modal and owned by the main window. The rotation options "Option:rotate" open
+    // with `shown`; OK returns what the controls hold, Cancel (or Esc) nothing.
+    virtual std::optional<RotationChoices>
+    RunRotationOptionsDialog(const RotationChoices& shown) = 0;
+    // The colour options "Option:color": the nine entries, three sliders and the swatch. The
+    // user's selections, slider moves and Default go to the core (SelectColourEntry,
+    // ColourSlidersMoved, ResetWorkingColours); true for OK, false for CANCEL (or Esc).
+    virtual bool RunColourOptionsDialog() = 0;
+    // While it runs: put its sliders at these positions (0..255), reporting each move as a
+    // slider move would; show a colour in the swatch.
+    virtual void ShowColourSliders(int red, int green, int blue) = 0;
+    virtual void ShowColourSwatch(ColourRef colour) = 0;
+    // "About Tesseron": the lines of `text`, centred, over an OK button.
+    virtual void RunAboutBox(const std::string& text) = 0;
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
@@ -87,6 +113,15 @@ class HeadlessPlatform : public Platform {
     // --- Construct mode ---
     int PopUpConstructMenu(ScreenPoint, std::span<const PopUpMenuItem>) override { return 0; }
     int RunPlaceCubiesDialog(const std::vector<int>&) override { return -1; }
+
+    // --- The option dialogs and the About box: each is cancelled at once ---
+    std::optional<RotationChoices> RunRotationOptionsDialog(const RotationChoices&) override {
+        return std::nullopt;
+    }
+    bool RunColourOptionsDialog() override { return false; }
+    void ShowColourSliders(int, int, int) override {}
+    void ShowColourSwatch(ColourRef) override {}
+    void RunAboutBox(const std::string&) override {}
 
   private:
     Size client_;

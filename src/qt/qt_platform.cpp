@@ -10,9 +10,12 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "qt/about_dialog.h"
+#include "qt/colour_dialog.h"
 #include "qt/cube_view.h"
 #include "qt/help_viewer.h"
 #include "qt/place_cubies_dialog.h"
+#include "qt/rotation_dialog.h"
 #include "qt/solution_dialog.h"
 
 namespace tesseron {
@@ -121,6 +124,41 @@ int QtPlatform::RunPlaceCubiesDialog(const std::vector<int>& cubies) {
     const int chosen = dialog.exec() == QDialog::Accepted ? dialog.ChosenCubie() : -1;
     KeysBackToView();
     return chosen;
+}
+
+// --- The option dialogs and the About box ---
+
+std::optional<RotationChoices> QtPlatform::RunRotationOptionsDialog(const RotationChoices& shown) {
+    RotationDialog dialog(&mainWindow_, shown);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    KeysBackToView();
+    if (!ok) return std::nullopt;
+    return dialog.Choices();
+}
+
+bool QtPlatform::RunColourOptionsDialog() {
+    ColourDialog dialog(&mainWindow_);
+    colourDialog_ = &dialog;
+    // The first entry is selected once the dialog can show its colour.
+    dialog.SelectEntry(0);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    colourDialog_ = nullptr;
+    KeysBackToView();
+    return ok;
+}
+
+void QtPlatform::ShowColourSliders(int red, int green, int blue) {
+    if (colourDialog_) colourDialog_->ShowSliders(red, green, blue);
+}
+
+void QtPlatform::ShowColourSwatch(ColourRef colour) {
+    if (colourDialog_) colourDialog_->ShowSwatch(colour);
+}
+
+void QtPlatform::RunAboutBox(const std::string& text) {
+    AboutDialog dialog(&mainWindow_, QString::fromStdString(text));
+    dialog.exec();
+    KeysBackToView();
 }
 
 } // namespace tesseron

@@ -14,6 +14,7 @@ namespace tesseron {
 class CubeView;
 class SolutionDialog;
 class HelpViewer;
+class ColourDialog;
 
 class QtPlatform final : public Platform {
   public:
@@ -37,6 +38,13 @@ class QtPlatform final : public Platform {
     int PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem> items) override;
     int RunPlaceCubiesDialog(const std::vector<int>& cubies) override;
 
+    // --- The option dialogs and the About box ---
+    std::optional<RotationChoices> RunRotationOptionsDialog(const RotationChoices& shown) override;
+    bool RunColourOptionsDialog() override;
+    void ShowColourSliders(int red, int green, int blue) override;
+    void ShowColourSwatch(ColourRef colour) override;
+    void RunAboutBox(const std::string& text) override;
+
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
     // The help window of OpenHelpPage, once it has been needed; nullptr before.
@@ -53,6 +61,9 @@ class QtPlatform final : public Platform {
     // --- Construct mode ---
     // The cubie pictures, drawn on first use and kept: they show the colours of that moment.
     std::vector<QPixmap> cubiePictures_;
+
+    // The colour options dialog while it runs, else nullptr.
+    ColourDialog* colourDialog_ = nullptr;
 };
 
 } // namespace tesseron

@@ -1,10 +1,130 @@
+// Sections: saving and repainting; the speed slider; the rotation dialog; the colour dialog;
+// the About box.
+
 #include "ui/option_dialogs.h"
+
+#include <optional>
+#include <utility>
+
+#include "base/platform.h"
+#include "base/settings.h"
+
+#ifndef TESSERON_VERSION
+#error "TESSERON_VERSION must name the project's version"
+#endif
 
 namespace tesseron {
 
-// Not built yet: the dialogs do not open.
-void RunRotateDialog() {}
-void RunColourDialog() {}
-void RunAboutDialog() {}
+ColourDialogState ColourWork;
+
+namespace {
+
+// --- Saving and repainting ---
+
+SettingsSaver Saver;
+
+// After OK: the settings file is rewritten, and the whole window shows the new values (sliders
+// shown or hidden, colours) before the next event.
+void SaveAndRepaint() {
+    if (Saver) Saver();
+    ThePlatform().InvalidateAll();
+    ThePlatform().UpdateWindow();
+}
+
+} // namespace
+
+void SetSettingsSaver(SettingsSaver saver) { Saver = std::move(saver); }
+
+// --- The speed slider ---
+
+int StepToSliderPosition() {
+    for (int position = 0; position < static_cast<int>(SpeedTable.size()); ++position)
+        if (SpeedTable[position] >= Settings.AStep) return position;
+    return 0;
+}
+
+void SliderPositionToStep(int position) {
+    if (position < 0 || position >= static_cast<int>(SpeedTable.size())) return;
+    Settings.AStep = SpeedTable[position];
+}
+
+// --- The rotation dialog ---
+
+void RunRotateDialog() {
+    const RotationChoices shown{StepToSliderPosition(), Settings.RotBy != 0,
+                                Settings.HideBars != 0};
+    const std::optional<RotationChoices> chosen = ThePlatform().RunRotationOptionsDialog(shown);
+    if (!chosen) return;
+    Settings.RotBy = chosen->AroundFaces ? 1 : 0;
+    SliderPositionToStep(chosen->SpeedPosition);
+    Settings.HideBars = chosen->HideTrackbars ? 1 : 0;
+    SaveAndRepaint();
+}
+
+// --- The colour dialog ---
+
+ColourParts PartsOf(ColourRef colour) {
+    return {static_cast<int>(colour & 0xff), static_cast<int>((colour >> 8) & 0xff),
+            static_cast<int>((colour >> 16) & 0xff)};
+}
+
+namespace {
+
+// The sliders move to the selected entry's colour; their moves on the way are not the user's.
+void ShowSelectedColour() {
+    const ColourRef colour = ColourWork.Working[ColourWork.Selected];
+    const ColourParts parts = PartsOf(colour);
+    ColourWork.Loading = true;
+    ThePlatform().ShowColourSliders(parts.Red, parts.Green, parts.Blue);
+    ColourWork.Loading = false;
+    ThePlatform().ShowColourSwatch(colour);
+}
+
+} // namespace
+
+void RunColourDialog() {
+    ColourWork = ColourDialogState{ColourTable, -1, false};
+    const bool ok = ThePlatform().RunColourOptionsDialog();
+    const ColourTableType working = ColourWork.Working;
+    ColourWork = ColourDialogState{};
+    if (!ok) return;
+    ColourTable = working;
+    // Handles taken before are stale from here on.
+    DeleteDrawingObjects();
+    CreateDrawingObjects();
+    SaveAndRepaint();
+}
+
+void SelectColourEntry(int entry) {
+    if (entry < 0 || entry >= ColourCount) return;
+    ColourWork.Selected = entry;
+    ShowSelectedColour();
+}
+
+void ColourSlidersMoved(int red, int green, int blue) {
+    if (ColourWork.Selected < 0 || ColourWork.Loading) return;
+    const ColourRef colour = static_cast<ColourRef>(red & 0xff) |
+                             static_cast<ColourRef>(green & 0xff) << 8 |
+                             static_cast<ColourRef>(blue & 0xff) << 16;
+    ColourWork.Working[ColourWork.Selected] = colour;
+    ThePlatform().ShowColourSwatch(colour);
+}
+
+void ResetWorkingColours() {
+    SetDefaultColours(ColourWork.Working);
+    // The sliders follow, so that the next slider move starts from the default.
+    if (ColourWork.Selected >= 0) ShowSelectedColour();
+}
+
+// --- The About box ---
+
+const char* ProgramVersion() { return TESSERON_VERSION; }
+
+std::string AboutText() {
+    return std::string("Tesseron\n\n") + "A 3x3x3 twisting cube to turn, scramble and solve\n" +
+           "by the Tesseron developers\n\n" + "Version " + ProgramVersion();
+}
+
+void RunAboutDialog() { ThePlatform().RunAboutBox(AboutText()); }
 
 } // namespace tesseron

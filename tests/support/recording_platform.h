@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +93,40 @@ class RecordingPlatform : public Platform {
         choices.pop_front();
         return choice;
     }
+
+    // --- The option dialogs and the About box ---
+    // What each rotation dialog showed; the user's answer: what the controls hold at OK, or
+    // nothing for Cancel (the default).
+    std::vector<RotationChoices> RotationDialogsShown;
+    std::function<std::optional<RotationChoices>(const RotationChoices&)> RotationAnswer;
+    // How often the colour dialog opened, and the user's actions in it (calls of
+    // SelectColourEntry and the like); it returns true for OK. No script: CANCEL at once.
+    int ColourDialogs = 0;
+    std::function<bool()> ColourDialogScript;
+    struct SliderPositions {
+        int Red, Green, Blue;
+        friend bool operator==(const SliderPositions&, const SliderPositions&) = default;
+    };
+    std::vector<SliderPositions> ColourSliders;
+    // Runs after each slider move is recorded: a real dialog's sliders report their moves.
+    std::function<void(int red, int green, int blue)> OnColourSliders;
+    std::vector<ColourRef> ColourSwatches;
+    std::vector<std::string> AboutTexts;
+
+    std::optional<RotationChoices> RunRotationOptionsDialog(const RotationChoices& shown) override {
+        RotationDialogsShown.push_back(shown);
+        return RotationAnswer ? RotationAnswer(shown) : std::nullopt;
+    }
+    bool RunColourOptionsDialog() override {
+        ++ColourDialogs;
+        return ColourDialogScript ? ColourDialogScript() : false;
+    }
+    void ShowColourSliders(int red, int green, int blue) override {
+        ColourSliders.push_back({red, green, blue});
+        if (OnColourSliders) OnColourSliders(red, green, blue);
+    }
+    void ShowColourSwatch(ColourRef colour) override { ColourSwatches.push_back(colour); }
+    void RunAboutBox(const std::string& text) override { AboutTexts.push_back(text); }
 
     // Runs one piece of posted work, waiting for it until the deadline; false when none came.
     bool RunPosted(std::chrono::steady_clock::time_point deadline) {

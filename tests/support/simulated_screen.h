@@ -41,6 +41,15 @@ class SimulatedScreen final : public Platform {
     int PopUpConstructMenu(ScreenPoint, std::span<const PopUpMenuItem>) override { return 0; }
     int RunPlaceCubiesDialog(const std::vector<int>&) override { return -1; }
 
+    // --- The option dialogs and the About box: each is cancelled at once ---
+    std::optional<RotationChoices> RunRotationOptionsDialog(const RotationChoices&) override {
+        return std::nullopt;
+    }
+    bool RunColourOptionsDialog() override { return false; }
+    void ShowColourSliders(int, int, int) override {}
+    void ShowColourSwatch(ColourRef) override {}
+    void RunAboutBox(const std::string&) override {}
+
     // What the event loop does once an event is handled: paint what is pending.
     void PaintPending() {
         if (pending_.isEmpty()) return;
