@@ -31,6 +31,12 @@ class QtPlatform final : public Platform {
     void ShowSolutionPosition(int position) override;
     void EndSolutionDialog() override;
 
+    // Files and the macro menu.
+    std::string AskSaveFileName(const std::string& filter, const std::string& folder) override;
+    std::string AskOpenFileName(const std::string& filter, const std::string& folder) override;
+    void SetMenuItemText(int command, const std::string& text) override;
+    void RemoveMenuItem(int command) override;
+
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
     // The help window of OpenHelpPage, once it has been needed; nullptr before.

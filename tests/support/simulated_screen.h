@@ -37,6 +37,11 @@ class SimulatedScreen final : public Platform {
     void ShowSolutionStatus(const std::string&) override {}
     void ShowSolutionPosition(int) override {}
     void EndSolutionDialog() override {}
+    // Files and the macro menu: dialogs are cancelled, there is no menu.
+    std::string AskSaveFileName(const std::string&, const std::string&) override { return {}; }
+    std::string AskOpenFileName(const std::string&, const std::string&) override { return {}; }
+    void SetMenuItemText(int, const std::string&) override {}
+    void RemoveMenuItem(int) override {}
 
     // What the event loop does once an event is handled: paint what is pending.
     void PaintPending() {
