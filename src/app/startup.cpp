@@ -17,6 +17,7 @@
 #include "render/projection.h"
 #include "render/sliders.h"
 #include "ui/construct.h"
+#include "ui/files.h"
 
 namespace tesseron {
 
@@ -56,6 +57,7 @@ void ResetCoreState() {
     Drag = DragState{};
 
     Construct = ConstructState{};
+    MacroTable = MacroTableState{};
 
     Input = InputState{};
     ProgramFolder.clear();
@@ -76,8 +78,14 @@ void StartView() {
     PrepareVertices();
     FitViewToWindow();
     LayOutSliders(ThePlatform().ClientSize());
+    // The menu exists by now. Without a program folder (the command-line tool, benchmarks)
+    // there are no macro files to look for.
+    if (!ProgramFolder.empty()) LoadMacros();
 }
 
-void ShutDown() { DeleteDrawingObjects(); }
+void ShutDown() {
+    DeleteDrawingObjects();
+    MacroTable = MacroTableState{};
+}
 
 } // namespace tesseron
