@@ -17,6 +17,7 @@
 #include "render/projection.h"
 #include "render/sliders.h"
 #include "ui/construct.h"
+#include "ui/files.h"
 #include "ui/option_dialogs.h"
 
 namespace tesseron {
@@ -59,6 +60,7 @@ void ResetCoreState() {
     Construct = ConstructState{};
     ColourWork = ColourDialogState{};
     SetSettingsSaver(nullptr);
+    MacroTable = MacroTableState{};
 
     Input = InputState{};
     ProgramFolder.clear();
@@ -81,8 +83,14 @@ void StartView() {
     PrepareVertices();
     FitViewToWindow();
     LayOutSliders(ThePlatform().ClientSize());
+    // The menu exists by now. Without a program folder (the command-line tool, benchmarks)
+    // there are no macro files to look for.
+    if (!ProgramFolder.empty()) LoadMacros();
 }
 
-void ShutDown() { DeleteDrawingObjects(); }
+void ShutDown() {
+    DeleteDrawingObjects();
+    MacroTable = MacroTableState{};
+}
 
 } // namespace tesseron

@@ -23,10 +23,11 @@ void ResetCoreState();
 void InitialiseState(const std::string& programFolder, std::uint32_t seed);
 
 // Once the window exists and has its size: the pens and brushes, the prepared vertices, the
-// first fit and the slider layout.
+// first fit and the slider layout; then, with its menu there, the macros from the program
+// folder.
 void StartView();
 
-// After the loop: releases what start-up made.
+// After the loop: releases what start-up made (the drawing objects, the macro table).
 void ShutDown();
 
 } // namespace tesseron

@@ -89,6 +89,15 @@ class Platform {
     virtual void ShowColourSwatch(ColourRef colour) = 0;
     // "About Tesseron": the lines of `text`, centred, over an OK button.
     virtual void RunAboutBox(const std::string& text) = 0;
+    // --- Files and the macro menu ---
+    // Modal dialogs asking for the name of a file to save, or of an existing file to open,
+    // listing the files that match filter (e.g. "Replay Files (*.tsn)") and starting in folder.
+    // The chosen path, or "" when the user cancelled.
+    virtual std::string AskSaveFileName(const std::string& filter, const std::string& folder) = 0;
+    virtual std::string AskOpenFileName(const std::string& filter, const std::string& folder) = 0;
+    // The text of a command's menu item (a macro's title), and removing the item.
+    virtual void SetMenuItemText(int command, const std::string& text) = 0;
+    virtual void RemoveMenuItem(int command) = 0;
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
@@ -122,6 +131,11 @@ class HeadlessPlatform : public Platform {
     void ShowColourSliders(int, int, int) override {}
     void ShowColourSwatch(ColourRef) override {}
     void RunAboutBox(const std::string&) override {}
+    // Files and the macro menu: every dialog is cancelled, there is no menu.
+    std::string AskSaveFileName(const std::string&, const std::string&) override { return {}; }
+    std::string AskOpenFileName(const std::string&, const std::string&) override { return {}; }
+    void SetMenuItemText(int, const std::string&) override {}
+    void RemoveMenuItem(int) override {}
 
   private:
     Size client_;

@@ -23,6 +23,11 @@ extern const char* const RenderUsage;
 int RunSolve(const std::vector<std::string>& args);
 extern const char* const SolveUsage;
 
+// A replay or macro file played to its end at once; needs no display. ExitFailure when the
+// file cannot be read.
+int RunPlay(const std::vector<std::string>& args);
+extern const char* const PlayUsage;
+
 // Prints "tesseron-cli: MESSAGE" to stderr and returns ExitUsage.
 int UsageError(const std::string& message);
 

@@ -22,6 +22,7 @@ const char* const MainUsage =
     "  turn    apply move codes to a cube and print its colour line\n"
     "  render  draw one frame of the cube view into a PNG file\n"
     "  solve   find the shortest solution of up to six turns\n"
+    "  play    play a replay or macro file and print the colour line it ends with\n"
     "\n"
     "Run 'tesseron-cli COMMAND --help' for a command's options.\n";
 
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
     if (command == "turn") return RunTurn(args);
     if (command == "render") return RunRender(args);
     if (command == "solve") return RunSolve(args);
+    if (command == "play") return RunPlay(args);
     return UsageError("unknown command '" + command + "' (try --help)");
 }

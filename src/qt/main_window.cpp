@@ -173,7 +173,7 @@ void MainWindow::OpenMenuBar() {
 
 QAction* MainWindow::MenuAction(int command) const {
     const auto it = menuActions_.find(command);
-    return it == menuActions_.end() ? nullptr : it->second;
+    return it == menuActions_.end() ? nullptr : it->second.data();
 }
 
 void MainWindow::RunCommand(int command) {

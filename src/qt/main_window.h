@@ -4,6 +4,7 @@
 // the window procedure.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -64,7 +65,8 @@ class MainWindow final : public QMainWindow {
     CubeView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* macroMenu_ = nullptr;
-    std::map<int, QAction*> menuActions_;
+    // Guarded: start-up removes the items of macros that are not there.
+    std::map<int, QPointer<QAction>> menuActions_;
     std::unique_ptr<QtPlatform> platform_;
     QTimer tick_;
     // The window frame FitToScreen allowed for, and whether the frame on screen was compared

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -19,6 +21,53 @@
 #include "qt/solution_dialog.h"
 
 namespace tesseron {
+
+namespace {
+
+// The main window's menu item of a command, or nullptr.
+QAction* MenuItemOf(QWidget& window, int command) {
+    for (QAction* action : window.findChildren<QAction*>())
+        if (qobject_cast<QMenu*>(action->parent()) && action->data().toInt() == command)
+            return action;
+    return nullptr;
+}
+
+// A title as a menu text: its '&' shown as such, and its first letter or digit that no other
+// item of the menu uses underlined, so the keyboard reaches it.
+QString MenuTextWithLetter(const QString& title, const QAction& item) {
+    QList<QKeySequence> taken;
+    if (const QMenu* menu = qobject_cast<QMenu*>(item.parent()))
+        for (const QAction* other : menu->actions())
+            if (other != &item && !other->isSeparator())
+                taken += QKeySequence::mnemonic(other->text());
+    QString text;
+    bool marked = false;
+    for (const QChar c : title) {
+        if (!marked && c.isLetterOrNumber() &&
+            !taken.contains(QKeySequence::mnemonic(QStringLiteral("&") + c))) {
+            text += u'&';
+            marked = true;
+        }
+        text += c;
+        if (c == u'&') text += u'&';
+    }
+    return text;
+}
+
+std::string AskFileName(QWidget& owner, QFileDialog::AcceptMode mode, const std::string& filter,
+                        const std::string& folder) {
+    QFileDialog dialog(&owner, QString(), QFile::decodeName(folder.c_str()),
+                       QString::fromStdString(filter));
+    // The same dialog on every desktop, and one that tests can find.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+} // namespace
 
 QtPlatform::QtPlatform(QWidget& mainWindow, CubeView& view)
     : mainWindow_(mainWindow), view_(view) {}
@@ -160,5 +209,26 @@ void QtPlatform::RunAboutBox(const std::string& text) {
     dialog.exec();
     KeysBackToView();
 }
+
+// --- Files and the macro menu ---
+
+std::string QtPlatform::AskSaveFileName(const std::string& filter, const std::string& folder) {
+    std::string name = AskFileName(mainWindow_, QFileDialog::AcceptSave, filter, folder);
+    KeysBackToView();
+    return name;
+}
+
+std::string QtPlatform::AskOpenFileName(const std::string& filter, const std::string& folder) {
+    std::string name = AskFileName(mainWindow_, QFileDialog::AcceptOpen, filter, folder);
+    KeysBackToView();
+    return name;
+}
+
+void QtPlatform::SetMenuItemText(int command, const std::string& text) {
+    if (QAction* item = MenuItemOf(mainWindow_, command))
+        item->setText(MenuTextWithLetter(QString::fromStdString(text), *item));
+}
+
+void QtPlatform::RemoveMenuItem(int command) { delete MenuItemOf(mainWindow_, command); }
 
 } // namespace tesseron

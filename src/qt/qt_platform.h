@@ -44,6 +44,11 @@ class QtPlatform final : public Platform {
     void ShowColourSliders(int red, int green, int blue) override;
     void ShowColourSwatch(ColourRef colour) override;
     void RunAboutBox(const std::string& text) override;
+    // Files and the macro menu.
+    std::string AskSaveFileName(const std::string& filter, const std::string& folder) override;
+    std::string AskOpenFileName(const std::string& filter, const std::string& folder) override;
+    void SetMenuItemText(int command, const std::string& text) override;
+    void RemoveMenuItem(int command) override;
 
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }

@@ -34,8 +34,19 @@ constexpr std::array SolutionItems = {
     Item("Clear", 'C', CommandClearHistory),
 };
 
-// Filled at run time from the macro files beside the program.
-constexpr std::span<const MenuEntry> MacroItems;
+// Placeholders: start-up gives them the titles of the macro files beside the program and
+// removes the rest. Their keyboard letters come from those titles, so the shell picks them.
+constexpr std::array MacroItems = {
+    Item("m1", 0, CommandMacroFirst + 0),   Item("m2", 0, CommandMacroFirst + 1),
+    Item("m3", 0, CommandMacroFirst + 2),   Item("m4", 0, CommandMacroFirst + 3),
+    Item("m5", 0, CommandMacroFirst + 4),   Item("m6", 0, CommandMacroFirst + 5),
+    Item("m7", 0, CommandMacroFirst + 6),   Item("m8", 0, CommandMacroFirst + 7),
+    Item("m9", 0, CommandMacroFirst + 8),   Item("m10", 0, CommandMacroFirst + 9),
+    Item("m11", 0, CommandMacroFirst + 10), Item("m12", 0, CommandMacroFirst + 11),
+    Item("m13", 0, CommandMacroFirst + 12), Item("m14", 0, CommandMacroFirst + 13),
+    Item("m15", 0, CommandMacroFirst + 14), Item("m16", 0, CommandMacroFirst + 15),
+};
+static_assert(MacroItems.back().Command == CommandMacroLast);
 
 constexpr std::array CubeItems = {
     SubMenu("Solution", 'S', SolutionItems),
@@ -73,12 +84,17 @@ constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c
 
 constexpr bool Contains(std::string_view text, char c) { return text.find(c) != text.npos; }
 
+constexpr bool IsMacroItem(const MenuEntry& e) {
+    return e.Kind == MenuEntryKind::Command && e.Command >= CommandMacroFirst &&
+           e.Command <= CommandMacroLast;
+}
+
 // A letter picks an entry only if its text shows that letter and no other entry of the same
 // pop-up has it; Alt+X and X are one key, whatever the case.
 constexpr bool LettersAreUsable(std::span<const MenuEntry> entries) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const MenuEntry& e = entries[i];
-        if (e.Kind == MenuEntryKind::Separator) continue;
+        if (e.Kind == MenuEntryKind::Separator || IsMacroItem(e)) continue;
         if (e.Mnemonic == 0 || !Contains(e.Text, e.Mnemonic)) return false;
         for (std::size_t j = i + 1; j < entries.size(); ++j)
             if (entries[j].Kind != MenuEntryKind::Separator &&

@@ -24,6 +24,7 @@
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
 #include "ui/construct.h"
+#include "ui/files.h"
 
 namespace tesseron {
 namespace {
@@ -81,6 +82,7 @@ void DirtyEveryState() {
     Drag.DragMode = 3;
     Drag.DragFace = 4;
     Construct = {1, 5};
+    AddMacro({"Title", {1, 2, 3}});
     Input = {2, 6};
     ProgramFolder = "/elsewhere/";
 }
@@ -138,6 +140,7 @@ TEST_F(StartUp, EveryStateStartsAtItsStartValue) {
     EXPECT_EQ(Sliders, SliderState{});
     EXPECT_EQ(Drag, DragState{});
     EXPECT_EQ(Construct, ConstructState{});
+    EXPECT_EQ(MacroTable, MacroTableState{});
     EXPECT_EQ(Input, InputState{});
 
     const int first = Rand();

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -127,6 +128,28 @@ class RecordingPlatform : public Platform {
     }
     void ShowColourSwatch(ColourRef colour) override { ColourSwatches.push_back(colour); }
     void RunAboutBox(const std::string& text) override { AboutTexts.push_back(text); }
+    // --- Files and the macro menu ---
+    struct FileDialog {
+        bool Save; // the save dialog, else the open dialog
+        std::string Filter, Folder;
+    };
+    std::vector<FileDialog> FileDialogs;
+    // The answers of the next file dialogs, first first; "" (cancel) when none is left.
+    std::deque<std::string> FileAnswers;
+    // The macro menu's items by command number: set texts, and removed items in order.
+    std::map<int, std::string> MenuTexts;
+    std::vector<int> RemovedMenuItems;
+
+    std::string AskSaveFileName(const std::string& filter, const std::string& folder) override {
+        return AnswerFileDialog(true, filter, folder);
+    }
+    std::string AskOpenFileName(const std::string& filter, const std::string& folder) override {
+        return AnswerFileDialog(false, filter, folder);
+    }
+    void SetMenuItemText(int command, const std::string& text) override {
+        MenuTexts[command] = text;
+    }
+    void RemoveMenuItem(int command) override { RemovedMenuItems.push_back(command); }
 
     // Runs one piece of posted work, waiting for it until the deadline; false when none came.
     bool RunPosted(std::chrono::steady_clock::time_point deadline) {
@@ -160,6 +183,14 @@ class RecordingPlatform : public Platform {
     }
 
   private:
+    std::string AnswerFileDialog(bool save, const std::string& filter, const std::string& folder) {
+        FileDialogs.push_back({save, filter, folder});
+        if (FileAnswers.empty()) return {};
+        std::string answer = std::move(FileAnswers.front());
+        FileAnswers.pop_front();
+        return answer;
+    }
+
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::deque<std::function<void()>> posted_;

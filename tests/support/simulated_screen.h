@@ -49,6 +49,11 @@ class SimulatedScreen final : public Platform {
     void ShowColourSliders(int, int, int) override {}
     void ShowColourSwatch(ColourRef) override {}
     void RunAboutBox(const std::string&) override {}
+    // Files and the macro menu: dialogs are cancelled, there is no menu.
+    std::string AskSaveFileName(const std::string&, const std::string&) override { return {}; }
+    std::string AskOpenFileName(const std::string&, const std::string&) override { return {}; }
+    void SetMenuItemText(int, const std::string&) override {}
+    void RemoveMenuItem(int) override {}
 
     // What the event loop does once an event is handled: paint what is pending.
     void PaintPending() {

@@ -30,7 +30,8 @@ std::string Upper(char letter) {
 // Every entry, sub-menus included, as the page lists it: its letter, then its text.
 void ExpectEntriesListed(const std::string& page, std::span<const MenuEntry> entries) {
     for (const MenuEntry& e : entries) {
-        if (e.Kind == MenuEntryKind::Separator) continue;
+        // The macro items take their titles and letters from the macro files at start-up.
+        if (e.Kind == MenuEntryKind::Separator || e.Mnemonic == 0) continue;
         const std::string listed = "<kbd>" + Upper(e.Mnemonic) + "</kbd> " + std::string(e.Text);
         EXPECT_NE(page.find(listed), std::string::npos) << listed;
         if (e.Kind == MenuEntryKind::SubMenu) ExpectEntriesListed(page, e.Items);

@@ -1,0 +1,108 @@
+// tesseron-cli play: a replay or macro file played to its end at once, through the program's
+// own reader and playback queue. Plain C++ without Qt: it needs no display.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "animation/playback.h"
+#include "animation/turn.h"
+#include "app/startup.h"
+#include "cli/cli.h"
+#include "model/cube.h"
+#include "model/history.h"
+#include "model/notation.h"
+#include "render/faces_in_view.h"
+#include "ui/files.h"
+
+namespace tesseron::cli {
+
+const char* const PlayUsage =
+    "Usage: tesseron-cli play [--from COLOURS] FILE\n"
+    "\n"
+    "Plays a replay file (.tsn) or, when FILE ends in .mac, a macro file on the solved cube,\n"
+    "or on COLOURS, as the program plays it, and prints the resulting colour line. A replay\n"
+    "whose first line is a colour line starts from that position instead. A macro is turned\n"
+    "for the view at rest (Front lower left, Right lower right, Top on top). Entries below 0\n"
+    "reset the cube to solved, entries above 17 are passed over, and only the first 1028\n"
+    "entries are played.\n"
+    "\n"
+    "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas\n"
+    "  --help          show this text\n";
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The timer's work without the timer: each entry in turn, each turn carried to its end.
+void PlayQueueToTheEnd() {
+    while (PlaybackQueue.PlaybackActive || Animation.TurnCode != -1) {
+        if (Animation.TurnCode != -1) {
+            Animation.InstantTurns = 1;
+            AdvanceTurn();
+        } else {
+            PlaybackTick();
+        }
+    }
+}
+
+} // namespace
+
+int RunPlay(const std::vector<std::string>& args) {
+    std::optional<ColourLine> from;
+    std::optional<std::string> file;
+    bool optionsDone = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!optionsDone && (a == "--help" || a == "-h")) {
+            std::fputs(PlayUsage, stdout);
+            return 0;
+        }
+        if (!optionsDone && a == "--") {
+            optionsDone = true;
+        } else if (!optionsDone && (a == "--from" || a.rfind("--from=", 0) == 0)) {
+            std::string value;
+            if (a == "--from") {
+                if (i + 1 >= args.size()) return UsageError("play: --from needs a colour line");
+                value = args[++i];
+            } else {
+                value = a.substr(7);
+            }
+            ParseError error;
+            from = ParseColourLine(value, &error);
+            if (!from) return UsageError("play: " + error.Message);
+        } else if (!optionsDone && a.size() > 1 && a[0] == '-') {
+            return UsageError("play: unknown option '" + a + "'");
+        } else if (file) {
+            return UsageError("play: unexpected argument '" + a + "' (one FILE only)");
+        } else {
+            file = a;
+        }
+    }
+    if (!file) return UsageError("play: a replay or macro FILE is required");
+
+    ResetCoreState();
+    if (from) SetColours(Facelets, *from);
+    if (EndsWith(*file, ".mac")) {
+        const std::optional<MacroContents> macro = ReadMacro(*file);
+        if (!macro) {
+            std::fprintf(stderr, "tesseron-cli: play: Cannot open file '%s'\n", file->c_str());
+            return ExitFailure;
+        }
+        AddMacro(*macro);
+        // The faces of the view at rest.
+        FacesInView = {.LeftFace = 2, .RightFace = 0, .TopFace = 1};
+        StartMacro(0);
+    } else if (!LoadReplayFile(*file)) {
+        std::fprintf(stderr, "tesseron-cli: play: Cannot open file '%s'\n", file->c_str());
+        return ExitFailure;
+    }
+    PlayQueueToTheEnd();
+    std::printf("%s\n", FormatColourLine(Facelets).c_str());
+    return 0;
+}
+
+} // namespace tesseron::cli
