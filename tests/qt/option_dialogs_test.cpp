@@ -79,20 +79,22 @@ class OptionDialogsWindow : public ::testing::Test {
         return ran;
     }
 
-    // A key to whatever holds the keyboard in the dialog.
+    // A key to whatever holds the keyboard in the dialog. The dialog's own focus widget, not the
+    // application's: on the offscreen platform a late activation of the main window behind the
+    // dialog may come at any moment, and the keys would then go astray.
     static void Key(QWidget& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+        QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     }
 
     // The widgets Tab visits from the first one, once round.
     static std::vector<QWidget*> TabRound(QWidget& dialog, QWidget* first) {
         first->setFocus(Qt::TabFocusReason);
-        std::vector<QWidget*> visited{QApplication::focusWidget()};
+        std::vector<QWidget*> visited{dialog.focusWidget()};
         for (int i = 0; i < 20; ++i) {
             Key(dialog, Qt::Key_Tab);
-            if (QApplication::focusWidget() == visited.front()) break;
-            visited.push_back(QApplication::focusWidget());
+            if (dialog.focusWidget() == visited.front()) break;
+            visited.push_back(dialog.focusWidget());
         }
         return visited;
     }
@@ -199,7 +201,7 @@ TEST_F(OptionDialogsWindow, RotationDialogByKeyboardThenOkSavesAndShowsTheSlider
         Key(d, Qt::Key_Down); // the arrows move between the radio buttons
         EXPECT_TRUE(d.AroundAxes()->isChecked());
         Key(d, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), d.HideTrackbars());
+        EXPECT_EQ(d.focusWidget(), d.HideTrackbars());
         Key(d, Qt::Key_Space);
         EXPECT_FALSE(d.HideTrackbars()->isChecked());
         Key(d, Qt::Key_Return); // the default button
@@ -317,7 +319,7 @@ TEST_F(OptionDialogsWindow, ColourDialogEditsAWorkingCopyUntilOk) {
         QWidget* visited = d.Slider(0);
         visited->setFocus(Qt::TabFocusReason);
         Key(d, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), d.Slider(1));
+        EXPECT_EQ(d.focusWidget(), d.Slider(1));
         Key(d, Qt::Key_End);
         ColourTableType expected = table;
         expected[BackgroundColour] = 0x0aff0c;
