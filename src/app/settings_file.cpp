@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <string_view>
 
 #include "base/atomic_file.h"
 #include "base/program_folder.h"
 #include "base/settings.h"
+#include "base/text_file.h"
 #include "render/colours.h"
 
 namespace tesseron {
@@ -168,10 +168,6 @@ void ApplyLine(std::string_view line) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // --- Writing ---
 
 void AppendInteger(std::string& text, std::string_view key, std::int32_t value) {
@@ -209,12 +205,11 @@ std::string SettingsFilePath() {
 }
 
 void ReadSettingsFile(const std::string& path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
-    if (!file) return;
+    TextFileReader file(path);
     char line[LineBufferSize];
     // A read error ends the file like its end; the lines before it stay applied. A NUL byte
     // ends a line's text early, the buffer being a C string.
-    while (std::fgets(line, sizeof line, file.get()) != nullptr) ApplyLine(line);
+    while (file.ReadLine(line, sizeof line) != nullptr) ApplyLine(line);
 }
 
 bool WriteSettingsFile(const std::string& path) {

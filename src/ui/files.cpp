@@ -12,6 +12,7 @@
 #include "base/atomic_file.h"
 #include "base/platform.h"
 #include "base/program_folder.h"
+#include "base/text_file.h"
 #include "input/stylus.h"
 #include "model/cube.h"
 #include "model/history.h"
@@ -28,21 +29,17 @@ namespace {
 // --- Reading lines and numbers ---
 
 // One file read line by line through the fixed buffer, as fgets reads it: a line longer than
-// the buffer arrives in pieces.
+// the buffer arrives in pieces. Only a regular file is opened, and it ends after the line that
+// reaches TextFileReadLimit: empty lines, which count for no entry, cannot keep it going.
 class LineReader {
   public:
-    explicit LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "r")) {}
-    ~LineReader() {
-        if (file_) std::fclose(file_);
-    }
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
+    explicit LineReader(const std::string& path) : file_(path) {}
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.IsOpen(); }
     // The next line, cut at its first control character (its line end at the latest); nullptr
-    // at the end of the file or on a read error.
+    // at the end of the file, past the limit or on a read error.
     const char* Next() {
-        if (!std::fgets(line_, sizeof line_, file_)) return nullptr;
+        if (!file_.ReadLine(line_, sizeof line_)) return nullptr;
         for (char* c = line_; *c; ++c)
             if (static_cast<unsigned char>(*c) < 0x20) {
                 *c = 0;
@@ -50,11 +47,11 @@ class LineReader {
             }
         return line_;
     }
-    // A read failed (a folder, say): the file is not read at all.
-    bool Failed() const { return std::ferror(file_) != 0; }
+    // A read failed: the file is not read at all.
+    bool Failed() const { return file_.Failed(); }
 
   private:
-    std::FILE* file_;
+    TextFileReader file_;
     char line_[LineBufferSize] = {};
 };
 

@@ -4,7 +4,10 @@
 //
 // Both are text, one decimal number per line, read as atoi reads it and kept as a signed byte
 // (256 reads as 0, 255 as -1). Lines are read through a buffer of LineBufferSize bytes, so a
-// longer line arrives as several lines; each is cut at its first control character.
+// longer line arrives as several lines; each is cut at its first control character. Only a
+// regular file is read (a folder, a named pipe or a device such as /dev/zero cannot be opened),
+// and reading stops after the line that reaches its first MiB (TextFileReadLimit in
+// base/text_file.h).
 //
 // Replay file (.tsn): the 54 colour indices of the start position separated by commas, then one
 // move code per line. A first line that is no colour line starts from the solved cube, an empty
