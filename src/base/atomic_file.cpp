@@ -1,8 +1,11 @@
-// Sections: paths and links; the temporary file; the public write.
+// Sections: paths and links; the temporary file; temporaries left by a killed save; the public
+// write.
 
 #include "base/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +28,10 @@ constexpr int MaxLinksFollowed = 40;
 constexpr std::size_t MaxNameKept = 200;
 
 constexpr int TemporaryAttempts = 100;
+
+constexpr char TemporaryLetters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t TemporaryLetterCount = 8;
 
 WriteOutcome Failure(int error, const char* reason) { return {WriteStatus::Failed, error, reason}; }
 
@@ -72,20 +79,43 @@ std::uint64_t RandomBits() {
            (++counter * 0x9e3779b97f4a7c15u);
 }
 
-// Creates "<name>.tmp-XXXXXXXX" in `folder` with a name no file has yet, and returns its
-// descriptor (or -1 with errno set) and its path in `temporary`.
+// A temporary's name up to its random letters: "<name>.tmp-".
+std::string TemporaryPrefix(const std::string& name) {
+    return name.substr(0, MaxNameKept) + ".tmp-";
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A save holds an exclusive lock on its temporary until the rename is done; the kernel drops
+// it when the process dies, however it dies. So a temporary nobody holds was left by a save
+// that never finished. False when a cleaner (below) holds the new file and will remove it, or
+// already has: the name is then given up. Where the file system has no locks, the save goes on
+// without one (and its leftovers then stay).
+bool HoldTemporary(int fd, const std::string& temporary) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(temporary.c_str(), &named) == 0 &&
+           SameFile(opened, named);
+}
+
+// Creates "<name>.tmp-XXXXXXXX" in `folder` with a name no file has yet, holds it, and returns
+// its descriptor (or -1 with errno set) and its path in `temporary`.
 int CreateTemporary(const std::string& folder, const std::string& name, std::string& temporary) {
-    static constexpr char Letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr std::uint64_t LetterCount = sizeof Letters - 1;
+    constexpr std::uint64_t LetterCount = sizeof TemporaryLetters - 1;
     for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
         std::uint64_t bits = RandomBits();
-        temporary = folder + "/" + name.substr(0, MaxNameKept) + ".tmp-";
-        for (int i = 0; i < 8; ++i, bits /= LetterCount) temporary += Letters[bits % LetterCount];
+        temporary = folder + "/" + TemporaryPrefix(name);
+        for (std::size_t i = 0; i < TemporaryLetterCount; ++i, bits /= LetterCount)
+            temporary += TemporaryLetters[bits % LetterCount];
         // 0666: the kernel takes off the umask (or applies the folder's default ACL), as for any
         // new file the user saves.
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd < 0 && errno != EEXIST) return fd;
+        if (fd < 0) continue;
+        if (HoldTemporary(fd, temporary)) return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -134,12 +164,50 @@ StepFailure FillTemporary(int fd, std::string_view text, const struct stat* old)
     return {};
 }
 
-// Makes the rename itself last through a crash. The new file is already in place and cannot be
-// taken back, so a folder that cannot be flushed (one without read permission cannot even be
-// opened) changes nothing in the outcome.
-void FlushFolder(const std::string& folder) {
+// --- Temporaries left by a killed save ---
+
+bool IsTemporaryName(std::string_view entry, std::string_view prefix) {
+    if (entry.size() != prefix.size() + TemporaryLetterCount || !entry.starts_with(prefix))
+        return false;
+    const std::string_view letters(TemporaryLetters, sizeof TemporaryLetters - 1);
+    return entry.substr(prefix.size()).find_first_not_of(letters) == std::string_view::npos;
+}
+
+// Removes the temporary `name` in the folder unless a save still holds it. The lock is tried
+// on the file that was opened, and only that file is removed: the name may have changed hands
+// in between.
+void RemoveIfAbandoned(int folderFd, const char* name) {
+    int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // A save killed after it gave its temporary the old file's permissions may have left one
+    // the user can write but not read.
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(folderFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened, named;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(opened, named))
+        ::unlinkat(folderFd, name, 0);
+    ::close(fd);
+}
+
+// After a save has put its file in place: removes the temporaries of the same name that
+// earlier saves, killed before their rename, left in the folder, then makes the rename (and
+// the removals) last through a crash. The new file cannot be taken back by now, so a folder
+// that cannot be read or flushed (one without read permission cannot even be opened) changes
+// nothing in the outcome.
+void FinishInFolder(const std::string& folder, const std::string& name) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
+    const int listFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (DIR* list = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+        const std::string prefix = TemporaryPrefix(name);
+        while (const dirent* entry = ::readdir(list))
+            if (IsTemporaryName(entry->d_name, prefix)) RemoveIfAbandoned(fd, entry->d_name);
+        ::closedir(list);
+    } else if (listFd >= 0) {
+        ::close(listFd);
+    }
     ::fsync(fd);
     ::close(fd);
 }
@@ -172,14 +240,16 @@ WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text)
     if (fd < 0) return Failure(errno, "cannot create a file in the folder");
 
     StepFailure failure = FillTemporary(fd, text, exists ? &old : nullptr);
+    // The close may be the first to report a failed write (NFS), so it comes before the rename;
+    // a copy of the descriptor keeps the lock on the temporary until the rename is done.
+    const int holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (::close(fd) != 0 && failure.Error == 0) failure = {errno, "cannot write the new text"};
     if (failure.Error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
         failure = {errno, "cannot put the new file in place of the old"};
-    if (failure.Error != 0) {
-        ::unlink(temporary.c_str());
-        return Failure(failure.Error, failure.Reason);
-    }
-    FlushFolder(folder);
+    if (failure.Error != 0) ::unlink(temporary.c_str());
+    if (holder >= 0) ::close(holder);
+    if (failure.Error != 0) return Failure(failure.Error, failure.Reason);
+    FinishInFolder(folder, NameOf(target));
     return {};
 }
 

@@ -23,6 +23,10 @@ struct WriteOutcome {
 // the whole text and is flushed to the disk, then renamed over the old one, and the folder is
 // flushed. On failure the old file is untouched and no new file is left behind.
 //
+// - A save killed before its rename leaves its new file, "<name>.tmp-" and eight letters or
+//   digits; the old file is whole. The next successful save of the same name removes every such
+//   file in the folder that no running save still holds.
+//
 // - A symbolic link is followed to the file it points to (a relative link counts from the link's
 //   folder), and that file is replaced; the link stays. A link to nothing creates its file.
 // - The new file keeps the old one's permission bits (and its owner and group where the user may

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -314,6 +316,46 @@ TEST_F(AtomicFile, AWriteThatFailsHalfWayLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(outcome->Error, EFBIG) << outcome->Reason;
     EXPECT_EQ(Get("file"), "old\n");
     EXPECT_EQ(Tree(), std::vector<std::string>{"file"});
+}
+
+// --- Temporaries left by a killed save ---
+
+TEST_F(AtomicFile, ASaveRemovesTheTemporariesOfKilledSavesAndNothingElse) {
+    Put("file", "old\n");
+    // Left by saves killed before their rename: nobody holds them. One was killed after it had
+    // the old file's permissions, which let the user write but not read.
+    Put("file.tmp-AbCd0123", "half");
+    Put("file.tmp-Wr1teOn1", "half", 0200);
+    // A save that still runs holds its temporary.
+    Put("file.tmp-Running1", "half");
+    const int running = open(Path("file.tmp-Running1").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX | LOCK_NB), 0);
+    // Names of no temporary of this file, and what is no regular file.
+    for (const char* name : {"file.tmp-", "file.tmp-AbCd012", "file.tmp-AbCd01234",
+                             "file.tmp-AbCd_123", "file.tmp", "other.tmp-AbCd0123"})
+        Put(name, "keep");
+    MakeFolder("file.tmp-Folder12");
+    Link("file.tmp-Link1234", "file");
+    ASSERT_EQ(mkfifo(Path("file.tmp-Pipe1234").c_str(), 0644), 0);
+    MakeFolder("sub");
+    Put("sub/file.tmp-AbCd0123", "another folder's");
+    ASSERT_TRUE(test::HandToChildUser(Folder));
+    for (const auto& entry : fs::recursive_directory_iterator(Folder))
+        ASSERT_TRUE(test::HandToChildUser(entry.path().string())) << entry.path();
+    std::vector<std::string> expected = Tree();
+    std::erase(expected, "file.tmp-AbCd0123");
+    std::erase(expected, "file.tmp-Wr1teOn1");
+
+    // As a user who keeps to permission bits, so that the write-only leftover counts.
+    const std::optional<WriteOutcome> outcome =
+        test::RunUnprivileged([&] { return WriteFileAtomically(Path("file"), NewText); });
+    close(running);
+    ASSERT_TRUE(outcome) << "the child could not run as an unprivileged user";
+    ExpectWritten(*outcome);
+    EXPECT_EQ(Get("file"), NewText);
+    EXPECT_EQ(Tree(), expected);
+    EXPECT_EQ(Get("file.tmp-Running1"), "half");
 }
 
 // --- What the user may not write ---
