@@ -2,8 +2,9 @@
 # Smoke test of the real program on a virtual X display: it opens its window, a digit key
 # turns the cube on screen, Ctrl+Q ends it with status 0, a second start only brings the first
 # forward and ends at once, two starts at the same moment leave exactly one window, a lock and
-# socket left by a killed run do not stop the next start, and on an AZERTY layout the top-row
-# key that gives '&' turns the cube.
+# socket left by a killed run do not stop the next start, on an AZERTY layout the top-row key
+# that gives '&' turns the cube, and a program folder whose settings file links to /dev/zero and
+# whose first macro is a named pipe still gives the window of a clean start within 5 seconds.
 #
 # Usage: smoke_test.sh PATH/TO/tesseron   (SMOKE_KEEP=1 keeps the screenshots and the log)
 set -euo pipefail
@@ -196,3 +197,25 @@ settled azerty_before || fail "the picture keeps changing on the AZERTY layout"
 xdotool key ampersand
 settled azerty_after azerty_before || fail "the '&' key (the 1 key) changed nothing on AZERTY"
 quit_with_ctrl_q "$last" "$window" "the program on the AZERTY layout"
+
+# 7. A broken program folder: the settings file links to /dev/zero and Macro/1.mac is a named
+# pipe without a writer, either of which once held start-up for good. The window opens within
+# 5 seconds, shows what a clean start showed in step 1, and the program prints nothing.
+broken="$work/broken"
+mkdir -p "$broken/Macro"
+cp "$program" "$broken/tesseron"
+ln -s /dev/zero "$broken/Tesseron.ini"
+mkfifo "$broken/Macro/1.mac"
+begin=$SECONDS
+"$broken/tesseron" >"$work/broken.log" 2>&1 &
+pids+=($!)
+last=$!
+window=$(find_window) || no_window "$last" "the start in a broken program folder"
+[ $((SECONDS - begin)) -le 5 ] || fail "the start in a broken program folder took more than 5 seconds"
+xdotool windowfocus --sync "$window"
+settled broken || fail "the picture keeps changing in the broken program folder"
+cmp -s "$work/before.rgb" "$work/broken.rgb" ||
+    fail "the start in a broken program folder shows another picture than a clean start"
+quit_with_ctrl_q "$last" "$window" "the program in a broken program folder"
+[ ! -s "$work/broken.log" ] ||
+    fail "the program in a broken program folder printed: $(head -c 300 "$work/broken.log")"
