@@ -130,6 +130,9 @@ class ReferenceSearch {
 
   private:
     bool Extend(int depth) {
+        // Never true (depth < length_ <= MaxSolutionLength); it lets the compiler see that the
+        // indices below stay inside the arrays when it inlines the recursion.
+        if (depth >= MaxSolutionLength) return false;
         const int prev = depth > 0 ? moves_[depth - 1] : NoMove;
         const int prev2 = depth > 1 ? moves_[depth - 2] : NoMove;
         for (int m = 0; m < MoveCodeCount; ++m) {
@@ -276,6 +279,8 @@ class TableSearch {
 
   private:
     bool Extend(int depth) {
+        // Never true, as in the reference: it keeps the indices provably inside the arrays.
+        if (depth >= MaxSolutionLength - SuffixLength) return false;
         const int prev = depth > 0 ? prefix_[depth - 1] : NoMove;
         const int prev2 = depth > 1 ? prefix_[depth - 2] : NoMove;
         for (int m = 0; m < MoveCodeCount; ++m) {

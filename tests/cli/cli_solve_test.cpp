@@ -32,7 +32,10 @@ FaceletArray CubeAfter(const std::vector<int>& codes) {
 
 std::string CodesText(const std::vector<int>& codes) {
     std::string text;
-    for (int c : codes) text += (text.empty() ? "" : ",") + std::to_string(c);
+    for (int c : codes) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(c);
+    }
     return text;
 }
 

@@ -55,7 +55,10 @@ std::vector<int> Inverse(const std::vector<int>& moves) {
 
 std::string Text(const std::vector<int>& moves) {
     std::string text;
-    for (int m : moves) text += (text.empty() ? "" : ",") + std::to_string(m);
+    for (int m : moves) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(m);
+    }
     return text;
 }
 
