@@ -46,6 +46,11 @@ if [ "${1:-}" != "--inside" ]; then
     unset WAYLAND_DISPLAY
 fi
 
+# Under the sanitizers the full stack of each allocation is kept: Mesa's EGL, which Qt's Wayland
+# plugin starts for the window's decoration, leaks from a driver it unloads before the exit, and
+# only the frames further out name it for scripts/lsan.supp.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"; fi
+
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; }
 trap 'cleanup; [ -n "${WAYLAND_KEEP:-}" ] || rm -rf "${work:-/nonexistent}"' EXIT
