@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -199,7 +200,7 @@ std::string SettingsText() {
 // --- The path and the public reader and writer ---
 
 std::string SettingsFilePath() {
-    std::string path = ProgramFolder;
+    std::string path = SettingsFolder();
     if (path.empty() || path.back() != '/') path += '/';
     return path.append(SettingsFileName);
 }
@@ -218,6 +219,13 @@ bool WriteSettingsFile(const std::string& path) {
 
 void ReadSettings() { ReadSettingsFile(SettingsFilePath()); }
 
-bool WriteSettings() { return WriteSettingsFile(SettingsFilePath()); }
+bool WriteSettings() {
+    // An installed program's settings folder is made on the first save.
+    if (FileFolders.Layout == FileLayout::Installed) {
+        std::error_code ignored;
+        std::filesystem::create_directories(SettingsFolder(), ignored);
+    }
+    return WriteSettingsFile(SettingsFilePath());
+}
 
 } // namespace tesseron

@@ -1,16 +1,16 @@
 #pragma once
 // The settings file's reader and writer.
 //
-// "Tesseron.ini" in the program folder holds "key=value" lines: AStep, HideBars, RotBy (the
-// values of base/settings.h) and Color0 to Color8, the entries of the ColourTable
-// (render/colours.h). It is read once at start-up and rewritten whole when an option dialog is
-// confirmed; never at exit. User-interface thread only.
+// "Tesseron.ini" in SettingsFolder() (base/program_folder.h) holds "key=value" lines: AStep,
+// HideBars, RotBy (the values of base/settings.h) and Color0 to Color8, the entries of the
+// ColourTable (render/colours.h). It is read once at start-up and rewritten whole when an option
+// dialog is confirmed; never at exit. User-interface thread only.
 
 #include <string>
 
 namespace tesseron {
 
-// ProgramFolder followed by "Tesseron.ini" (a '/' is put between them when the folder lacks
+// SettingsFolder() followed by "Tesseron.ini" (a '/' is put between them when the folder lacks
 // its final one).
 std::string SettingsFilePath();
 
@@ -30,8 +30,9 @@ void ReadSettingsFile(const std::string& path);
 // the file could not be written, a read-only file included.
 bool WriteSettingsFile(const std::string& path);
 
-// The same on SettingsFilePath(): start-up reads, the option dialogs save. A failing save is
-// silent; the values in memory hold for the rest of the run.
+// The same on SettingsFilePath(): start-up reads, the option dialogs save (making the settings
+// folder first in the installed layout). A failing save is silent; the values in memory hold
+// for the rest of the run.
 void ReadSettings();
 bool WriteSettings();
 

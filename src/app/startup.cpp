@@ -64,14 +64,17 @@ void ResetCoreState() {
 
     Input = InputState{};
     ProgramFolder.clear();
+    FileFolders = FileFoldersState{};
 
     BuildLattice();
     ResetToSolved();
 }
 
-void InitialiseState(const std::string& programFolder, std::uint32_t seed) {
+void InitialiseState(const std::string& programFolder, std::uint32_t seed,
+                     const FileFoldersState& folders) {
     ResetCoreState();
     ProgramFolder = programFolder;
+    FileFolders = folders;
     SeedRandom(seed);
     ReadSettings();
     // The option dialogs' OK writes the file read here.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/program_folder.h"
+
 namespace tesseron {
 
 // Finds the program folder from the executable's path: everything up to and including the last
@@ -14,17 +16,19 @@ std::string ProgramFolderOf(const std::string& executablePath);
 
 // Every piece of the core's global state at its start value: no settings read yet (the
 // defaults hold), the generator at its first seed, the identity view, the lattice built and the
-// cube solved with an empty history; no drawing objects, no fit, no program folder, and no
-// writer of the settings file for the option dialogs.
+// cube solved with an empty history; no drawing objects, no fit, no program folder (and the
+// portable layout), and no writer of the settings file for the option dialogs.
 void ResetCoreState();
 
-// The program's start-up: ResetCoreState, then the program folder, the generator seeded, the
-// settings file in the program folder read, and its writer given to the option dialogs.
-void InitialiseState(const std::string& programFolder, std::uint32_t seed);
+// The program's start-up: ResetCoreState, then the program folder and the layout of the files
+// (portable unless given; ChooseFileFolders decides it for the program), the generator seeded,
+// the settings file read, and its writer given to the option dialogs.
+void InitialiseState(const std::string& programFolder, std::uint32_t seed,
+                     const FileFoldersState& folders = {});
 
 // Once the window exists and has its size: the pens and brushes, the prepared vertices, the
-// first fit and the slider layout; then, with its menu there, the macros from the program
-// folder.
+// first fit and the slider layout; then, with its menu there, the macros (from
+// MacroSourceFolder).
 void StartView();
 
 // After the loop: releases what start-up made (the drawing objects, the macro table).

@@ -1,7 +1,59 @@
 #include "base/program_folder.h"
 
+#include <filesystem>
+
 namespace tesseron {
 
 std::string ProgramFolder;
+FileFoldersState FileFolders;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// `path` lexically normal and ending in '/'.
+std::string AsFolder(const fs::path& path) {
+    std::string folder = path.lexically_normal().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+} // namespace
+
+FileFoldersState ChooseFileFolders(const std::string& programFolder,
+                                   const std::string& shippedFromProgram, const UserFolders& user) {
+    FileFoldersState folders;
+    if (IsFolder(programFolder + "Help") && IsFolder(programFolder + "Macro")) return folders;
+    folders.Layout = FileLayout::Installed;
+    // An absolute second part replaces the first.
+    folders.Shipped = AsFolder(fs::path(programFolder) / shippedFromProgram);
+    folders.Config = AsFolder(fs::path(user.ConfigHome) / InstalledFolderName);
+    folders.UserData = AsFolder(fs::path(user.DataHome) / InstalledFolderName);
+    folders.Macros = IsFile(folders.UserData + "Macro/1.mac") ? folders.UserData : folders.Shipped;
+    return folders;
+}
+
+namespace {
+
+std::string InstalledOr(const std::string& folder) {
+    return FileFolders.Layout == FileLayout::Installed ? folder : ProgramFolder;
+}
+
+} // namespace
+
+std::string SettingsFolder() { return InstalledOr(FileFolders.Config); }
+std::string ShippedFolder() { return InstalledOr(FileFolders.Shipped); }
+std::string UserDataFolder() { return InstalledOr(FileFolders.UserData); }
+std::string MacroSourceFolder() { return InstalledOr(FileFolders.Macros); }
 
 } // namespace tesseron

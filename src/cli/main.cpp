@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "ui/option_dialogs.h"
 
 namespace tesseron::cli {
 
@@ -24,7 +25,11 @@ const char* const MainUsage =
     "  solve   find the shortest solution of up to six turns\n"
     "  play    play a replay or macro file and print the colour line it ends with\n"
     "\n"
-    "Run 'tesseron-cli COMMAND --help' for a command's options.\n";
+    "Run 'tesseron-cli COMMAND --help' for a command's options.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help\n"
+    "  -v, --version  show the version\n";
 
 } // namespace
 
@@ -41,6 +46,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(MainUsage, stdout);
+        return 0;
+    }
+    if (command == "--version" || command == "-v") {
+        std::printf("tesseron-cli %s\n", tesseron::ProgramVersion());
         return 0;
     }
     if (command == "turn") return RunTurn(args);

@@ -145,14 +145,17 @@ Drawing ToolbarDrawing(ToolbarImage image) {
 
 // --- The program icon ---
 
+void DrawProgramIcon(QPainter& painter, int size) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double u = size / 16.0;
+    // No sticker grid at 16 pixels, where it would only blur the faces.
+    DrawCube(painter, 8 * u, 8 * u, 7.6 * u, std::max(1.0, size / 36.0), size >= 32);
+}
+
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        icon.addPixmap(Render(size, [size](QPainter& p, double u) {
-            // No sticker grid at 16 pixels, where it would only blur the faces.
-            DrawCube(p, 8 * u, 8 * u, 7.6 * u, std::max(1.0, size / 36.0), size >= 32);
-        }));
-    }
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(Render(size, [size](QPainter& p, double) { DrawProgramIcon(p, size); }));
     return icon;
 }
 

@@ -4,10 +4,15 @@
 // crisp at device pixel ratio 1 and 2.
 
 #include <QIcon>
+#include <QPainter>
 
 namespace tesseron {
 
-// 16, 32, 48 and 64 pixels.
+// The program icon drawn into the square (0, 0, size, size) of `painter`: the cube in its
+// default colours, with the sticker grid from 32 pixels on.
+void DrawProgramIcon(QPainter& painter, int size);
+
+// 16, 32, 48, 64, 128 and 256 pixels.
 QIcon ProgramIcon();
 
 enum class ToolbarImage { Undo, Redo, FaceMarkers, ResetView, Help };

@@ -1,25 +1,50 @@
-// tesseron: the program. Start-up runs in the order the core relies on: the state and the
-// settings first, then the single-instance check, then the window, the view, the toolbar and
-// the tick.
+// tesseron: the program. Start-up runs in the order the core relies on: the command line and
+// the layout of the files, the state and the settings, then the single-instance check, then
+// the window, the view, the toolbar and the tick.
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
 #include <memory>
 
 #include "app/startup.h"
 #include "model/random.h"
+#include "qt/command_line.h"
 #include "qt/icons.h"
 #include "qt/main_window.h"
 #include "qt/single_instance.h"
 
+#ifndef TESSERON_SHIPPED_FROM_PROGRAM
+#error "TESSERON_SHIPPED_FROM_PROGRAM must name the installed data folder, from the program's"
+#endif
+
+namespace {
+
+// The platform's folders for the user's configuration and data (XDG_CONFIG_HOME and
+// XDG_DATA_HOME, or their defaults).
+tesseron::UserFolders PlatformUserFolders() {
+    const auto folder = [](QStandardPaths::StandardLocation location) {
+        return QStandardPaths::writableLocation(location).toStdString();
+    };
+    return {folder(QStandardPaths::GenericConfigLocation),
+            folder(QStandardPaths::GenericDataLocation)};
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = tesseron::AnswerInformationOptions(argc, argv))
+        return *status;
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tesseron");
+    tesseron::SetApplicationIdentity();
+    tesseron::CheckCommandLine(app);
     QApplication::setWindowIcon(tesseron::ProgramIcon());
 
     const std::string programFolder =
         tesseron::ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
-    tesseron::InitialiseState(programFolder, tesseron::ClockSeed());
+    const tesseron::FileFoldersState folders = tesseron::ChooseFileFolders(
+        programFolder, TESSERON_SHIPPED_FROM_PROGRAM, PlatformUserFolders());
+    tesseron::InitialiseState(programFolder, tesseron::ClockSeed(), folders);
 
     // Without its socket this copy still runs; it only cannot be found by the next one.
     tesseron::SingleInstance instance(tesseron::SingleInstanceName());

@@ -86,7 +86,7 @@ bool DispatchCommand(int command) {
     case CommandOk:
     case CommandExit: ThePlatform().CloseMainWindow(); break;
     case CommandAbout: RunAboutDialog(); break;
-    case CommandHelp: ThePlatform().OpenHelpPage(ProgramFolder + HelpPageName); break;
+    case CommandHelp: ThePlatform().OpenHelpPage(ShippedFolder() + HelpPageName); break;
     case CommandSaveReplay: SaveReplay(); break;
     case CommandLoadReplay: LoadReplay(); break;
     case CommandFind:

@@ -30,7 +30,7 @@ enum Command : int {
     CommandRotateCubie = 6202,
 };
 
-// The help page beside the program.
+// The help page, in ShippedFolder() (base/program_folder.h).
 constexpr const char* HelpPageName = "Help/tesseron.htm";
 
 // Whether a command's guard lets it run in the present state; false for a number that is no

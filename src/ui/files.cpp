@@ -105,9 +105,20 @@ std::string TitleOf(std::string_view text) {
 // --- Replay files ---
 
 std::string ReplayFolder() {
-    const std::string folder = ProgramFolder + ReplayFolderName;
     std::error_code error;
-    return std::filesystem::is_directory(folder, error) ? folder : ProgramFolder;
+    const std::string folder = UserDataFolder() + ReplayFolderName;
+    if (std::filesystem::is_directory(folder, error)) return folder;
+    // Until the user has one: the shipped examples of an installed copy.
+    return FileFolders.Layout == FileLayout::Installed ? ShippedFolder() + ReplayFolderName
+                                                       : ProgramFolder;
+}
+
+std::string ReplaySaveFolder() {
+    if (FileFolders.Layout == FileLayout::Installed) {
+        std::error_code ignored;
+        std::filesystem::create_directories(UserDataFolder() + ReplayFolderName, ignored);
+    }
+    return ReplayFolder();
 }
 
 std::string ReplayText() {
@@ -185,7 +196,7 @@ bool LoadReplayFile(const std::string& path) {
 }
 
 void SaveReplay() {
-    const std::string path = ThePlatform().AskSaveFileName(ReplayFilter, ReplayFolder());
+    const std::string path = ThePlatform().AskSaveFileName(ReplayFilter, ReplaySaveFolder());
     if (path.empty()) return;
     // Made after the dialog: turns went on behind it.
     const WriteOutcome outcome = WriteFileAtomically(path, ReplayText());
@@ -239,7 +250,7 @@ void LoadMacros() {
     int loaded = 0;
     for (; loaded < MacroSlots; ++loaded) {
         const std::string path =
-            ProgramFolder + MacroFolderName + "/" + std::to_string(loaded + 1) + ".mac";
+            MacroSourceFolder() + MacroFolderName + "/" + std::to_string(loaded + 1) + ".mac";
         const std::optional<MacroContents> macro = ReadMacro(path);
         // A gap ends the list: after a missing 3.mac, 4.mac is not looked at.
         if (!macro) break;

@@ -1,6 +1,7 @@
 #pragma once
 // Replay files and macros: saving and loading a session, and the macros read from the files
-// beside the program. User-interface thread only.
+// beside the program (or, installed, in the folders of base/program_folder.h). User-interface
+// thread only.
 //
 // Both are text, one decimal number per line, read as atoi reads it and kept as a signed byte
 // (256 reads as 0, 255 as -1). Lines are read through a buffer of LineBufferSize bytes, so a
@@ -13,8 +14,9 @@
 // move code per line. A first line that is no colour line starts from the solved cube, an empty
 // one from the present position; -1 further down resets the cube to solved.
 //
-// Macro file (Macro/1.mac .. Macro/16.mac): a title line, then one view-relative move code per
-// line; any number outside 0..17 is a reset to solved, empty lines are skipped.
+// Macro file (Macro/1.mac .. Macro/16.mac, base/program_folder.h says where): a title line, then
+// one view-relative move code per line; any number outside 0..17 is a reset to solved, empty lines
+// are skipped.
 
 #include <array>
 #include <cstdint>
@@ -34,9 +36,13 @@ constexpr const char* MacroFolderName = "Macro";
 
 // --- Replay files ---
 
-// The folder the file dialogs start in: Replay beside the program, or the program folder
-// itself when there is none.
+// The folder the open dialog starts in. Portable: Replay beside the program, or the program
+// folder itself when there is none. Installed: the user's Replay folder, or the shipped one
+// until the user has one.
 std::string ReplayFolder();
+// The folder the save dialog starts in: ReplayFolder(), the user's Replay folder made first in
+// the installed layout (the first save makes it).
+std::string ReplaySaveFolder();
 
 // The replay file of the present history: the position it started from and its moves up to
 // HistoryPosition, so that playing it ends where the cube is now. A turn still animating counts
@@ -104,7 +110,7 @@ std::optional<MacroContents> ReadMacro(const std::string& path);
 // Appends a macro to the table; false when all slots are taken.
 bool AddMacro(const MacroContents& macro);
 
-// Start-up: Macro/1.mac onwards from the program folder into the table and the titles into the
+// Start-up: Macro/1.mac onwards from MacroSourceFolder() into the table and the titles into the
 // menu, up to the first file missing; the menu items from there on are removed.
 void LoadMacros();
 

@@ -7,7 +7,10 @@
 #include <utility>
 
 #include "base/platform.h"
+#include "base/program_folder.h"
 #include "base/settings.h"
+#include "ui/commands.h"
+#include "ui/files.h"
 
 #ifndef TESSERON_VERSION
 #error "TESSERON_VERSION must name the project's version"
@@ -122,7 +125,14 @@ const char* ProgramVersion() { return TESSERON_VERSION; }
 
 std::string AboutText() {
     return std::string("Tesseron\n\n") + "A 3x3x3 twisting cube to turn, scramble and solve\n" +
-           "by the Tesseron developers\n\n" + "Version " + ProgramVersion();
+           "by the Tesseron developers\n\n" + "Version " + ProgramVersion() + "\n\n" +
+           FileLocationsText();
+}
+
+std::string FileLocationsText() {
+    return "Settings: " + SettingsFolder() + "\nReplays: " + UserDataFolder() + ReplayFolderName +
+           "/\nMacros: " + MacroSourceFolder() + MacroFolderName + "/\nHelp: " + ShippedFolder() +
+           HelpPageName;
 }
 
 void RunAboutDialog() { ThePlatform().RunAboutBox(AboutText()); }

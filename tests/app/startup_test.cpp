@@ -85,6 +85,7 @@ void DirtyEveryState() {
     AddMacro({"Title", {1, 2, 3}});
     Input = {2, 6};
     ProgramFolder = "/elsewhere/";
+    FileFolders = {FileLayout::Installed, "/s/", "/c/", "/u/", "/m/"};
 }
 
 // Start-up puts every value at its start value, whatever a run before left behind (the test
@@ -111,6 +112,7 @@ TEST_F(StartUp, EveryStateStartsAtItsStartValue) {
     EXPECT_EQ(Construct.ConstructMode, 0);
     EXPECT_EQ(Construct.RemovedCubies, 0);
     EXPECT_EQ(ProgramFolder, folder_);
+    EXPECT_EQ(FileFolders, FileFoldersState{});
 
     // And each state as a whole.
     EXPECT_EQ(Settings, SettingsState{});

@@ -24,10 +24,11 @@ if [ "${1:-}" != "--inside" ]; then
     else
         trap 'rm -rf "$work"' EXIT
     fi
-    # A program folder of its own: the executable and its help page, no settings file.
+    # A program folder of its own: the executable, its help page and macros (the portable
+    # layout), no settings file.
     mkdir "$work/program"
     cp "$program" "$work/program/tesseron"
-    cp -r "$(dirname "$program")/Help" "$work/program/"
+    cp -r "$(dirname "$program")/Help" "$(dirname "$program")/Macro" "$work/program/"
     # The single-instance socket lives here, away from any copy the user runs.
     mkdir -m 700 "$work/run"
     export XDG_RUNTIME_DIR="$work/run"

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The installed program on a virtual X display, from a read-only prefix with a fresh HOME: it
+# starts, opens the shipped help page and plays a shipped macro, saves a replay into the user's
+# replay folder and a change of settings into the config folder, and the next start reads that
+# change back. The prefix is the same afterwards. As root the program runs as nobody, so that
+# the read-only prefix means something.
+#
+# Usage: installed_program_test.sh BUILD_DIR   (INSTALLED_KEEP=1 keeps the folder and the shots)
+set -euo pipefail
+
+fail() { echo "installed: FAIL: $*" >&2; exit 1; }
+
+if [ "${1:-}" != "--inside" ]; then
+    build=${1:?usage: installed_program_test.sh BUILD_DIR}
+    for tool in xvfb-run Xvfb xauth xdotool xwd convert cmp timeout setpriv; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
+    done
+    work=$(mktemp -d)
+    if [ -n "${INSTALLED_KEEP:-}" ]; then
+        echo "installed: keeping $work"
+    else
+        trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+    fi
+    chmod 755 "$work"
+    DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+    chmod -R a-w "$work/root"
+    (cd "$work/root" && find . -type f -exec md5sum {} + | LC_ALL=C sort) >"$work/prefix.before"
+
+    # The runner's own folders: a fresh home, the runtime folder (the single-instance socket)
+    # and a log folder; a stand-in for xdg-open that notes what it was asked to open.
+    runner=$(id -u)
+    [ "$runner" -eq 0 ] && runner=65534
+    mkdir -p "$work/home" "$work/run" "$work/log" "$work/bin"
+    chmod 700 "$work/run"
+    cat >"$work/bin/xdg-open" <<'OPEN'
+#!/bin/sh
+echo "$1" >>"$TESSERON_TEST_LOG/opened"
+OPEN
+    chmod 755 "$work/bin/xdg-open"
+    chown "$runner" "$work/home" "$work/run" "$work/log"
+
+    timeout 150 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" "$runner" ||
+        fail "the run on the virtual display failed (status $?)"
+    (cd "$work/root" && find . -type f -exec md5sum {} + | LC_ALL=C sort) >"$work/prefix.after"
+    cmp -s "$work/prefix.before" "$work/prefix.after" || fail "the run changed the prefix"
+    echo "installed: all checks passed"
+    exit 0
+fi
+
+# --- On the virtual display ---
+work=$2 runner=$3
+home="$work/home"
+program="$work/root/usr/bin/tesseron"
+shared="$work/root/usr/share/tesseron"
+# The display's cookie, readable by the runner.
+cp "$XAUTHORITY" "$work/log/xauthority"
+chown "$runner" "$work/log/xauthority"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+fail() {
+    echo "installed: FAIL: $*" >&2
+    [ -s "$work/log/program.log" ] && tail -n 20 "$work/log/program.log" | sed 's/^/installed: log: /' >&2
+    exit 1
+}
+
+start() {
+    local as=()
+    [ "$(id -u)" -ne "$runner" ] && as=(setpriv --reuid="$runner" --regid="$runner" --clear-groups)
+    # A fresh user: nothing but HOME; the XDG folders are the defaults below it.
+    env -i PATH="$work/bin:/usr/bin:/bin" HOME="$home" DISPLAY="$DISPLAY" \
+        XAUTHORITY="$work/log/xauthority" XDG_RUNTIME_DIR="$work/run" \
+        TESSERON_TEST_LOG="$work/log" ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
+        ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+        "${as[@]}" "$program" >>"$work/log/program.log" 2>&1 &
+    pids+=($!)
+    started=$!
+}
+
+# The first visible window whose whole title is $1, waiting at most 20 seconds.
+find_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_for_exit() {
+    local pid=$1 limit=$2
+    for _ in $(seq $((limit * 10))); do
+        kill -0 "$pid" 2>/dev/null || { status=0; wait "$pid" || status=$?; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits at most 10 seconds for a file to exist.
+wait_for_file() {
+    for _ in $(seq 100); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+shot() {
+    xwd -root -silent >"$work/log/$1.xwd"
+    convert "xwd:$work/log/$1.xwd" "rgb:$work/log/$1.rgb"
+}
+
+# Screenshots until three in a row agree (at most 15 seconds), left in $1.rgb; with $2, only a
+# picture other than $2.rgb counts.
+settled() {
+    local name=$1 other=${2:-} same=0 deadline=$((SECONDS + 15))
+    shot "$name"
+    while [ "$same" -lt 2 ]; do
+        [ "$SECONDS" -le "$deadline" ] || return 1
+        sleep 0.1
+        shot "$name.next"
+        if cmp -s "$work/log/$name.rgb" "$work/log/$name.next.rgb" &&
+            { [ -z "$other" ] || ! cmp -s "$work/log/$name.rgb" "$work/log/$other.rgb"; }; then
+            same=$((same + 1))
+        else
+            same=0
+            mv "$work/log/$name.next.rgb" "$work/log/$name.rgb"
+        fi
+    done
+}
+
+keys_to() {
+    local window=$1; shift
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 80 "$@"
+}
+
+quit() {
+    local pid=$1 window=$2
+    keys_to "$window" ctrl+q
+    wait_for_exit "$pid" 15 || fail "Ctrl+Q did not end the program"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# 1. It starts from the read-only prefix with nothing in HOME.
+start
+first=$started
+window=$(find_window Tesseron) || fail "no window at the first start"
+keys_to "$window" Escape
+settled start || fail "the picture keeps changing at the first start"
+[ -z "$(ls -A "$home")" ] || fail "starting wrote into HOME: $(cd "$home" && find . | tr '\n' ' ')"
+
+# 2. F1 hands the shipped help page to the desktop.
+keys_to "$window" F1
+wait_for_file "$work/log/opened" || fail "F1 opened nothing"
+grep -qx "file://$shared/Help/tesseron.htm" "$work/log/opened" ||
+    fail "F1 opened $(cat "$work/log/opened"), not the shipped page"
+
+# 3. The first shipped macro is in Cube > Macro and turns the cube.
+keys_to "$window" alt+c m Return
+settled macro start || fail "the first macro of Cube > Macro changed nothing"
+
+# 4. Save replay starts in the user's replay folder, made for it, and writes there.
+keys_to "$window" ctrl+s
+dialog=$(find_window "Save As") || fail "Ctrl+S showed no file dialog"
+[ -d "$home/.local/share/tesseron/Replay" ] || fail "no replay folder made for the save"
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 50 mine.tsn
+xdotool key Return
+message=$(find_window Cube) || fail "no message after saving the replay"
+keys_to "$message" Return
+replay="$home/.local/share/tesseron/Replay/mine.tsn"
+[ -s "$replay" ] || fail "the replay is not in $home/.local/share/tesseron/Replay"
+[ "$(wc -l <"$replay")" -gt 1 ] || fail "the saved replay holds no turns"
+
+# 5. Options > Rotate: "hide trackbars" off, OK; the settings go to the config folder.
+keys_to "$window" alt+o r
+dialog=$(find_window Option:rotate) || fail "Options > Rotate showed no dialog"
+keys_to "$dialog" Tab Tab space Return
+settings="$home/.config/tesseron/Tesseron.ini"
+wait_for_file "$settings" || fail "no settings file in $home/.config/tesseron"
+grep -qx 'HideBars=0' "$settings" || fail "the settings file says $(grep HideBars "$settings")"
+quit "$first" "$window"
+
+# 6. The next start reads the change back: the sliders are there from the start.
+start
+second=$started
+window=$(find_window Tesseron) || fail "no window at the second start"
+keys_to "$window" Escape
+settled again start || fail "the second start looks like the first: the settings were not read"
+quit "$second" "$window"
+[ ! -e "$work/root/usr/bin/Tesseron.ini" ] || fail "a settings file beside the program"
