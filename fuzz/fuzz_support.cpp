@@ -69,7 +69,8 @@ std::string WriteScratchFile(const std::string& name, std::string_view bytes) {
     const std::string path = ScratchFolder() + name;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     FUZZ_CHECK(file != nullptr);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     FUZZ_CHECK(std::fclose(file) == 0 && written);
     return path;
 }
