@@ -28,6 +28,9 @@ constexpr std::string_view SettingsFileName = "Tesseron.ini";
 constexpr double DefaultAStep = SettingsState{}.AStep;
 // The smallest step read: a turn then takes at most 180 ticks of 60 ms.
 constexpr double MinimumAStep = 0.5;
+// The largest: any step from 90 on turns in one tick, and a larger one would be written back as
+// "inf" (read as no number) or as a line longer than the reader's buffer.
+constexpr double MaximumAStep = 1e9;
 
 // fgets into a buffer of this size takes at most 255 characters; a longer line arrives in
 // pieces, and each piece counts as a line of its own.
@@ -157,8 +160,9 @@ void ApplyLine(std::string_view line) {
         // or less (text that is no number included) would never end one; it falls back to the
         // default. A tiny positive step would keep one turn going for hours or for good (the angle
         // stops growing once the step is lost in its rounding), so it is raised to the minimum.
+        // One that overflows to infinity, or nearly, is lowered to the maximum.
         const double step = LeadingDouble(value);
-        Settings.AStep = step <= 0.0 ? DefaultAStep : std::max(step, MinimumAStep);
+        Settings.AStep = step <= 0.0 ? DefaultAStep : std::clamp(step, MinimumAStep, MaximumAStep);
     } else if (key == "HideBars") {
         Settings.HideBars = LeadingInt32(value);
     } else if (key == "RotBy") {

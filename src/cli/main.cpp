@@ -9,11 +9,6 @@
 
 namespace tesseron::cli {
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "tesseron-cli: %s\n", message.c_str());
-    return ExitUsage;
-}
-
 namespace {
 
 const char* const MainUsage =

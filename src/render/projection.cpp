@@ -123,7 +123,7 @@ void InvalidateTurningExtent() {
     const PolygonList& list = Animation.TurningList;
     for (int i = 0; i < list.Count; ++i)
         for (std::int8_t v : list.Records[i].Corner)
-            if (v >= 0 && v < VertexRoom) box.Add(ScreenPointTable[v]);
+            if (v >= 0 && static_cast<int>(v) < VertexRoom) box.Add(ScreenPointTable[v]);
     InvalidateBox(box);
 }
 

@@ -335,6 +335,42 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameValues) {
     EXPECT_EQ(text.rfind("AStep=2.500000\n", 0), 0u) << text;
 }
 
+// Found by fuzz_settings: "AStep=9E1111" overflowed to infinity, which was written back as
+// "AStep=inf" and then read as no number, the default 10. A step of 1e241 or more was written as
+// a line longer than the reader's 255 characters, read back as a different number. Any step from
+// 90 on turns in one tick, so the reader lowers them to 1e9, which survives the round trip.
+TEST_F(SettingsFile, HugeStepsAreLoweredToOneThatReadsBackTheSame) {
+    std::ifstream fixture(TESSERON_TEST_DATA "/settings_astep_overflow.ini", std::ios::binary);
+    const std::string fuzzed{std::istreambuf_iterator<char>(fixture),
+                             std::istreambuf_iterator<char>()};
+    ASSERT_EQ(fuzzed, "AStep=9E1111");
+    struct StepCase {
+        const char* Note;
+        std::string Text;
+        double Expected;
+    };
+    const StepCase cases[] = {
+        {"the fuzzed file", fuzzed, 1e9},
+        {"309 digits", "AStep=" + std::string(309, '9') + "\n", 1e9},
+        {"a step whose line is too long", "AStep=1e300\n", 1e9},
+        {"just above the maximum", "AStep=1000000000.5\n", 1e9},
+        {"the maximum", "AStep=1e9\n", 1e9},
+        {"above 90 is kept", "AStep=120\n", 120.0},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.Note);
+        ReadText(c.Text);
+        EXPECT_EQ(Settings.AStep, c.Expected);
+        ASSERT_TRUE(WriteSettingsFile(Path()));
+        const std::string written = Get("Tesseron.ini");
+        Settings.AStep = 3.0;
+        ReadSettingsFile(Path());
+        EXPECT_EQ(Settings.AStep, c.Expected);
+        ASSERT_TRUE(WriteSettingsFile(Path()));
+        EXPECT_EQ(Get("Tesseron.ini"), written);
+    }
+}
+
 TEST_F(SettingsFile, ValuesAreWrittenAsHeld) {
     Settings = {1.0 / 3.0, -7, 2};
     ColourTable[8] = 0xff000000;

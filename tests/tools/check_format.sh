@@ -14,5 +14,5 @@ while IFS= read -r file; do
         echo "$file: not formatted (clang-format -i $file)"
         status=1
     fi
-done < <(find src tests bench -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done < <(find src tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 exit $status

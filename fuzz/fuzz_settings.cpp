@@ -1,0 +1,88 @@
+// The settings file: the bytes of a Tesseron.ini through ReadSettingsFile to every value it
+// sets, then written and read again.
+//
+// Properties: the step is one that ends a turn (at least the reader's minimum) and gives a speed
+// slider position; writing the values and reading them back gives the same values, the step to
+// the six decimals the file holds; writing again gives the same text.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "animation/turn.h"
+#include "app/settings_file.h"
+#include "app/startup.h"
+#include "base/settings.h"
+#include "fuzz_support.h"
+#include "render/colours.h"
+#include "ui/option_dialogs.h"
+
+namespace {
+
+using namespace tesseron;
+using tesseron::fuzz::ReadWholeFile;
+using tesseron::fuzz::ScratchFolder;
+using tesseron::fuzz::WriteScratchFile;
+
+struct Values {
+    double AStep;
+    std::int32_t HideBars;
+    std::int32_t RotBy;
+    ColourTableType Colours;
+};
+
+Values Current() { return {Settings.AStep, Settings.HideBars, Settings.RotBy, ColourTable}; }
+
+// Values no reading of the file's twelve keys leaves in place.
+void Poison() {
+    Settings.AStep = -3.0;
+    Settings.HideBars = 0x5a5a5a5a;
+    Settings.RotBy = 0x5a5a5a5a;
+    ColourTable.fill(0xa5a5a5a5u);
+}
+
+// The file holds six decimals; reading them back gives the nearest double.
+bool SameStep(double written, double read) {
+    return std::isfinite(written) && std::isfinite(read) &&
+           std::fabs(written - read) <= 5e-7 + std::fabs(written) * 0x1p-52;
+}
+
+// A turn at this step reaches 90 degrees: within ceil(90 / 0.5) ticks.
+int TicksOfOneTurn() {
+    Animation.InstantTurns = 0;
+    StartTurn(0);
+    int ticks = 0;
+    while (Animation.TurnCode != -1 && ticks <= 200) {
+        AdvanceTurn();
+        ++ticks;
+    }
+    return ticks;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string written = ScratchFolder() + "written.ini";
+    ResetCoreState();
+    ReadSettingsFile(WriteScratchFile("Tesseron.ini", fuzz::AsText(data, size)));
+    const Values first = Current();
+
+    FUZZ_CHECK(first.AStep >= 0.5);
+    const int position = StepToSliderPosition();
+    FUZZ_CHECK(position >= 0 && position <= 7);
+    FUZZ_CHECK(TicksOfOneTurn() <= 180);
+
+    FUZZ_CHECK(WriteSettingsFile(written));
+    const std::string text = ReadWholeFile(written);
+    Poison();
+    ReadSettingsFile(written);
+    const Values second = Current();
+    FUZZ_CHECK(SameStep(first.AStep, second.AStep));
+    FUZZ_CHECK(second.HideBars == first.HideBars);
+    FUZZ_CHECK(second.RotBy == first.RotBy);
+    FUZZ_CHECK(second.Colours == first.Colours);
+
+    FUZZ_CHECK(WriteSettingsFile(written));
+    FUZZ_CHECK(ReadWholeFile(written) == text);
+    return 0;
+}
