@@ -27,6 +27,7 @@
 #include "model/cube.h"
 #include "model/moves.h"
 #include "model/notation.h"
+#include "qt/png_writer.h"
 #include "qt/qimage_canvas.h"
 #include "render/colours.h"
 #include "render/lattice.h"
@@ -279,8 +280,8 @@ int ParseOptions(const std::vector<std::string>& args, RenderOptions& o) {
 // --- Set-up and painting ---
 
 // The program's start-up, then the requested view and turn, then one paint as the window
-// does it.
-QImage PaintFrame(const RenderOptions& o) {
+// does it, into the canvas's buffer.
+bool PaintFrame(const RenderOptions& o, QImageCanvas& canvas) {
     ResetCoreState();
     for (const auto& [index, ref] : o.Colours) ColourTable[index] = ref;
     if (o.From) SetColours(Facelets, *o.From);
@@ -304,9 +305,8 @@ QImage PaintFrame(const RenderOptions& o) {
         RefreshView();
     }
 
-    QImageCanvas canvas(o.Ratio);
     OnPaint(canvas);
-    return canvas.Frame();
+    return canvas.HasFrame();
 }
 
 // --- Qt's start-up messages ---
@@ -330,15 +330,19 @@ void QuietStartup(QtMsgType type, const QMessageLogContext& context, const QStri
 // --- Writing ---
 
 // Written beside the target and renamed over it, so a failure leaves the old file or none.
-bool WritePng(const QImage& image, const std::string& path, std::string& reason) {
+// Straight from the canvas's buffer, which holds just the frame.
+bool WritePng(const QImage& image, QSize size, const std::string& path, std::string& reason) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString().toStdString();
         return false;
     }
-    if (!image.save(&file, "PNG")) {
-        reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                      : "cannot encode the image";
+    const auto sink = [&file](const void* data, size_t length) {
+        return file.write(static_cast<const char*>(data), static_cast<qint64>(length)) ==
+               static_cast<qint64>(length);
+    };
+    if (!WritePngRows(image, size, sink, reason)) {
+        if (file.error() != QFileDevice::NoError) reason = file.errorString().toStdString();
         file.cancelWriting();
         return false;
     }
@@ -361,8 +365,10 @@ int RunRender(const std::vector<std::string>& args) {
     if (parsed != 0) return parsed;
 
     // Fonts and painting need a QGuiApplication; without a display the offscreen platform
-    // serves, unless the caller chose one.
+    // serves, unless the caller chose one. It draws no OpenGL, so it needs no X server's GLX.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_OFFSCREEN_NO_GLX"))
+        qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
     static int argc = 1;
     static char name[] = "tesseron-cli";
     static char* argv[] = {name, nullptr};
@@ -370,13 +376,15 @@ int RunRender(const std::vector<std::string>& args) {
     const QGuiApplication app(argc, argv);
     qInstallMessageHandler(QtStartupHandler);
 
-    const QImage frame = PaintFrame(options);
-    if (frame.isNull()) {
+    QImageCanvas canvas(options.Ratio);
+    if (!PaintFrame(options, canvas)) {
         std::fprintf(stderr, "tesseron-cli: cannot render: no memory for the image\n");
         return ExitFailure;
     }
+    // The buffer holds just the frame: taking it copies nothing.
+    const QImage frame = canvas.Frame();
     std::string reason;
-    if (!WritePng(frame, options.Output, reason)) {
+    if (!WritePng(frame, frame.size(), options.Output, reason)) {
         std::fprintf(stderr, "tesseron-cli: cannot write %s: %s\n", options.Output.c_str(),
                      reason.c_str());
         return ExitFailure;
