@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/window_proc.h"
 #include "input/view_input.h"
@@ -130,6 +131,7 @@ void CubeView::paintEvent(QPaintEvent* event) {
         const QRect covered(part.topLeft(), buffer.deviceIndependentSize().toSize());
         for (const QRect& r : region.subtracted(covered)) p.fillRect(r, Qt::white);
     }
+    if (afterFirstPaint_) std::exchange(afterFirstPaint_, nullptr)();
 }
 
 void CubeView::resizeEvent(QResizeEvent*) {

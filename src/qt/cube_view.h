@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ class CubeView final : public QWidget {
     // The most device pixels the back buffer may take: the screens' total area. A view larger
     // than that is drawn a band at a time.
     long long BufferLimit() const;
+    // Runs once, after the view's first paint (the start-up benchmark's hook).
+    void AfterFirstPaint(std::function<void()> work) { afterFirstPaint_ = std::move(work); }
     // The back buffer, for tests; nullptr before the first paint.
     const QImageCanvas* Canvas() const { return canvas_.get(); }
 
@@ -82,6 +85,7 @@ class CubeView final : public QWidget {
     std::vector<QRect> Parts(long long limit, double ratio) const;
 
     std::unique_ptr<QImageCanvas> canvas_;
+    std::function<void()> afterFirstPaint_;
     QElapsedTimer sinceTick_;
     QTimer frameTimer_;
     QRegion pending_;
