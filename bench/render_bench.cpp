@@ -1,12 +1,26 @@
-// Cost of one frame: the painter through the QImage canvas, and one full refresh.
+// Cost of painting, the program's canvas side by side with the one it had before
+// (QPainterCanvas: whole frames, all through QPainter):
+// - one whole frame, at rest and mid-turn;
+// - one timer tick mid-turn, with the paint of the region it asks for and the copy of that
+//   region to a window-sized screen image, as the view does;
+// - one in-between frame of a smooth turn, the same way;
+// - one full refresh of the core.
+// Arguments: client width and height; 1 for mid-turn; 0 for today's canvas, 1 for the one
+// before.
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "animation/turn.h"
 #include "app/startup.h"
 #include "app/window_proc.h"
 #include "base/platform.h"
+#include "qpainter_canvas.h"
 #include "qt/qimage_canvas.h"
 #include "render/projection.h"
 
@@ -14,13 +28,57 @@ namespace {
 
 using namespace tesseron;
 
-void SetUpView(HeadlessPlatform& platform) {
+std::unique_ptr<Canvas> CanvasOf(int64_t path) {
+    if (path == 0) return std::make_unique<QImageCanvas>();
+    return std::make_unique<QPainterCanvas>();
+}
+
+const QImage& BufferOf(const Canvas& canvas) {
+    if (const auto* c = dynamic_cast<const QImageCanvas*>(&canvas)) return c->BackBuffer();
+    return static_cast<const QPainterCanvas&>(canvas).BackBuffer();
+}
+
+// A view of the given size: what the core asks to repaint gathers in a region; a paint draws
+// that region (the canvas before drew the whole frame) and copies it to the screen image.
+class BenchScreen final : public HeadlessPlatform {
+  public:
+    BenchScreen(Size client, std::unique_ptr<Canvas> canvas)
+        : HeadlessPlatform(client), canvas_(std::move(canvas)),
+          screen_(client.width, client.height, QImage::Format_RGB32) {
+        screen_.fill(Qt::white);
+    }
+    void InvalidateRect(const Rect& r) override {
+        pending_ += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) &
+                    QRect(0, 0, screen_.width(), screen_.height());
+    }
+    void InvalidateAll() override { pending_ = QRect(0, 0, screen_.width(), screen_.height()); }
+    void UpdateWindow() override {
+        if (pending_.isEmpty()) return;
+        PaintRegion region;
+        for (const QRect& r : pending_)
+            region.Add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        OnPaint(*canvas_, region);
+        QPainter p(&screen_);
+        p.setClipRegion(pending_);
+        p.drawImage(0, 0, BufferOf(*canvas_));
+        pending_ = QRegion();
+    }
+    const QImage& Screen() const { return screen_; }
+
+  private:
+    std::unique_ptr<Canvas> canvas_;
+    QImage screen_;
+    QRegion pending_;
+};
+
+void SetUpView(Platform& platform) {
     ResetCoreState();
     SetPlatform(&platform);
     StartView();
 }
 
-// Arguments: client width, height, and 1 for a frame in mid-turn.
+void SetLabel(benchmark::State& state) { state.SetLabel(state.range(3) == 0 ? "now" : "before"); }
+
 void BM_PaintFrame(benchmark::State& state) {
     const Size size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     HeadlessPlatform platform(size);
@@ -30,20 +88,74 @@ void BM_PaintFrame(benchmark::State& state) {
         Animation.TurnAngle = 40;
         RefreshView();
     }
-    QImageCanvas canvas;
+    const std::unique_ptr<Canvas> canvas = CanvasOf(state.range(3));
     for (auto _ : state) {
-        OnPaint(canvas);
-        benchmark::DoNotOptimize(canvas.BackBuffer().constBits());
+        OnPaint(*canvas);
+        benchmark::DoNotOptimize(BufferOf(*canvas).constBits());
     }
+    SetLabel(state);
     Animation.TurnCode = -1;
     SetPlatform(nullptr);
 }
-BENCHMARK(BM_PaintFrame)
-    ->Args({240, 268, 0})
-    ->Args({240, 268, 1})
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
-    ->Unit(benchmark::kMicrosecond);
+
+// A tick of a turn that is in progress: the layer's old and new boxes and the status strip
+// repainted. The angle goes back each time so that the turn never completes.
+void BM_TickMidTurn(benchmark::State& state) {
+    const Size size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    BenchScreen screen(size, CanvasOf(state.range(3)));
+    SetUpView(screen);
+    screen.InvalidateAll();
+    screen.UpdateWindow();
+    StartTurn(2);
+    Animation.TurnAngle = 30;
+    RefreshView();
+    screen.UpdateWindow();
+    for (auto _ : state) {
+        Animation.TurnAngle = 30;
+        OnTimerTick();
+        benchmark::DoNotOptimize(screen.Screen().constBits());
+    }
+    SetLabel(state);
+    Animation.TurnCode = -1;
+    SetPlatform(nullptr);
+}
+
+// An in-between frame of a smooth turn: a step of a few degrees between two ticks.
+void BM_DisplayFrame(benchmark::State& state) {
+    const Size size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    BenchScreen screen(size, CanvasOf(state.range(3)));
+    SetUpView(screen);
+    screen.InvalidateAll();
+    screen.UpdateWindow();
+    StartTurn(2);
+    Animation.TurnAngle = 30;
+    RefreshView();
+    OnTimerTick();
+    int step = 0;
+    for (auto _ : state) {
+        // A quarter of the tick interval on, each time from the tick's own angle (what is on
+        // screen stays as it was: the boxes follow it).
+        step = step % 4 + 1;
+        Projection.TurnAngleShown = Animation.TurnAngle;
+        OnDisplayFrame(0.25 * step);
+        benchmark::DoNotOptimize(screen.Screen().constBits());
+    }
+    SetLabel(state);
+    Animation.TurnCode = -1;
+    SetPlatform(nullptr);
+}
+
+void Sizes(benchmark::internal::Benchmark* b, bool restToo) {
+    for (int path : {0, 1})
+        for (auto [w, h] : {std::pair{240, 268}, {480, 536}, {1920, 1080}})
+            for (int midTurn : {0, 1})
+                if (midTurn || restToo) b->Args({w, h, midTurn, path});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_PaintFrame)->Apply([](auto* b) { Sizes(b, true); });
+BENCHMARK(BM_TickMidTurn)->Apply([](auto* b) { Sizes(b, false); });
+BENCHMARK(BM_DisplayFrame)->Apply([](auto* b) { Sizes(b, false); });
 
 void BM_RefreshView(benchmark::State& state) {
     HeadlessPlatform platform({240, 268});

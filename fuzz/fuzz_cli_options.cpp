@@ -195,10 +195,13 @@ class CheckingCanvas : public Canvas {
     explicit CheckingCanvas(Size client) : client_(client) {}
     int Begun = 0, Ended = 0;
 
+    using Canvas::BeginFrame;
     bool HasFrame() const override { return Begun > 0; }
-    void BeginFrame(int width, int height) override {
+    const PaintRegion& BeginFrame(int width, int height, const PaintRegion& region) override {
         FUZZ_CHECK(width == client_.width && height == client_.height);
         ++Begun;
+        region_ = region;
+        return region_;
     }
     void EndFrame() override { ++Ended; }
     void ShowLastFrame() override {}
@@ -226,6 +229,7 @@ class CheckingCanvas : public Canvas {
             FUZZ_CHECK(std::abs(points[i].x) <= reach && std::abs(points[i].y) <= reach);
     }
     Size client_;
+    PaintRegion region_;
 };
 
 void Render(std::vector<std::string> args) {

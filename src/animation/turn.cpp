@@ -1,5 +1,8 @@
 #include "animation/turn.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/settings.h"
 #include "model/cube.h"
 #include "model/moves.h"
@@ -124,6 +127,20 @@ TurnProgress AdvanceTurn() {
         progress.Completed = true;
     }
     return progress;
+}
+
+} // namespace tesseron
+
+namespace tesseron {
+
+double InBetweenAngle(double progress) {
+    const AnimationState& a = Animation;
+    if (a.TurnCode == NoMove || a.InstantTurns || !(Settings.AStep > 0)) return a.TurnAngle;
+    // The next tick raises the angle by AStep, or completes the turn at 90, where no picture of
+    // the turn is drawn.
+    const double next = std::min(a.TurnAngle + Settings.AStep, 90.0);
+    const double angle = a.TurnAngle + (next - a.TurnAngle) * std::clamp(progress, 0.0, 1.0);
+    return std::min(angle, std::nextafter(90.0, 0.0));
 }
 
 } // namespace tesseron

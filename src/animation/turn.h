@@ -59,4 +59,10 @@ struct TurnProgress {
 // InstantTurns) and commit the colours at 90 or more. Call only while TurnCode is not -1.
 TurnProgress AdvanceTurn();
 
+// The angle a picture of the turn in progress shows between two ticks, `progress` (0..1) of the
+// way from the angle the last tick left toward the one the next tick will set; below 90, where
+// the next tick would complete the turn. The turn's own angle with InstantTurns (those turns
+// show no picture between), at rest, or with no step to take.
+double InBetweenAngle(double progress);
+
 } // namespace tesseron

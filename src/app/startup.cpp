@@ -63,6 +63,7 @@ void ResetCoreState() {
     MacroTable = MacroTableState{};
 
     Input = InputState{};
+    DisplayFrames = DisplayFrameState{};
     ProgramFolder.clear();
     FileFolders = FileFoldersState{};
 

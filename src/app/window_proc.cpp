@@ -2,6 +2,8 @@
 
 #include "app/window_proc.h"
 
+#include <algorithm>
+
 #include "animation/playback.h"
 #include "animation/turn.h"
 #include "base/platform.h"
@@ -19,6 +21,7 @@
 namespace tesseron {
 
 InputState Input;
+DisplayFrameState DisplayFrames;
 
 namespace {
 
@@ -52,7 +55,54 @@ int KeyMapMove(int key, int layoutMode) {
     return KeyMap[digit][layoutMode];
 }
 
+namespace {
+
+// A turn is shown moving between the ticks.
+bool TurnShownMoving() {
+    return DisplayFrames.SmoothTurns && Animation.TurnCode != -1 && !Animation.InstantTurns &&
+           !Painter.SearchRunning && Settings.AStep > 0;
+}
+
+// The tick's own work: the turn in progress, else one scramble turn, else one playback entry.
+void TickWork();
+
+// The stretch that starts at a tick, or (a turn started between ticks) now.
+void StartStretch(double progress) {
+    DisplayFrames.StretchCode = Animation.TurnCode;
+    DisplayFrames.StretchAngle = Animation.TurnAngle;
+    DisplayFrames.StretchStart = progress;
+}
+
+} // namespace
+
 void OnTimerTick() {
+    // The tick decides the angle; what was shown ahead of it is taken back into the tick's own
+    // refresh.
+    Projection.TurnAngleShown = Animation.TurnAngle;
+    TickWork();
+    StartStretch(0);
+}
+
+void OnDisplayFrame(double tickProgress) {
+    if (!TurnShownMoving()) return;
+    DisplayFrameState& f = DisplayFrames;
+    const double progress = std::clamp(tickProgress, 0.0, 1.0);
+    if (f.StretchCode != Animation.TurnCode || f.StretchAngle != Animation.TurnAngle)
+        StartStretch(progress);
+    const double through =
+        f.StretchStart >= 1 ? 1.0 : (progress - f.StretchStart) / (1 - f.StretchStart);
+    const double angle = InBetweenAngle(through);
+    // Never back: a frame late after a refresh shows at least what was shown.
+    if (angle > Projection.TurnAngleShown) {
+        ShowTurnAt(angle);
+        ThePlatform().UpdateWindow();
+    }
+    ThePlatform().RequestDisplayFrame();
+}
+
+namespace {
+
+void TickWork() {
     if (Animation.TurnCode != -1) {
         // The first tick switches the picture from the cube at rest to the three lists.
         if (Animation.TurnAngle == 0.0) RefreshView();
@@ -71,6 +121,8 @@ void OnTimerTick() {
         ThePlatform().UpdateWindow();
     }
 }
+
+} // namespace
 
 void OnKeyDown(int key, bool alreadyDown) {
     InputState& in = Input;
@@ -179,8 +231,14 @@ void OnSize() {
     ThePlatform().UpdateWindow();
 }
 
-void OnPaint(Canvas& canvas) {
-    PaintMainWindow(canvas, ThePlatform().ClientSize(), {StatusLineText(), Input.KeyLayoutMode});
+void OnPaint(Canvas& canvas) { OnPaint(canvas, PaintRegion::Whole(ThePlatform().ClientSize())); }
+
+void OnPaint(Canvas& canvas, const PaintRegion& region) {
+    PaintMainWindow(canvas, ThePlatform().ClientSize(), {StatusLineText(), Input.KeyLayoutMode},
+                    region);
+    // Every start of a turn and every tick of one paints, so the frames go on from here while
+    // the turn moves, and stop with it.
+    if (TurnShownMoving()) ThePlatform().RequestDisplayFrame();
 }
 
 bool OnCommand(int command) { return DispatchCommand(command); }

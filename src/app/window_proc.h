@@ -19,6 +19,21 @@ struct InputState {
 
 extern InputState Input;
 
+// Smooth turns: between two ticks the view shows the turn on its way to the next tick's angle,
+// a picture at each refresh of the display. Only the pictures are added; the ticks do what they
+// always did.
+struct DisplayFrameState {
+    int SmoothTurns = 1;
+    // The stretch of the turn being shown: its code and the angle it started from, and how far
+    // through the tick interval it started (0 at a tick; later for a turn started by the user).
+    int StretchCode = -1;
+    double StretchAngle = 0;
+    double StretchStart = 0;
+    friend bool operator==(const DisplayFrameState&, const DisplayFrameState&) = default;
+};
+
+extern DisplayFrameState DisplayFrames;
+
 // Virtual-key numbers of the keys the window procedure knows (the arrows are in
 // input/view_input.h).
 constexpr int KeyEnter = 13;
@@ -34,6 +49,10 @@ int KeyMapMove(int key, int layoutMode);
 std::string StatusLineText();
 
 void OnTimerTick();
+// A refresh of the display that RequestDisplayFrame asked for; tickProgress is how far the time
+// is through the tick interval (0 at a tick, 1 at the next). Shows the turn in progress where it
+// stands by then, and asks for the next frame while it moves.
+void OnDisplayFrame(double tickProgress);
 // alreadyDown: the key was down before (an auto-repeat).
 void OnKeyDown(int key, bool alreadyDown);
 void OnKeyUp();
@@ -42,7 +61,9 @@ void OnStylusDown(int x, int y);
 void OnStylusMove(int x, int y);
 void OnStylusUp(int x, int y);
 void OnSize();
+// A whole frame, or the part of the client in `region` (what the window asks to repaint).
 void OnPaint(Canvas& canvas);
+void OnPaint(Canvas& canvas, const PaintRegion& region);
 // False for a number that is no command of the program.
 bool OnCommand(int command);
 

@@ -98,6 +98,12 @@ class Platform {
     // The text of a command's menu item (a macro's title), and removing the item.
     virtual void SetMenuItemText(int command, const std::string& text) = 0;
     virtual void RemoveMenuItem(int command) = 0;
+
+    // --- Display frames ---
+    // Asks for one call of OnDisplayFrame (app/window_proc.h) at the display's next refresh,
+    // about; asking again before it comes asks for nothing more. Asked for only while a turn is
+    // shown moving, so a view at rest draws nothing.
+    virtual void RequestDisplayFrame() = 0;
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
@@ -136,6 +142,9 @@ class HeadlessPlatform : public Platform {
     std::string AskOpenFileName(const std::string&, const std::string&) override { return {}; }
     void SetMenuItemText(int, const std::string&) override {}
     void RemoveMenuItem(int) override {}
+
+    // --- Display frames: no display, no frames ---
+    void RequestDisplayFrame() override {}
 
   private:
     Size client_;

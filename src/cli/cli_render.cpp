@@ -16,6 +16,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_render_options.h"
+#include "qt/png_writer.h"
 #include "qt/qimage_canvas.h"
 
 namespace tesseron::cli {
@@ -45,14 +46,6 @@ const char* const RenderUsage =
 
 namespace {
 
-// --- Painting into a QImage ---
-
-QImage PaintImage(const RenderOptions& o) {
-    QImageCanvas canvas(o.Ratio);
-    PaintFrame(o, canvas);
-    return canvas.Frame();
-}
-
 // --- Qt's start-up messages ---
 
 // Qt reports the session's environment while it starts (a missing XDG_RUNTIME_DIR, say); the
@@ -74,15 +67,19 @@ void QuietStartup(QtMsgType type, const QMessageLogContext& context, const QStri
 // --- Writing ---
 
 // Written beside the target and renamed over it, so a failure leaves the old file or none.
-bool WritePng(const QImage& image, const std::string& path, std::string& reason) {
+// Straight from the canvas's buffer, which holds just the frame.
+bool WritePng(const QImage& image, QSize size, const std::string& path, std::string& reason) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString().toStdString();
         return false;
     }
-    if (!image.save(&file, "PNG")) {
-        reason = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                      : "cannot encode the image";
+    const auto sink = [&file](const void* data, size_t length) {
+        return file.write(static_cast<const char*>(data), static_cast<qint64>(length)) ==
+               static_cast<qint64>(length);
+    };
+    if (!WritePngRows(image, size, sink, reason)) {
+        if (file.error() != QFileDevice::NoError) reason = file.errorString().toStdString();
         file.cancelWriting();
         return false;
     }
@@ -105,8 +102,10 @@ int RunRender(const std::vector<std::string>& args) {
     if (parsed != 0) return parsed;
 
     // Fonts and painting need a QGuiApplication; without a display the offscreen platform
-    // serves, unless the caller chose one.
+    // serves, unless the caller chose one. It draws no OpenGL, so it needs no X server's GLX.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_OFFSCREEN_NO_GLX"))
+        qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
     static int argc = 1;
     static char name[] = "tesseron-cli";
     static char* argv[] = {name, nullptr};
@@ -114,13 +113,16 @@ int RunRender(const std::vector<std::string>& args) {
     const QGuiApplication app(argc, argv);
     qInstallMessageHandler(QtStartupHandler);
 
-    const QImage frame = PaintImage(options);
-    if (frame.isNull()) {
+    QImageCanvas canvas(options.Ratio);
+    PaintFrame(options, canvas);
+    if (!canvas.HasFrame()) {
         std::fprintf(stderr, "tesseron-cli: cannot render: no memory for the image\n");
         return ExitFailure;
     }
+    // The buffer holds just the frame: taking it copies nothing.
+    const QImage frame = canvas.Frame();
     std::string reason;
-    if (!WritePng(frame, options.Output, reason)) {
+    if (!WritePng(frame, frame.size(), options.Output, reason)) {
         std::fprintf(stderr, "tesseron-cli: cannot write %s: %s\n", options.Output.c_str(),
                      reason.c_str());
         return ExitFailure;

@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/window_proc.h"
 #include "input/view_input.h"
@@ -21,6 +24,14 @@ CubeView::CubeView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(MinimumWidth, MinimumHeight);
+    // In-between frames of a smooth turn, at the display's refresh.
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] {
+        const double progress =
+            sinceTick_.isValid() ? sinceTick_.nsecsElapsed() / (TickInterval * 1e6) : 0.0;
+        OnDisplayFrame(std::min(progress, 1.0));
+    });
 }
 
 CubeView::~CubeView() = default;
@@ -46,7 +57,47 @@ void CubeView::PaintPending() {
     repaint(pending_);
 }
 
+void CubeView::RequestFrame() {
+    if (frameTimer_.isActive()) return;
+    const QScreen* s = screen();
+    const double rate = s && s->refreshRate() > 1 ? s->refreshRate() : 60.0;
+    frameTimer_.start(std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 4, 33));
+}
+
 // --- Painting and size ---
+
+long long CubeView::BufferLimit() const {
+    long long total = 0;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const double r = s->devicePixelRatio();
+        total += static_cast<long long>(std::ceil(s->geometry().width() * r)) *
+                 static_cast<long long>(std::ceil(s->geometry().height() * r));
+    }
+    return total;
+}
+
+std::vector<QRect> CubeView::Parts(long long limit, double ratio) const {
+    const auto device = [ratio](int logical) {
+        return static_cast<long long>(std::ceil(logical * ratio - 1e-9));
+    };
+    const int w = width(), h = height();
+    if (limit <= 0 || device(w) * device(h) <= limit) return {rect()};
+    // Bands a multiple of four logical pixels high, so that their edges fall on whole device
+    // pixels at the usual ratios; tiles when not even four rows of the view fit.
+    const auto rounded = [](long long n) { return static_cast<int>(n >= 8 ? n / 4 * 4 : 1); };
+    int bandWidth = w, bandHeight = rounded(limit / device(w) / device(1));
+    if (limit / device(w) / device(1) < 4) {
+        const int side = rounded(static_cast<long long>(std::sqrt(double(limit))) / device(1));
+        bandWidth = side;
+        bandHeight = side;
+    }
+    std::vector<QRect> parts;
+    for (int top = 0; top < h; top += bandHeight)
+        for (int left = 0; left < w; left += bandWidth)
+            parts.emplace_back(left, top, std::min(bandWidth, w - left),
+                               std::min(bandHeight, h - top));
+    return parts;
+}
 
 void CubeView::paintEvent(QPaintEvent* event) {
     pending_ -= event->region();
@@ -54,19 +105,33 @@ void CubeView::paintEvent(QPaintEvent* event) {
     // A new canvas when the window moved to a screen of another pixel density.
     if (!canvas_ || canvas_->DevicePixelRatio() != ratio)
         canvas_ = std::make_unique<QImageCanvas>(ratio);
-    OnPaint(*canvas_);
+    const long long limit = BufferLimit();
+    canvas_->SetBufferLimit(limit);
 
     QPainter p(this);
-    const QImage& frame = canvas_->BackBuffer();
-    if (frame.isNull()) {
-        p.fillRect(event->rect(), Qt::white);
-        return;
+    const std::vector<QRect> parts = Parts(limit, ratio);
+    for (const QRect& part : parts) {
+        const QRegion region = event->region() & part;
+        if (region.isEmpty()) continue;
+        canvas_->SetViewport(
+            parts.size() == 1 ? Rect{}
+                              : Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+        PaintRegion asked;
+        for (const QRect& r : region) asked.Add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        OnPaint(*canvas_, asked);
+        const QImage& buffer = canvas_->BackBuffer();
+        p.setClipRegion(region);
+        if (buffer.isNull()) {
+            p.fillRect(part, Qt::white);
+            continue;
+        }
+        // Only the region drawn is copied; the buffer's first pixel is the part's corner.
+        p.drawImage(part.topLeft(), buffer);
+        // A buffer smaller than the part (no memory for a larger one) leaves no stale pixels.
+        const QRect covered(part.topLeft(), buffer.deviceIndependentSize().toSize());
+        for (const QRect& r : region.subtracted(covered)) p.fillRect(r, Qt::white);
     }
-    // The back buffer holds the whole frame; Qt clips the copy to the region being painted.
-    p.drawImage(QPoint(0, 0), frame);
-    // A buffer smaller than the view (never after a full frame) leaves no stale pixels.
-    const QRect covered(QPoint(0, 0), frame.deviceIndependentSize().toSize());
-    for (const QRect& r : QRegion(rect()).subtracted(covered)) p.fillRect(r, Qt::white);
+    if (afterFirstPaint_) std::exchange(afterFirstPaint_, nullptr)();
 }
 
 void CubeView::resizeEvent(QResizeEvent*) {

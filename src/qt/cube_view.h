@@ -2,10 +2,14 @@
 // The cube view: the main window's client area. It hands Qt's input to the window procedure
 // as the core's plain events and paints the frames the core draws.
 
+#include <QElapsedTimer>
 #include <QRegion>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace tesseron {
 
@@ -37,6 +41,22 @@ class CubeView final : public QWidget {
     // window, which needs the prepared vertices).
     void SetStarted(bool started) { started_ = started; }
 
+    // The interval of the core's tick, in milliseconds.
+    static constexpr int TickInterval = 60;
+    // The tick has come: in-between frames count their progress from now.
+    void NoteTick() { sinceTick_.start(); }
+    // One OnDisplayFrame at the display's next refresh, about; one at a time.
+    void RequestFrame();
+    bool FramePending() const { return frameTimer_.isActive(); }
+
+    // The most device pixels the back buffer may take: the screens' total area. A view larger
+    // than that is drawn a band at a time.
+    long long BufferLimit() const;
+    // Runs once, after the view's first paint (the start-up benchmark's hook).
+    void AfterFirstPaint(std::function<void()> work) { afterFirstPaint_ = std::move(work); }
+    // The back buffer, for tests; nullptr before the first paint.
+    const QImageCanvas* Canvas() const { return canvas_.get(); }
+
     // What the view reads of a key event.
     struct KeyStroke {
         int QtKey = 0;
@@ -60,7 +80,14 @@ class CubeView final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // The parts of the view that are drawn one after the other: the whole view when its frame
+    // fits in the limit, else bands (or tiles) that each do.
+    std::vector<QRect> Parts(long long limit, double ratio) const;
+
     std::unique_ptr<QImageCanvas> canvas_;
+    std::function<void()> afterFirstPaint_;
+    QElapsedTimer sinceTick_;
+    QTimer frameTimer_;
     QRegion pending_;
     bool started_ = false;
     bool stylusDown_ = false;

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "model/random.h"
 #include "qt/command_line.h"
+#include "qt/cube_view.h"
 #include "qt/icons.h"
 #include "qt/main_window.h"
 #include "qt/single_instance.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &tesseron::SingleInstance::ActivationRequested, window.get(),
                      &tesseron::MainWindow::BringToFront);
 
+    // For the start-up benchmark: the program ends once its first frame is painted.
+    if (QCoreApplication::arguments().contains("--first-frame-exit"))
+        window->View().AfterFirstPaint(
+            [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     window->show();
     window->StartTicking();
     const int exitCode = QApplication::exec();

@@ -109,8 +109,11 @@ MainWindow::MainWindow() {
 
     // Precise: a coarse timer may fire 5% early or late, which makes the turns visibly uneven.
     tick_.setTimerType(Qt::PreciseTimer);
-    tick_.setInterval(60);
-    connect(&tick_, &QTimer::timeout, this, [] { OnTimerTick(); });
+    tick_.setInterval(CubeView::TickInterval);
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        view_->NoteTick();
+        OnTimerTick();
+    });
 }
 
 MainWindow::~MainWindow() {

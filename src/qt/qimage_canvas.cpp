@@ -1,15 +1,17 @@
-// Sections: colours and sizes; frames; rectangles; polygons; lines; text.
+// Sections: colours and sizes; the buffer and frames; rectangles; polygons; lines; text.
 
 #include "qt/qimage_canvas.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QPoint>
-#include <QString>
+#include <QPainter>
+#include <QTransform>
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
 
 namespace tesseron {
 
@@ -20,47 +22,117 @@ QColor ToQColor(ColourRef colour) {
 
 namespace {
 
+// --- Colours and sizes ---
+
+// An opaque pixel of the buffer (0xffRRGGBB).
+quint32 PixelOf(ColourRef c) {
+    return 0xff000000u | ((c & 0xffu) << 16) | (c & 0xff00u) | ((c >> 16) & 0xffu);
+}
+
+constexpr quint32 WhitePixel = 0xffffffffu;
+
 // Device pixels for a logical length; rounded up so the buffer always holds the whole frame.
 int DeviceLength(int logical, double ratio) {
     return static_cast<int>(std::ceil(logical * ratio - 1e-9));
 }
+
+// A buffer this many times larger than the frame is given back.
+constexpr long long ShrinkFactor = 4;
 
 } // namespace
 
 QImageCanvas::QImageCanvas(double devicePixelRatio)
     : ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1.0) {}
 
-QImageCanvas::~QImageCanvas() = default;
+QImageCanvas::~QImageCanvas() { ReleaseMask(); }
 
-// --- Frames ---
+// --- The buffer and frames ---
 
-void QImageCanvas::BeginFrame(int width, int height) {
-    painter_.reset();
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (image_.isNull() || width > bufferSize_.width || height > bufferSize_.height) {
-        // Grow in whichever direction the client outgrew, keep the larger size in the other.
-        bufferSize_ = {std::max({bufferSize_.width, width, 1}),
-                       std::max({bufferSize_.height, height, 1})};
-        image_ = QImage(DeviceLength(bufferSize_.width, ratio_),
-                        DeviceLength(bufferSize_.height, ratio_), QImage::Format_RGB32);
-        if (image_.isNull()) {
-            // Out of memory: stay without a frame rather than paint into nothing.
-            bufferSize_ = {};
-            frameSize_ = {};
-            return;
-        }
-        image_.setDevicePixelRatio(ratio_);
-        // The painter covers the client area; the rest of a new buffer is never shown, but it
-        // must not hold stale memory.
-        image_.fill(Qt::white);
+bool QImageCanvas::HasFrame() const { return !image_.isNull() && complete_; }
+
+bool QImageCanvas::PrepareBuffer(const Rect& part, bool& fresh) {
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    const int deviceW = DeviceLength(w, ratio_), deviceH = DeviceLength(h, ratio_);
+    const long long needed = static_cast<long long>(std::max(deviceW, 1)) * std::max(deviceH, 1);
+    if (limit_ > 0 && needed > limit_) return false;
+    const long long held = static_cast<long long>(image_.width()) * image_.height();
+    const bool fits = !image_.isNull() && deviceW <= image_.width() && deviceH <= image_.height();
+    if (fits && held <= ShrinkFactor * needed) return true;
+
+    // Grow in whichever direction the client outgrew, keep the larger size in the other, unless
+    // that is far more than the frame or more than allowed.
+    Size size{std::max(w, 1), std::max(h, 1)};
+    if (!fits && !image_.isNull()) {
+        const Size grown{std::max(bufferSize_.width, size.width),
+                         std::max(bufferSize_.height, size.height)};
+        const long long grownPixels = static_cast<long long>(DeviceLength(grown.width, ratio_)) *
+                                      DeviceLength(grown.height, ratio_);
+        if (grownPixels <= ShrinkFactor * needed && (limit_ == 0 || grownPixels <= limit_))
+            size = grown;
     }
-    frameSize_ = {width, height};
-    painter_ = std::make_unique<QPainter>(&image_);
-    painter_->setFont(QGuiApplication::font());
+    image_ = QImage();
+    image_ = QImage(DeviceLength(size.width, ratio_), DeviceLength(size.height, ratio_),
+                    QImage::Format_RGB32);
+    fresh = true;
+    if (image_.isNull()) {
+        bufferSize_ = {};
+        return false;
+    }
+    bufferSize_ = size;
+    image_.setDevicePixelRatio(ratio_);
+    // The frame covers its part; the rest of a new buffer is never shown, but it must not hold
+    // stale memory.
+    image_.fill(Qt::white);
+    return true;
 }
 
-void QImageCanvas::EndFrame() { painter_.reset(); }
+const PaintRegion& QImageCanvas::BeginFrame(int width, int height, const PaintRegion& region) {
+    drawing_ = false;
+    deviceClip_.clear();
+    clip_ = {};
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const Rect client{0, 0, width, height};
+    const Rect part = IsEmpty(viewport_) ? client : Intersection(viewport_, client);
+    bool fresh = false;
+    if (IsEmpty(part) || !PrepareBuffer(part, fresh)) {
+        complete_ = false;
+        frameSize_ = {};
+        held_ = {};
+        return clip_;
+    }
+    // A new buffer, another size or another part holds nothing of this frame yet: all of it is
+    // drawn.
+    const bool whole = fresh || frameSize_ != Size{width, height} || held_ != part || !complete_;
+    frameSize_ = {width, height};
+    held_ = part;
+    originX_ = static_cast<int>(std::lround(part.left * ratio_));
+    originY_ = static_cast<int>(std::lround(part.top * ratio_));
+    clip_ = whole ? PaintRegion::Whole(frameSize_).Within(part) : region.Within(part);
+    // Only a buffer that covers the whole client can hold the whole last frame.
+    complete_ = part == client;
+
+    for (const Rect& r : clip_.Rects()) {
+        // Every device pixel the rectangle touches.
+        DeviceRect d{static_cast<int>(std::floor(r.left * ratio_ + 1e-9)) - originX_,
+                     static_cast<int>(std::floor(r.top * ratio_ + 1e-9)) - originY_,
+                     DeviceLength(r.right, ratio_) - originX_,
+                     DeviceLength(r.bottom, ratio_) - originY_};
+        d.left = std::max(d.left, 0);
+        d.top = std::max(d.top, 0);
+        d.right = std::min(d.right, image_.width());
+        d.bottom = std::min(d.bottom, image_.height());
+        if (d.right > d.left && d.bottom > d.top) deviceClip_.push_back(d);
+    }
+    // bits() detaches a buffer shared with a Frame() taken earlier: the frame draws into
+    // memory of its own.
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
+    drawing_ = true;
+    return clip_;
+}
+
+void QImageCanvas::EndFrame() { drawing_ = false; }
 
 // The widget copies the back buffer to the screen when it paints; it already holds the last
 // complete frame.
@@ -68,33 +140,58 @@ void QImageCanvas::ShowLastFrame() {}
 
 QImage QImageCanvas::Frame() const {
     if (image_.isNull()) return {};
-    return image_.copy(0, 0, DeviceLength(frameSize_.width, ratio_),
-                       DeviceLength(frameSize_.height, ratio_));
+    const int w = DeviceLength(frameSize_.width, ratio_),
+              h = DeviceLength(frameSize_.height, ratio_);
+    if (w == image_.width() && h == image_.height()) return image_;
+    return image_.copy(0, 0, w, h);
 }
 
 // --- Rectangles ---
 
-void QImageCanvas::FillCells(int left, int top, int right, int bottom, const QColor& colour) {
-    if (!painter_ || right <= left || bottom <= top) return;
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->fillRect(QRect(left, top, right - left, bottom - top), colour);
+QImageCanvas::DeviceRect QImageCanvas::CellsToDevice(int left, int top, int right,
+                                                     int bottom) const {
+    if (ratio_ == 1.0)
+        return {left - originX_, top - originY_, right - originX_, bottom - originY_};
+    // QPainter maps an aliased fill's edges through the scale and rounds each to the nearest
+    // pixel.
+    return {qRound(left * ratio_) - originX_, qRound(top * ratio_) - originY_,
+            qRound(right * ratio_) - originX_, qRound(bottom * ratio_) - originY_};
+}
+
+void QImageCanvas::FillDevice(DeviceRect r, quint32 pixel) {
+    for (const DeviceRect& c : deviceClip_) {
+        const int left = std::max(r.left, c.left), right = std::min(r.right, c.right);
+        const int top = std::max(r.top, c.top), bottom = std::min(r.bottom, c.bottom);
+        if (right <= left || bottom <= top) continue;
+        // The first row pixel by pixel, the others copied from it (the library's copy is the
+        // fastest store there is).
+        quint32* first = Row(top) + left;
+        std::fill(first, first + (right - left), pixel);
+        for (int y = top + 1; y < bottom; ++y)
+            std::memcpy(Row(y) + left, first, sizeof(quint32) * (right - left));
+    }
+}
+
+void QImageCanvas::FillCells(int left, int top, int right, int bottom, quint32 pixel) {
+    if (!drawing_ || right <= left || bottom <= top) return;
+    FillDevice(CellsToDevice(left, top, right, bottom), pixel);
 }
 
 void QImageCanvas::FillRect(const Rect& r, const Brush& brush) {
     if (brush.Null) return;
-    FillCells(r.left, r.top, r.right, r.bottom, ToQColor(brush.Colour));
+    FillCells(r.left, r.top, r.right, r.bottom, PixelOf(brush.Colour));
 }
 
 void QImageCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brush) {
     // GDI orders the corners of a Rectangle itself.
     const int left = std::min(rect.left, rect.right), right = std::max(rect.left, rect.right);
     const int top = std::min(rect.top, rect.bottom), bottom = std::max(rect.top, rect.bottom);
-    if (!brush.Null) FillCells(left, top, right, bottom, ToQColor(brush.Colour));
+    if (!brush.Null) FillCells(left, top, right, bottom, PixelOf(brush.Colour));
     if (pen.Null || right <= left || bottom <= top) return;
     // The outline's cells lie on left, right - 1, top and bottom - 1; a wider pen is centred on
     // them.
     const int w = std::max(pen.Width, 1), lo = (w - 1) / 2, hi = w - lo;
-    const QColor c = ToQColor(pen.Colour);
+    const quint32 c = PixelOf(pen.Colour);
     FillCells(left - lo, top - lo, right - 1 + hi, top + hi, c);
     FillCells(left - lo, bottom - 1 - lo, right - 1 + hi, bottom - 1 + hi, c);
     FillCells(left - lo, top - lo, left + hi, bottom - 1 + hi, c);
@@ -103,32 +200,242 @@ void QImageCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brus
 
 // --- Polygons ---
 
+// The fill under a pen is aliased, by pixel centres: the outline's opaque middle covers its
+// edge. The outline (or a fill alone) is rasterised by Cairo, antialiased, into a coverage mask
+// of its own and blended from there. Cairo's coverage near an edge depends on every edge its
+// scan converter sees in that pixel row, and a clip cuts edges away; unclipped in a mask that
+// holds all of it, an outline comes out the same whatever the frame's region, so a clipped
+// frame gets exactly the pixels of a whole one.
+
+namespace {
+
+// x * a / 255 + y * (255 - a) / 255, rounded, per channel of two opaque pixels.
+quint32 Mix(quint32 source, quint32 under, quint32 a) {
+    const quint32 na = 255 - a;
+    quint32 out = 0xff000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const quint32 v = ((source >> shift) & 0xff) * a + ((under >> shift) & 0xff) * na + 0x80;
+        out |= ((v + (v >> 8)) >> 8) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+void QImageCanvas::PrepareEdges(const ScreenPoint* points, int count) {
+    Edges& e = edges_;
+    crossings_.resize(static_cast<size_t>(count) + 1);
+    e.X.resize(count);
+    e.Y.resize(count);
+    for (int i = 0; i < count; ++i) {
+        // A GDI point is a pixel cell; the path runs through the cells' centres.
+        e.X[i] = (points[i].x + 0.5) * ratio_;
+        e.Y[i] = (points[i].y + 0.5) * ratio_;
+    }
+    double area = 0;
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        area += e.X[i] * e.Y[j] - e.X[j] * e.Y[i];
+    }
+    const double sense = area > 0 ? 1 : area < 0 ? -1 : 0;
+    e.Segments.clear();
+    e.Convex = sense != 0;
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        const double dx = e.X[j] - e.X[i], dy = e.Y[j] - e.Y[i];
+        const double lengthSquared = dx * dx + dy * dy;
+        EdgeLine s{e.X[i], e.Y[i], dx, dy, lengthSquared > 0 ? 1 / lengthSquared : 0, 0, 0, 0};
+        if (lengthSquared > 0) {
+            const double length = std::sqrt(lengthSquared);
+            // (-dy, dx) points inside when the signed area is positive.
+            s.NormalX = -dy / length * sense;
+            s.NormalY = dx / length * sense;
+            s.Offset = s.NormalX * e.X[i] + s.NormalY * e.Y[i];
+        }
+        e.Segments.push_back(s);
+        // Convex: every corner on the inner side of every edge's line.
+        if (lengthSquared > 0 && e.Convex && s.NormalX * s.NormalX + s.NormalY * s.NormalY > 0)
+            for (int k = 0; k < count; ++k)
+                if (s.NormalX * e.X[k] + s.NormalY * e.Y[k] < s.Offset - 1e-6) e.Convex = false;
+    }
+    e.MinX = *std::min_element(e.X.begin(), e.X.end());
+    e.MaxX = *std::max_element(e.X.begin(), e.X.end());
+    e.MinY = *std::min_element(e.Y.begin(), e.Y.end());
+    e.MaxY = *std::max_element(e.Y.begin(), e.Y.end());
+}
+
+void QImageCanvas::FillAliased(quint32 pixel) {
+    const Edges& e = edges_;
+    const int n = static_cast<int>(e.X.size());
+    // The pixels whose centres lie inside, by the even-odd rule; a row's crossings come from
+    // the edges that span its centre, the lower end included and the upper left out.
+    double* crossings = crossings_.data();
+    for (const DeviceRect& c : deviceClip_) {
+        const int y0 = std::max(c.top + originY_, static_cast<int>(std::ceil(e.MinY - 0.5)));
+        const int y1 = std::min(c.bottom + originY_, static_cast<int>(std::ceil(e.MaxY - 0.5)));
+        for (int y = y0; y < y1; ++y) {
+            const double centre = y + 0.5;
+            size_t found = 0;
+            for (int i = 0, j = n - 1; i < n; j = i++) {
+                if (!((e.Y[i] <= centre && centre < e.Y[j]) ||
+                      (e.Y[j] <= centre && centre < e.Y[i])))
+                    continue;
+                const double x = e.X[i] + (centre - e.Y[i]) * (e.X[j] - e.X[i]) / (e.Y[j] - e.Y[i]);
+                // In order as they come: a polygon's few crossings.
+                size_t k = found++;
+                for (; k > 0 && crossings[k - 1] > x; --k) crossings[k] = crossings[k - 1];
+                crossings[k] = x;
+            }
+            quint32* row = Row(y - originY_);
+            for (size_t k = 0; k + 1 < found; k += 2) {
+                const int from =
+                    std::max(c.left, static_cast<int>(std::ceil(crossings[k] - 0.5)) - originX_);
+                const int to = std::min(
+                    c.right, static_cast<int>(std::ceil(crossings[k + 1] - 0.5)) - originX_);
+                if (to > from) std::fill(row + from, row + to, pixel);
+            }
+        }
+    }
+}
+
+bool QImageCanvas::PrepareMask(int width, int height) {
+    if (maskCairo_ && width <= maskWidth_ && height <= maskHeight_) return true;
+    ReleaseMask();
+    maskWidth_ = std::max(width, maskWidth_);
+    maskHeight_ = std::max(height, maskHeight_);
+    maskStride_ = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth_);
+    mask_.assign(static_cast<size_t>(maskStride_) * maskHeight_, 0);
+    maskSurface_ = cairo_image_surface_create_for_data(mask_.data(), CAIRO_FORMAT_A8, maskWidth_,
+                                                       maskHeight_, maskStride_);
+    if (cairo_surface_status(maskSurface_) != CAIRO_STATUS_SUCCESS) {
+        ReleaseMask();
+        return false;
+    }
+    maskCairo_ = cairo_create(maskSurface_);
+    cairo_set_line_join(maskCairo_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(maskCairo_, CAIRO_LINE_CAP_ROUND);
+    cairo_set_fill_rule(maskCairo_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgba(maskCairo_, 0, 0, 0, 1);
+    return true;
+}
+
+void QImageCanvas::ReleaseMask() {
+    if (maskCairo_) cairo_destroy(maskCairo_);
+    if (maskSurface_) cairo_surface_destroy(maskSurface_);
+    maskCairo_ = nullptr;
+    maskSurface_ = nullptr;
+    mask_.clear();
+    maskWidth_ = maskHeight_ = maskStride_ = 0;
+}
+
+void QImageCanvas::BlendMask(int left, int top, int width, int height, quint32 pixel,
+                             double depth) {
+    const Edges& e = edges_;
+    for (const DeviceRect& c : deviceClip_) {
+        const int x0 = std::max(left, c.left), x1 = std::min(left + width, c.right);
+        const int y0 = std::max(top, c.top), y1 = std::min(top + height, c.bottom);
+        for (int y = y0; y < y1; ++y) {
+            const uchar* cover = mask_.data() + static_cast<size_t>(y - top) * maskStride_ - left;
+            quint32* row = Row(y);
+            // For a convex polygon, pixels whose whole square lies `depth` outside an edge's
+            // line, or `depth` inside all of them, are clear of its outline: the mask is empty
+            // there and is not read.
+            int from = x0, to = x1, skipFrom = x1, skipTo = x1;
+            if (depth > 0 && e.Convex) {
+                const double yTop = y + originY_;
+                double outLow = -1e300, outHigh = 1e300, inLow = -1e300, inHigh = 1e300;
+                for (const EdgeLine& s : e.Segments) {
+                    if (s.InverseLengthSquared == 0) continue;
+                    const double a = s.NormalX;
+                    const double lowY = std::min(s.NormalY * yTop, s.NormalY * (yTop + 1));
+                    const double highY = std::max(s.NormalY * yTop, s.NormalY * (yTop + 1));
+                    // Inside: a x + min(0, a) + lowY >= Offset + depth for the square at x.
+                    // Reached: a x + max(0, a) + highY >= Offset - depth.
+                    const double inNeeded = s.Offset + depth - lowY;
+                    const double outNeeded = s.Offset - depth - highY;
+                    if (a > 1e-12) {
+                        inLow = std::max(inLow, inNeeded / a);
+                        outLow = std::max(outLow, outNeeded / a - 1);
+                    } else if (a < -1e-12) {
+                        inHigh = std::min(inHigh, inNeeded / a - 1);
+                        outHigh = std::min(outHigh, outNeeded / a);
+                    } else {
+                        if (inNeeded > 0) inHigh = -1e300;
+                        if (outNeeded > 0) outHigh = -1e300;
+                    }
+                }
+                // Rounded outward, so that only pixels beyond doubt are passed over.
+                from =
+                    std::max(x0, static_cast<int>(std::floor(std::max(outLow, -1e9))) - originX_);
+                to = std::min(x1,
+                              static_cast<int>(std::ceil(std::min(outHigh, 1e9))) - originX_ + 1);
+                if (inHigh > inLow) {
+                    skipFrom = std::max(from, static_cast<int>(std::ceil(inLow)) - originX_);
+                    skipTo = std::min(to, static_cast<int>(std::floor(inHigh)) - originX_ + 1);
+                }
+                if (skipTo <= skipFrom) skipFrom = skipTo = to;
+            }
+            const auto run = [&](int from, int to) {
+                for (int x = from; x < to; ++x) {
+                    const quint32 a = cover[x];
+                    if (a == 0) continue;
+                    row[x] = a == 255 ? pixel : Mix(pixel, row[x], a);
+                }
+            };
+            run(from, std::min(skipFrom, to));
+            run(std::max(skipTo, from), to);
+        }
+    }
+}
+
 void QImageCanvas::Polygon(const ScreenPoint* points, int count, const Pen& pen,
                            const Brush& brush) {
-    if (!painter_ || count < 2 || (pen.Null && brush.Null)) return;
-    std::vector<QPoint> q;
-    q.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) q.emplace_back(points[i].x, points[i].y);
+    if (!drawing_ || count < 2 || (pen.Null && brush.Null)) return;
+    PrepareEdges(points, count);
+    const Edges& e = edges_;
+    if (!brush.Null && !pen.Null) FillAliased(PixelOf(brush.Colour));
 
+    // The smoothed part, the outline or a fill without one, through the mask.
+    const double halfPen = pen.Null ? 0.0 : std::max(pen.Width, 1) * ratio_ / 2;
+    const double reach = halfPen + 2;
+    const int left = static_cast<int>(std::floor(e.MinX - reach));
+    const int top = static_cast<int>(std::floor(e.MinY - reach));
+    const int width = static_cast<int>(std::ceil(e.MaxX + reach)) - left;
+    const int height = static_cast<int>(std::ceil(e.MaxY + reach)) - top;
+    const int inLeft = left - originX_, inTop = top - originY_;
+    bool seen = false;
+    for (const DeviceRect& c : deviceClip_)
+        seen |= inLeft < c.right && c.left < inLeft + width && inTop < c.bottom &&
+                c.top < inTop + height;
+    if (!seen || !PrepareMask(width, height)) return;
+    for (int y = 0; y < height; ++y)
+        std::memset(mask_.data() + static_cast<size_t>(y) * maskStride_, 0,
+                    static_cast<size_t>(width));
+    cairo_surface_mark_dirty(maskSurface_);
+    cairo_t* cr = maskCairo_;
+    cairo_new_path(cr);
+    for (size_t i = 0; i < e.X.size(); ++i) {
+        if (i == 0)
+            cairo_move_to(cr, e.X[i] - left, e.Y[i] - top);
+        else
+            cairo_line_to(cr, e.X[i] - left, e.Y[i] - top);
+    }
+    cairo_close_path(cr);
     if (pen.Null) {
-        painter_->setPen(Qt::NoPen);
+        cairo_fill(cr);
     } else {
         // A wide GDI pen is geometric: centred on the edge, with round joins.
-        painter_->setPen(QPen(ToQColor(pen.Colour), std::max(pen.Width, 1), Qt::SolidLine,
-                              Qt::RoundCap, Qt::RoundJoin));
+        cairo_set_line_width(cr, 2 * halfPen);
+        cairo_stroke(cr);
     }
-    painter_->setBrush(brush.Null ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.Colour)));
-    painter_->setRenderHint(QPainter::Antialiasing, true);
-    // A GDI point is a pixel cell; the path runs through the cells' centres, so a 3-pixel pen
-    // on a straight edge covers exactly three cells.
-    painter_->translate(0.5, 0.5);
-    painter_->drawPolygon(q.data(), count, Qt::OddEvenFill);
-    painter_->translate(-0.5, -0.5);
+    cairo_surface_flush(maskSurface_);
+    BlendMask(inLeft, inTop, width, height, PixelOf(pen.Null ? brush.Colour : pen.Colour),
+              pen.Null ? 0.0 : halfPen + 1);
 }
 
 // --- Lines ---
 
-void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, const QColor& colour) {
+void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixel) {
     const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
     const int sx = b.x > a.x ? 1 : -1, sy = b.y > a.y ? 1 : -1;
     const int steps = std::max(dx, dy);
@@ -147,9 +454,9 @@ void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, const QColor
             const int runEnd = xMajor ? x : y;
             const int from = std::min(runStart, runEnd), to = std::max(runStart, runEnd);
             if (xMajor)
-                FillCells(from - lo, y - lo, to + hi, y + hi, colour);
+                FillCells(from - lo, y - lo, to + hi, y + hi, pixel);
             else
-                FillCells(x - lo, from - lo, x + hi, to + hi, colour);
+                FillCells(x - lo, from - lo, x + hi, to + hi, pixel);
         }
         if (minorStep) {
             if (xMajor)
@@ -167,32 +474,133 @@ void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, const QColor
     }
 }
 
+void QImageCanvas::DeviceSegment(ScreenPoint a, ScreenPoint b, quint32 pixel) {
+    if (a == b) return;
+    const double r = ratio_;
+    // The path through the cells' centres, in client device pixels.
+    const double ax = (a.x + 0.5) * r, ay = (a.y + 0.5) * r;
+    const double bx = (b.x + 0.5) * r, by = (b.y + 0.5) * r;
+    const int width = std::max(1, static_cast<int>(std::lround(r)));
+    const bool xMajor = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+    // The device columns (rows) of the cells a up to, without, b along the major axis.
+    const int from = xMajor ? a.x : a.y, to = xMajor ? b.x : b.y;
+    const int first = to > from ? qRound(from * r) : qRound((to + 1) * r);
+    const int last = to > from ? qRound(to * r) : qRound((from + 1) * r); // outside
+    const double along0 = xMajor ? ax : ay, along1 = xMajor ? bx : by;
+    const double across0 = xMajor ? ay : ax, across1 = xMajor ? by : bx;
+    const double slope = (across1 - across0) / (along1 - along0);
+    for (int u = first; u < last; ++u) {
+        const double across = across0 + (u + 0.5 - along0) * slope;
+        const int start = static_cast<int>(std::floor(across + 0.5 - width / 2.0));
+        if (xMajor)
+            FillDevice({u - originX_, start - originY_, u + 1 - originX_, start + width - originY_},
+                       pixel);
+        else
+            FillDevice({start - originX_, u - originY_, start + width - originX_, u + 1 - originY_},
+                       pixel);
+    }
+}
+
 void QImageCanvas::Line(ScreenPoint a, ScreenPoint b, const Pen& pen) {
-    if (pen.Null) return;
-    Segment(a, b, pen.Width, ToQColor(pen.Colour));
+    if (pen.Null || !drawing_) return;
+    Segment(a, b, pen.Width, PixelOf(pen.Colour));
 }
 
 void QImageCanvas::Polyline(const ScreenPoint* points, int count, const Pen& pen) {
-    if (pen.Null) return;
-    const QColor c = ToQColor(pen.Colour);
+    if (pen.Null || !drawing_) return;
+    const quint32 c = PixelOf(pen.Colour);
+    const bool device = ratio_ != 1.0 && pen.Width <= 1;
     // Each segment draws its start, the next one its end; the last point stays out, as in GDI.
-    for (int i = 1; i < count; ++i) Segment(points[i - 1], points[i], pen.Width, c);
+    for (int i = 1; i < count; ++i) {
+        if (device)
+            DeviceSegment(points[i - 1], points[i], c);
+        else
+            Segment(points[i - 1], points[i], pen.Width, c);
+    }
 }
 
 // --- Text ---
 
+void QImageCanvas::DrawTextDirectly(const QString& s, int left, int top, int ascent) {
+    // The same memory seen at ratio 1, so that the clip can be given in device pixels.
+    QImage device(image_.bits(), image_.width(), image_.height(), image_.bytesPerLine(),
+                  QImage::Format_RGB32);
+    QPainter painter(&device);
+    QRegion clip;
+    for (const DeviceRect& d : deviceClip_)
+        clip += QRect(d.left, d.top, d.right - d.left, d.bottom - d.top);
+    painter.setClipRegion(clip);
+    painter.setTransform(QTransform(ratio_, 0, 0, ratio_, -originX_, -originY_));
+    painter.setFont(QGuiApplication::font());
+    painter.setPen(Qt::black);
+    painter.drawText(left, top + ascent, s);
+}
+
 int QImageCanvas::BottomCentredText(const std::string& text, int width, int height) {
-    const QFontMetrics metrics =
-        painter_ ? painter_->fontMetrics() : QFontMetrics(QGuiApplication::font());
+    const QFont font = QGuiApplication::font();
+    const QFontMetrics metrics(font);
     const int lineHeight = metrics.height();
-    if (!painter_) return lineHeight;
+    if (!drawing_) return lineHeight;
+    TextCache& cache = text_;
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const int textWidth = metrics.horizontalAdvance(s);
+    if (!cache.Valid || cache.Text != text || cache.Height != lineHeight) {
+        cache = {};
+        cache.Text = text;
+        cache.Width = metrics.horizontalAdvance(s);
+        cache.Height = lineHeight;
+    }
+    const int textWidth = cache.Width;
     const int left = (width - textWidth) / 2, top = height - lineHeight;
+    const Rect box{left, top, left + textWidth, height};
+    // The ink of some glyphs may reach out of the box.
+    const QRect ink = metrics.boundingRect(s).translated(left, top + metrics.ascent());
+    const Rect reach{std::min(box.left, ink.left() - 1), std::min(box.top, ink.top() - 1),
+                     std::max(box.right, ink.right() + 2), std::max(box.bottom, ink.bottom() + 2)};
+    if (!clip_.Touches(reach)) return lineHeight;
+
     // Opaque background mode: the text's own box is white, whatever lies below.
-    FillCells(left, top, left + textWidth, height, Qt::white);
-    painter_->setPen(Qt::black);
-    painter_->drawText(left, top + metrics.ascent(), s);
+    const DeviceRect device = CellsToDevice(left, top, left + textWidth, height);
+    const DeviceRect inClient{device.left + originX_, device.top + originY_,
+                              device.right + originX_, device.bottom + originY_};
+    if (!cache.Valid || cache.Left != left || cache.Top != top ||
+        std::memcmp(&cache.Box, &inClient, sizeof inClient) != 0) {
+        cache.Left = left;
+        cache.Top = top;
+        cache.Box = inClient;
+        cache.Valid = true;
+        cache.Pixels = QImage();
+        const bool inkInside = reach.left == box.left && reach.top == box.top &&
+                               reach.right == box.right && reach.bottom == box.bottom;
+        const int w = inClient.right - inClient.left, h = inClient.bottom - inClient.top;
+        if (inkInside && w > 0 && h > 0) {
+            // Drawn once as it would be drawn in place: same scale, same fraction of a pixel.
+            QImage pixels(w, h, QImage::Format_RGB32);
+            pixels.fill(Qt::white);
+            QPainter painter(&pixels);
+            painter.setTransform(QTransform(ratio_, 0, 0, ratio_, -inClient.left, -inClient.top));
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(left, top + metrics.ascent(), s);
+            painter.end();
+            cache.Pixels = pixels;
+        }
+    }
+    if (cache.Pixels.isNull()) {
+        FillCells(left, top, left + textWidth, height, WhitePixel);
+        DrawTextDirectly(s, left, top, metrics.ascent());
+        return lineHeight;
+    }
+    for (const DeviceRect& c : deviceClip_) {
+        const int x0 = std::max(device.left, c.left), x1 = std::min(device.right, c.right);
+        const int y0 = std::max(device.top, c.top), y1 = std::min(device.bottom, c.bottom);
+        if (x1 <= x0 || y1 <= y0) continue;
+        for (int y = y0; y < y1; ++y) {
+            const auto* from =
+                reinterpret_cast<const quint32*>(cache.Pixels.constScanLine(y - device.top));
+            quint32* into = Row(y);
+            std::memcpy(into + x0, from + (x0 - device.left), sizeof(quint32) * (x1 - x0));
+        }
+    }
     return lineHeight;
 }
 

@@ -1,18 +1,30 @@
 #pragma once
-// The canvas of the real window and of tesseron-cli: the painter draws a whole frame into a
-// QImage back buffer, which the view widget (or the PNG writer) takes afterwards.
+// The canvas of the real window and of tesseron-cli: the painter draws into a QImage back
+// buffer, which the view widget (or the PNG writer) takes afterwards.
 //
 // Drawing follows the handheld's GDI where the picture depends on it: a point (x, y) names the
 // pixel cell x..x+1, y..y+1; rectangles leave out their right and bottom edges; lines leave out
 // their end point. Coordinates are logical pixels; with a device pixel ratio r the back buffer
 // holds r device pixels per logical pixel, so a high-density frame is drawn at full resolution.
-// The status text uses the application's font, so a QGuiApplication must exist.
+//
+// How it draws, for speed with the same look: rectangles, lines and fills are written straight
+// into the buffer; a polygon's fill is aliased (its outline covers the edge) and its outline
+// antialiased by Cairo; the status text is drawn once with Qt's font and its pixels kept. A frame
+// draws only inside its region, every pixel there exactly as a whole frame has it; the rest of the
+// buffer keeps the last frame. The status text uses the application's font, so a QGuiApplication
+// must exist.
 
 #include <QImage>
-#include <QPainter>
+#include <QRect>
+#include <QString>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "render/canvas.h"
+
+struct _cairo;
+struct _cairo_surface;
 
 namespace tesseron {
 
@@ -20,42 +32,122 @@ class QImageCanvas final : public Canvas {
   public:
     explicit QImageCanvas(double devicePixelRatio = 1.0);
     ~QImageCanvas() override;
+    QImageCanvas(const QImageCanvas&) = delete;
+    QImageCanvas& operator=(const QImageCanvas&) = delete;
 
-    bool HasFrame() const override { return !image_.isNull(); }
-    void BeginFrame(int width, int height) override;
+    using Canvas::BeginFrame;
+    bool HasFrame() const override;
+    const PaintRegion& BeginFrame(int width, int height, const PaintRegion& region) override;
     void EndFrame() override;
     void ShowLastFrame() override;
 
     void FillRect(const Rect& rect, const Brush& brush) override;
     void Rectangle(const Rect& rect, const Pen& pen, const Brush& brush) override;
     void Polygon(const ScreenPoint* points, int count, const Pen& pen, const Brush& brush) override;
+    // At a ratio above 1 a polyline (the line along the middle of a facelet's outline) is drawn
+    // at device resolution, one logical pixel wide and unbroken; Line keeps to whole logical
+    // cells, so the controls' pixel shapes stay crisp.
     void Polyline(const ScreenPoint* points, int count, const Pen& pen) override;
     void Line(ScreenPoint a, ScreenPoint b, const Pen& pen) override;
     int BottomCentredText(const std::string& text, int width, int height) override;
 
     double DevicePixelRatio() const { return ratio_; }
-    // The whole back buffer, at least as large as every frame so far (device pixels, with the
-    // ratio set). Null before the first frame.
+
+    // The most device pixels the back buffer may hold; 0 (the start value) for no limit.
+    void SetBufferLimit(long long devicePixels) { limit_ = devicePixels; }
+    // The part of the client the back buffer holds from the next frame on, its top left corner
+    // at the buffer's first pixel; frames draw only there. An empty rectangle (the start value)
+    // is the whole client. A view too large for the limit is drawn one part at a time.
+    void SetViewport(const Rect& part) { viewport_ = part; }
+    // The part of the client the last frame's buffer holds.
+    Rect Held() const { return held_; }
+
+    // The back buffer: the last frame's viewport at its top left corner (device pixels, with
+    // the ratio set). Null before the first frame. It may be larger than the frame.
     const QImage& BackBuffer() const { return image_; }
     // Logical size the back buffer holds.
     Size BackBufferSize() const { return bufferSize_; }
     // Client size of the last BeginFrame.
     Size FrameSize() const { return frameSize_; }
-    // A copy of the last frame's area of the back buffer: FrameSize() logical pixels.
+    // The last frame's area of the back buffer: FrameSize() logical pixels. Shares the buffer
+    // when it is just that size, so taking it copies nothing.
     QImage Frame() const;
 
   private:
-    // Fills logical cells left..right-1, top..bottom-1, aliased.
-    void FillCells(int left, int top, int right, int bottom, const QColor& colour);
-    // One GDI line segment: every cell from a up to, but without, b.
-    void Segment(ScreenPoint a, ScreenPoint b, int width, const QColor& colour);
+    // A row of the buffer, valid from BeginFrame to EndFrame.
+    quint32* Row(int y) const { return reinterpret_cast<quint32*>(bits_ + y * stride_); }
+    struct DeviceRect {
+        int left, top, right, bottom; // buffer pixels; right and bottom outside
+    };
+    // Logical cells left..right-1, top..bottom-1 as buffer pixels (as QPainter rounds an
+    // aliased fill under the ratio's scale).
+    DeviceRect CellsToDevice(int left, int top, int right, int bottom) const;
+    // Fills buffer pixels, inside the frame's clip only.
+    void FillDevice(DeviceRect r, quint32 pixel);
+    void FillCells(int left, int top, int right, int bottom, quint32 pixel);
+    // One GDI line segment in whole logical cells: every cell from a up to, but without, b.
+    void Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixel);
+    // The same at device resolution, about one logical pixel wide.
+    void DeviceSegment(ScreenPoint a, ScreenPoint b, quint32 pixel);
+    // The buffer for this frame: made, grown or shrunk as needed. False when there is none
+    // (out of memory, or the part asked for exceeds the limit).
+    bool PrepareBuffer(const Rect& part, bool& fresh);
+    void DrawTextDirectly(const QString& s, int left, int top, int ascent);
+    // The polygon in hand, in client device pixels: corners, edges, bounds.
+    struct EdgeLine {
+        double X, Y, DX, DY, InverseLengthSquared; // 0 for an edge of no length
+        // The inward unit normal and its offset: NormalX x + NormalY y >= Offset inside the
+        // edge's line (zero for an edge of no length).
+        double NormalX, NormalY, Offset;
+    };
+    struct Edges {
+        std::vector<double> X, Y;
+        std::vector<EdgeLine> Segments;
+        bool Convex = false;
+        double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+    };
+    void PrepareEdges(const ScreenPoint* points, int count);
+    // The pixels whose centres lie inside the polygon, even-odd, inside the frame's clip only.
+    void FillAliased(quint32 pixel);
+    // The scratch mask of antialiased coverage, at least this large.
+    bool PrepareMask(int width, int height);
+    void ReleaseMask();
+    // The pixel blended into the buffer by the mask's coverage, the mask's first byte at buffer
+    // pixel (left, top), inside the frame's clip only. With a depth, pixels that far inside all
+    // of a convex polygon's edges are known to be empty and are not read.
+    void BlendMask(int left, int top, int width, int height, quint32 pixel, double depth);
 
     double ratio_;
+    long long limit_ = 0;
+    Rect viewport_{};
     QImage image_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
     Size bufferSize_;
     Size frameSize_;
-    // Open from BeginFrame to EndFrame; drawing outside a frame does nothing.
-    std::unique_ptr<QPainter> painter_;
+    Rect held_{};     // the client part in the buffer (logical)
+    int originX_ = 0; // device pixel of the client at the buffer's first pixel
+    int originY_ = 0;
+    bool complete_ = false; // the buffer holds a whole frame of frameSize_
+    bool drawing_ = false;  // between BeginFrame and EndFrame
+    PaintRegion clip_;
+    std::vector<DeviceRect> deviceClip_;
+
+    Edges edges_;
+    std::vector<double> crossings_;
+    std::vector<uchar> mask_;
+    int maskWidth_ = 0, maskHeight_ = 0, maskStride_ = 0;
+    _cairo_surface* maskSurface_ = nullptr;
+    _cairo* maskCairo_ = nullptr;
+
+    // The status text's pixels, white box and all, where they were last drawn.
+    struct TextCache {
+        std::string Text;
+        int Left = 0, Top = 0, Width = 0, Height = 0; // logical box
+        DeviceRect Box{};                             // in client device pixels
+        QImage Pixels;                                // null: the ink leaves the box
+        bool Valid = false;
+    } text_;
 };
 
 // 0x00BBGGRR to an opaque QColor.

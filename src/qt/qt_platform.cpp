@@ -231,4 +231,8 @@ void QtPlatform::SetMenuItemText(int command, const std::string& text) {
 
 void QtPlatform::RemoveMenuItem(int command) { delete MenuItemOf(mainWindow_, command); }
 
+// --- Display frames ---
+
+void QtPlatform::RequestDisplayFrame() { view_.RequestFrame(); }
+
 } // namespace tesseron

@@ -50,6 +50,9 @@ class QtPlatform final : public Platform {
     void SetMenuItemText(int command, const std::string& text) override;
     void RemoveMenuItem(int command) override;
 
+    // --- Display frames ---
+    void RequestDisplayFrame() override;
+
     // The solution dialog while it runs, else nullptr.
     SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
     // The help window of OpenHelpPage, once it has been needed; nullptr before.

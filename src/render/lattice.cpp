@@ -99,35 +99,40 @@ int RotateViewInSteps(double degrees, int face, int axis) {
     return steps;
 }
 
+Vertex TurnedCopy(const Vertex& o, int axis, double angle) {
+    if (axis < 0 || axis > 5) return o;
+    const double t = (axis < 3 ? angle : -angle) * RadiansPerDegree;
+    const double c = std::cos(t), s = std::sin(t);
+    Vertex v = o;
+    switch (axis % 3) {
+    case 0:
+        v.y = o.y * c - o.z * s;
+        v.z = o.y * s + o.z * c;
+        break;
+    case 1:
+        v.x = o.x * c - o.z * s;
+        v.z = o.x * s + o.z * c;
+        break;
+    default:
+        v.x = o.x * c + o.y * s;
+        v.y = -o.x * s + o.y * c;
+        break;
+    }
+    return v;
+}
+
+Vertex InView(const Vertex& v) { return Apply(ViewMatrix, v); }
+
 void PrepareVertices() {
     ViewVertexTable = VertexTable.Vertices;
     const int axis = Animation.TurnAxis;
     if (axis < 0 || axis > 5) return;
-    const double t = (axis < 3 ? Animation.TurnAngle : -Animation.TurnAngle) * RadiansPerDegree;
-    const double c = std::cos(t), s = std::sin(t);
-    for (int i = VertexTable.Count / 2; i < VertexTable.Count; ++i) {
-        Vertex& v = ViewVertexTable[i];
-        const Vertex o = v;
-        switch (axis % 3) {
-        case 0:
-            v.y = o.y * c - o.z * s;
-            v.z = o.y * s + o.z * c;
-            break;
-        case 1:
-            v.x = o.x * c - o.z * s;
-            v.z = o.x * s + o.z * c;
-            break;
-        default:
-            v.x = o.x * c + o.y * s;
-            v.y = -o.x * s + o.y * c;
-            break;
-        }
-    }
+    for (int i = VertexTable.Count / 2; i < VertexTable.Count; ++i)
+        ViewVertexTable[i] = TurnedCopy(VertexTable.Vertices[i], axis, Animation.TurnAngle);
 }
 
 void ApplyViewMatrix() {
-    for (int i = 0; i < VertexTable.Count; ++i)
-        ViewVertexTable[i] = Apply(ViewMatrix, ViewVertexTable[i]);
+    for (int i = 0; i < VertexTable.Count; ++i) ViewVertexTable[i] = InView(ViewVertexTable[i]);
 }
 
 } // namespace tesseron

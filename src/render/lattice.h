@@ -51,6 +51,12 @@ int RotateViewInSteps(double degrees, int face, int axis);
 void PrepareVertices();
 void ApplyViewMatrix();
 
+// A lattice point turned by a turn's axis (TurnAxis, 0..5) and angle, as PrepareVertices turns
+// the turning copies; an axis outside 0..5 leaves it.
+Vertex TurnedCopy(const Vertex& v, int axis, double angle);
+// A point in the view's orientation, as ApplyViewMatrix computes it.
+Vertex InView(const Vertex& v);
+
 // The primitive rotations R_X, R_Y, R_Z of an angle in degrees.
 Matrix3 RotationX(double degrees);
 Matrix3 RotationY(double degrees);

@@ -30,7 +30,11 @@ struct FrameText {
     int KeyLayoutMode = 0;  // 0, 1 or 2: the indicator in the bottom right corner
 };
 
+// A whole frame, or only what lies in `region` (the rest of the back buffer keeps the last
+// frame): the canvas clips to the region, and every polygon, line and control whose box lies
+// outside it is left out.
 void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text);
+void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text, const PaintRegion& region);
 
 // Draws the visible records of one polygon list.
 void DrawPolygonList(Canvas& canvas, const Facelet* records, int count);

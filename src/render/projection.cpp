@@ -29,21 +29,49 @@ struct Box {
     }
 };
 
-void InvalidateBox(const Box& box) {
+enum class WithStatus { No, Yes };
+
+void InvalidateBox(const Box& box, WithStatus status = WithStatus::Yes) {
     Platform& platform = ThePlatform();
     platform.InvalidateRect({box.left - ExtentWidening, box.top - ExtentWidening,
                              box.right + ExtentWidening, box.bottom + ExtentWidening});
     // The turn counter under the cube may change with the picture.
-    if (Painter.StatusTextHeight != 0)
+    if (status == WithStatus::Yes && Painter.StatusTextHeight != 0)
         platform.InvalidateRect({0, Painter.PaintedHeight - Painter.StatusTextHeight,
                                  Painter.PaintedWidth, Painter.PaintedHeight});
 }
 
+const double CosProjection = std::cos(ProjectionAngle);
+const double SinProjection = std::sin(ProjectionAngle);
+
+ScreenPoint ProjectPoint(const Vertex& v, double scale, int centreX, int centreY) {
+    const double c = CosProjection, s = SinProjection;
+    return {static_cast<int>((v.z - v.x) * c * scale + centreX),
+            static_cast<int>(((v.z + v.x) * s - v.y) * scale + centreY)};
+}
+
+// The turning copies as they stand at `angle` into ScreenPointTable, computed as a refresh at
+// that angle would; ViewVertexTable keeps the turn's own angle.
+void ProjectTurningCopiesAt(double angle) {
+    for (int i = VertexTable.Count / 2; i < VertexTable.Count; ++i)
+        ScreenPointTable[i] =
+            ProjectPoint(InView(TurnedCopy(VertexTable.Vertices[i], Animation.TurnAxis, angle)),
+                         Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
+}
+
 // The picture for the current scale and centre. At rest the faces in view follow it; during a
-// turn they keep the values of the cube at rest.
+// turn they keep the values of the cube at rest, and a turn shown ahead of its angle between
+// two ticks stays where it is shown.
 void ProjectView() {
     ProjectVertices(Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
-    if (Animation.TurnCode == -1) UpdateFacesInView();
+    if (Animation.TurnCode == -1) {
+        UpdateFacesInView();
+        Projection.TurnAngleShown = 0;
+    } else if (Projection.TurnAngleShown > Animation.TurnAngle) {
+        ProjectTurningCopiesAt(Projection.TurnAngleShown);
+    } else {
+        Projection.TurnAngleShown = Animation.TurnAngle;
+    }
 }
 
 void Recompute() {
@@ -71,12 +99,8 @@ bool FacesViewer(ScreenPoint p0, ScreenPoint p1, ScreenPoint p2) {
 }
 
 void ProjectVertices(double scale, int centreX, int centreY) {
-    const double c = std::cos(ProjectionAngle), s = std::sin(ProjectionAngle);
-    for (int i = 0; i < VertexTable.Count; ++i) {
-        const Vertex& v = ViewVertexTable[i];
-        ScreenPointTable[i] = {static_cast<int>((v.z - v.x) * c * scale + centreX),
-                               static_cast<int>(((v.z + v.x) * s - v.y) * scale + centreY)};
-    }
+    for (int i = 0; i < VertexTable.Count; ++i)
+        ScreenPointTable[i] = ProjectPoint(ViewVertexTable[i], scale, centreX, centreY);
 }
 
 void FitViewToWindow() {
@@ -118,14 +142,18 @@ void InvalidateCubeExtent() {
     InvalidateBox(box);
 }
 
-void InvalidateTurningExtent() {
+namespace {
+Box TurningBox() {
     Box box;
     const PolygonList& list = Animation.TurningList;
     for (int i = 0; i < list.Count; ++i)
         for (std::int8_t v : list.Records[i].Corner)
             if (v >= 0 && static_cast<int>(v) < VertexRoom) box.Add(ScreenPointTable[v]);
-    InvalidateBox(box);
+    return box;
 }
+} // namespace
+
+void InvalidateTurningExtent() { InvalidateBox(TurningBox()); }
 
 void RefreshView() {
     InvalidateCubeExtent();
@@ -137,6 +165,15 @@ void RefreshTurningLayer() {
     InvalidateTurningExtent();
     Recompute();
     InvalidateTurningExtent();
+}
+
+void ShowTurnAt(double angle) {
+    if (Animation.TurnCode == -1 || angle == Projection.TurnAngleShown) return;
+    // Only the layer moves: the turn counter stays as it is.
+    InvalidateBox(TurningBox(), WithStatus::No);
+    Projection.TurnAngleShown = angle;
+    ProjectTurningCopiesAt(angle);
+    InvalidateBox(TurningBox(), WithStatus::No);
 }
 
 } // namespace tesseron

@@ -22,6 +22,9 @@ struct ProjectionState {
     int HalfHeight = 0;
     double DragScaleX = 0; // degrees per pixel of a free view drag
     double DragScaleY = 0;
+    // The angle of the turning layer in ScreenPointTable: the turn's angle, or more between two
+    // ticks while a smooth turn is shown ahead of it (ShowTurnAt). 0 at rest.
+    double TurnAngleShown = 0;
     friend bool operator==(const ProjectionState&, const ProjectionState&) = default;
 };
 
@@ -52,5 +55,11 @@ void InvalidateTurningExtent();
 void RefreshView();
 // The same for one frame of an animated turn, over the turning layer only.
 void RefreshTurningLayer();
+
+// A picture between two ticks of a turn: the turning layer shown at `angle` (its box before and
+// after invalidated), nothing else changed; ViewVertexTable and the animation keep the turn's
+// own angle, and refreshes keep the layer at the angle shown until a tick takes the turn on.
+// Does nothing at rest.
+void ShowTurnAt(double angle);
 
 } // namespace tesseron

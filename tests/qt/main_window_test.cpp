@@ -793,5 +793,67 @@ TEST_F(MainWindowTest, ResizingRefitsAndRepaintsTheWholeView) {
     EXPECT_EQ(Screen().pixel(690, 10), ColourOnScreen(BackgroundColour));
 }
 
+// --- Frames ---
+
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int Paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, ATurnIsShownBetweenTheTicksAndTheViewAtRestPaintsNothing) {
+    ASSERT_TRUE(WaitForTheScreen());
+    PaintCounter counter(View());
+    QTest::qWait(300);
+    EXPECT_EQ(counter.Paints, 0) << "at rest";
+    EXPECT_FALSE(View().FramePending());
+
+    // A slow turn: 45 ticks.
+    Settings.AStep = 2;
+    std::vector<double> between;
+    QTest::keyClick(&View(), Qt::Key_1);
+    ASSERT_NE(Animation.TurnCode, -1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (Projection.TurnAngleShown != Animation.TurnAngle)
+                between.push_back(Projection.TurnAngleShown);
+            return Animation.TurnCode == -1;
+        },
+        10000));
+    EXPECT_GT(between.size(), 20u) << "pictures between the ticks";
+    ASSERT_TRUE(WaitForTheScreen());
+    counter.Paints = 0;
+    QTest::qWait(300);
+    EXPECT_EQ(counter.Paints, 0) << "after the turn";
+    EXPECT_FALSE(View().FramePending());
+}
+
+TEST_F(MainWindowTest, AViewLargerThanTheScreensIsDrawnInBandsWithinTheirArea) {
+    const long long limit = View().BufferLimit();
+    ASSERT_GT(limit, 0);
+    // Wider and taller than every screen together.
+    const QScreen* screen = window_->screen();
+    const QSize client(screen->geometry().width() + 300, screen->geometry().height() + 200);
+    window_->FitClientArea(client.width(), client.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == client; }));
+    ASSERT_GT(static_cast<long long>(client.width()) * client.height(), limit);
+    ASSERT_TRUE(WaitForTheScreen());
+    const QImage& buffer = View().Canvas()->BackBuffer();
+    EXPECT_LE(static_cast<long long>(buffer.width()) * buffer.height(), limit);
+    // Down to the smallest view: the buffer is given back for one of that size.
+    window_->FitClientArea(CubeView::MinimumWidth, CubeView::MinimumHeight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View().width() < 2 * CubeView::MinimumWidth; }));
+    ASSERT_TRUE(WaitForTheScreen());
+    const QSize shown = View().size() * View().devicePixelRatioF();
+    EXPECT_EQ(View().Canvas()->BackBuffer().size(), shown);
+}
+
 } // namespace
 } // namespace tesseron

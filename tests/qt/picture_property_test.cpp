@@ -1,13 +1,15 @@
 // The picture on screen follows the model. A long random sequence of what a user does (turns
-// by key and by drag, ticks, resets during turns, undo, redo, markers, view drags, sliders,
-// arrow keys, resizes) runs through the window procedure on a screen that repaints only what
-// the core asks for. After every event:
+// by key and by drag, ticks, the pictures of smooth turns between them, resets during turns,
+// undo, redo, markers, view drags, sliders, arrow keys, resizes) runs through the window
+// procedure on a screen that repaints only what the core asks for, each paint clipped to that
+// region. After every event:
 // - every pixel that differs between a fresh frame before and a fresh frame after lies in the
 //   region the core asked to repaint;
-// - the screen equals a fresh frame of the model.
+// - the screen, and the back buffer the paints drew into, equal a fresh frame of the model.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -87,8 +89,15 @@ class Picture : public ::testing::Test {
 
     // One thing a user (or the timer) does; returns its name for the failure message.
     std::string RandomEvent() {
+        if (Uniform(0, 3) == 0) {
+            // A refresh of the display between two ticks.
+            progress_ = std::min(1.0, progress_ + Uniform(5, 40) / 100.0);
+            OnDisplayFrame(progress_);
+            return "display frame at " + std::to_string(progress_);
+        }
         const int kind = Uniform(0, 99);
         if (kind < 40) {
+            progress_ = 0;
             OnTimerTick();
             return "tick";
         }
@@ -160,11 +169,19 @@ class Picture : public ::testing::Test {
             ASSERT_EQ(stale.Outside, 0)
                 << "event " << i << ", " << event << ": the screen differs from a fresh frame at"
                 << stale.Where;
+            const QImage kept = screen_->Canvas().Frame();
+            if (kept.size() == after.size()) {
+                const Difference buffer = DifferenceOutside(after, kept, QRegion());
+                ASSERT_EQ(buffer.Outside, 0)
+                    << "event " << i << ", " << event
+                    << ": the back buffer differs from a fresh frame at" << buffer.Where;
+            }
             before = after;
         }
     }
 
     std::mt19937 random_{20261222};
+    double progress_ = 0; // through the tick interval
     std::unique_ptr<test::SimulatedScreen> screen_;
 };
 

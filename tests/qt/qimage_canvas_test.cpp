@@ -1,12 +1,16 @@
-// Real pixels of the QImage canvas: GDI edge rules, colours, antialiased polygons, the status
-// text box, device pixel ratio and the growth of the back buffer.
+// Real pixels of the QImage canvas: GDI edge rules, colours, antialiased polygons and their
+// look against QPainter's, the status text box, device pixel ratio, clipped frames, and the
+// growth, shrinking and limit of the back buffer.
 
 #include "qt/qimage_canvas.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace tesseron {
@@ -281,7 +285,7 @@ TEST(QImageCanvas, RatioTwoDoublesTheBufferAndKeepsLinesCrisp) {
     EXPECT_EQ(b.pixel(18, 19), WhiteRgb);
 }
 
-TEST(QImageCanvas, BackBufferGrowsAndNeverShrinks) {
+TEST(QImageCanvas, BackBufferGrowsAndShrinksWhenFarLarger) {
     QImageCanvas c;
     EXPECT_FALSE(c.HasFrame());
     EXPECT_TRUE(c.Frame().isNull());
@@ -291,7 +295,7 @@ TEST(QImageCanvas, BackBufferGrowsAndNeverShrinks) {
     c.EndFrame();
     EXPECT_EQ(c.BackBuffer().size(), QSize(50, 40));
 
-    // Smaller: the same image, still holding the first frame's corner.
+    // Smaller, but not four times: the same image, still holding the first frame's corner.
     c.BeginFrame(30, 20);
     c.FillRect({0, 0, 30, 20}, {Background, false});
     c.EndFrame();
@@ -306,11 +310,15 @@ TEST(QImageCanvas, BackBufferGrowsAndNeverShrinks) {
     c.EndFrame();
     EXPECT_EQ(c.BackBuffer().size(), QSize(50, 60));
     EXPECT_EQ(c.Frame().size(), QSize(20, 60));
-    // Wider only.
+    // Wider, where keeping the old height would hold far more than the frame: just the frame.
     c.BeginFrame(70, 10);
     c.EndFrame();
-    EXPECT_EQ(c.BackBufferSize(), (Size{70, 60}));
-    EXPECT_EQ(c.BackBuffer().size(), QSize(70, 60));
+    EXPECT_EQ(c.BackBufferSize(), (Size{70, 10}));
+    EXPECT_EQ(c.BackBuffer().size(), QSize(70, 10));
+    // Far smaller: given back.
+    c.BeginFrame(10, 10);
+    c.EndFrame();
+    EXPECT_EQ(c.BackBuffer().size(), QSize(10, 10));
 
     QImageCanvas twice(2.0);
     twice.BeginFrame(50, 40);
@@ -318,6 +326,226 @@ TEST(QImageCanvas, BackBufferGrowsAndNeverShrinks) {
     twice.EndFrame();
     EXPECT_EQ(twice.BackBuffer().size(), QSize(100, 120));
     EXPECT_EQ(twice.Frame().size(), QSize(60, 120));
+}
+
+TEST(QImageCanvas, NeverHoldsMoreThanItsLimit) {
+    QImageCanvas c(2.0);
+    c.SetBufferLimit(100 * 80);
+    // 50 x 40 logical is 100 x 80 device pixels: allowed; one pixel more is not.
+    EXPECT_FALSE(c.BeginFrame(50, 40).Empty());
+    c.EndFrame();
+    EXPECT_TRUE(c.BeginFrame(51, 40).Empty());
+    c.EndFrame();
+    EXPECT_LE(c.BackBuffer().width() * c.BackBuffer().height(), 100 * 80);
+    EXPECT_FALSE(c.HasFrame());
+    // A part of the view that fits is drawn, at the buffer's first pixel.
+    c.SetViewport({0, 20, 51, 40});
+    const PaintRegion& drawn = c.BeginFrame(51, 40);
+    ASSERT_FALSE(drawn.Empty());
+    EXPECT_EQ(drawn.Bounds(), (Rect{0, 20, 51, 40}));
+    c.FillRect({0, 0, 51, 40}, {Background, false});
+    c.FillRect({0, 20, 1, 21}, White);
+    c.EndFrame();
+    EXPECT_EQ(c.Held(), (Rect{0, 20, 51, 40}));
+    EXPECT_EQ(c.BackBuffer().pixel(0, 0), WhiteRgb);
+    EXPECT_EQ(c.BackBuffer().pixel(2, 0), BackgroundRgb);
+    // Only a buffer holding the whole client keeps a whole frame.
+    EXPECT_FALSE(c.HasFrame());
+}
+
+// A few of everything the painter draws, in two versions that differ everywhere.
+void DrawScene(Canvas& c, Size size, const PaintRegion& region, int version) {
+    c.BeginFrame(size.width, size.height, region);
+    const ColourRef shade = version ? 0x336699 : 0x996633;
+    c.FillRect({0, 0, size.width, size.height}, {shade, false});
+    c.Rectangle({5 + version, 5, 16, 16 + version}, Black, White);
+    c.Line({10, 7}, {10 + 3 * version, 14}, Black);
+    const ScreenPoint quad[] = {{30 + version, 12}, {70, 22 + version}, {64, 58}, {26, 44}};
+    c.Polygon(quad, 4, {0x808080, 3, false}, {version ? 0x00ff00u : 0x0000ffu, false});
+    const ScreenPoint closed[] = {quad[0], quad[1], quad[2], quad[3], quad[0]};
+    c.Polyline(closed, 5, Black);
+    const ScreenPoint hexagon[] = {{80, 10}, {95, 18}, {95, 35}, {80, 43}, {65, 35}, {65, 18}};
+    c.Polygon(hexagon, 6, NoPen, {0xffffffu - shade, false});
+    c.BottomCentredText(version ? "Turns=1/2" : "Turns=10/20", size.width, size.height);
+    c.EndFrame();
+}
+
+TEST(QImageCanvas, AClippedFrameRedrawsItsRegionExactlyAndKeepsTheRest) {
+    const Size size{110, 90};
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImageCanvas before(ratio), after(ratio);
+        DrawScene(before, size, PaintRegion::Whole(size), 0);
+        DrawScene(after, size, PaintRegion::Whole(size), 1);
+        const QImage a = before.Frame().copy(), b = after.Frame().copy();
+
+        // Regions cutting through every item, the outline and the text included.
+        PaintRegion region;
+        region.Add({8, 3, 47, 31});
+        region.Add({60, 30, 90, 90});
+        region.Add({0, 80, 40, 86});
+        QImageCanvas c(ratio);
+        DrawScene(c, size, PaintRegion::Whole(size), 0);
+        // It asks for no more than the region: the buffer holds the last frame.
+        EXPECT_EQ(c.BeginFrame(size.width, size.height, region), region);
+        c.EndFrame();
+        DrawScene(c, size, region, 1);
+        const QImage mixed = c.Frame();
+        int wrong = 0;
+        for (int y = 0; y < mixed.height(); ++y) {
+            for (int x = 0; x < mixed.width(); ++x) {
+                const QRect device(x, y, 1, 1);
+                const int lx = static_cast<int>(x / ratio), ly = static_cast<int>(y / ratio);
+                const bool inside = region.Touches({lx, ly, lx + 1, ly + 1});
+                // Device pixels on the region's edge belong to both at a fractional ratio.
+                const bool edge = region.Touches({lx - 1, ly - 1, lx + 2, ly + 2}) && !inside;
+                if (edge) continue;
+                wrong += mixed.pixel(x, y) != (inside ? b : a).pixel(x, y);
+                (void)device;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(QImageCanvas, ANewOrResizedBufferRedrawsTheWholeFrame) {
+    QImageCanvas c;
+    PaintRegion small;
+    small.Add({1, 1, 2, 2});
+    EXPECT_EQ(c.BeginFrame(20, 10, small), PaintRegion::Whole({20, 10}));
+    c.EndFrame();
+    EXPECT_EQ(c.BeginFrame(20, 10, small), small);
+    c.EndFrame();
+    EXPECT_EQ(c.BeginFrame(21, 10, small), PaintRegion::Whole({21, 10}));
+    c.EndFrame();
+}
+
+// QPainter on a buffer of that ratio, as the canvas drew before.
+QImage PainterBuffer(Size size, double ratio) {
+    QImage image(static_cast<int>(std::ceil(size.width * ratio)),
+                 static_cast<int>(std::ceil(size.height * ratio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(0x33, 0x66, 0x99));
+    return image;
+}
+
+TEST(QImageCanvas, FillsAndTextArePixelForPixelWhatQPainterDraws) {
+    const Size size{97, 61};
+    for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(ratio);
+        QImage expected = PainterBuffer(size, ratio);
+        expected.fill(Qt::white); // as a new buffer starts
+        {
+            QPainter p(&expected);
+            p.fillRect(QRect(0, 0, size.width, size.height), QColor(0x33, 0x66, 0x99));
+            p.fillRect(QRect(3, 4, 17, 9), Qt::white);
+            p.fillRect(QRect(21, 13, 1, 30), Qt::black);
+            p.setFont(QGuiApplication::font());
+            const QFontMetrics m = p.fontMetrics();
+            const QString text = "Turns=12/34";
+            const int width = m.horizontalAdvance(text), left = (size.width - width) / 2;
+            const int top = size.height - m.height();
+            p.fillRect(QRect(left, top, width, m.height()), Qt::white);
+            p.setPen(Qt::black);
+            p.drawText(left, top + m.ascent(), text);
+        }
+        QImageCanvas c(ratio);
+        for (int frame = 0; frame < 2; ++frame) { // the second one from the kept text
+            c.BeginFrame(size.width, size.height);
+            c.FillRect({0, 0, size.width, size.height}, {Background, false});
+            c.FillRect({3, 4, 20, 13}, White);
+            c.FillRect({21, 13, 22, 43}, {0, false});
+            c.BottomCentredText("Turns=12/34", size.width, size.height);
+            c.EndFrame();
+            EXPECT_EQ(c.Frame().convertToFormat(QImage::Format_RGB32),
+                      expected.convertToFormat(QImage::Format_RGB32))
+                << "frame " << frame;
+        }
+    }
+}
+
+TEST(QImageCanvas, OutlinesLookAsQPaintersStroke) {
+    // Facelet-like quadrilaterals at all slopes: the same pixels but for a few levels on the
+    // outline's smoothed edges.
+    const ScreenPoint quads[][4] = {
+        {{10, 10}, {60, 20}, {70, 70}, {20, 60}}, {{40, 5}, {75, 25}, {40, 45}, {5, 25}},
+        {{12, 30}, {50, 8}, {50, 52}, {12, 74}},  {{8, 8}, {72, 8}, {72, 40}, {8, 40}},
+        {{30, 4}, {33, 4}, {33, 70}, {30, 70}},
+    };
+    for (double ratio : {1.0, 2.0}) {
+        for (const auto& quad : quads) {
+            QImage expected = PainterBuffer({80, 80}, ratio);
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.setPen(
+                    QPen(QColor(0x80, 0x80, 0x80), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(QColor(255, 0, 0));
+                p.translate(0.5, 0.5);
+                const QPoint q[4] = {{quad[0].x, quad[0].y},
+                                     {quad[1].x, quad[1].y},
+                                     {quad[2].x, quad[2].y},
+                                     {quad[3].x, quad[3].y}};
+                p.drawPolygon(q, 4, Qt::OddEvenFill);
+            }
+            QImageCanvas c(ratio);
+            c.BeginFrame(80, 80);
+            c.FillRect({0, 0, 80, 80}, {Background, false});
+            c.Polygon(quad, 4, {0x808080, 3, false}, {0x0000ff, false});
+            c.EndFrame();
+            const QImage seen = c.Frame();
+            int worst = 0, differing = 0, outline = 0;
+            for (int y = 0; y < seen.height(); ++y) {
+                for (int x = 0; x < seen.width(); ++x) {
+                    const QRgb a = expected.pixel(x, y), b = seen.pixel(x, y);
+                    const int d =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                    worst = std::max(worst, d);
+                    differing += d != 0;
+                    outline += a != BackgroundRgb && a != 0xffff0000;
+                }
+            }
+            EXPECT_LE(worst, 48) << "ratio " << ratio << ", quad at " << quad[0].x;
+            // Only the outline's pixels differ, and most not at all.
+            EXPECT_LE(differing, outline) << "ratio " << ratio << ", quad at " << quad[0].x;
+        }
+    }
+}
+
+TEST(QImageCanvas, CentreLinesAtRatioTwoAreUnbrokenAtDeviceResolution) {
+    const ScreenPoint sloped[] = {{2, 3}, {40, 20}, {31, 44}, {2, 3}};
+    for (double ratio : {1.5, 2.0}) {
+        Frame f(50, 50, ratio);
+        f.canvas.Polyline(sloped, 2, Black);
+        f.canvas.EndFrame();
+        const QImage& image = f.canvas.BackBuffer();
+        // Along the first, x-major segment every device column holds a black run about one
+        // logical pixel high, and each run meets the next one side to side.
+        int lastTop = -1, lastBottom = -1;
+        for (int x = static_cast<int>(2 * ratio) + 1; x < static_cast<int>(39 * ratio); ++x) {
+            int top = -1, bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixel(x, y) != BlackRgb) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            ASSERT_GE(top, 0) << "column " << x << " ratio " << ratio;
+            EXPECT_EQ(bottom - top + 1, static_cast<int>(std::lround(ratio))) << "column " << x;
+            if (lastTop >= 0) {
+                EXPECT_TRUE(top <= lastBottom && bottom >= lastTop) << x;
+            }
+            lastTop = top;
+            lastBottom = bottom;
+        }
+    }
+    // At ratio 1 the same polyline is GDI's, cell for cell.
+    Frame one(50, 50);
+    one.canvas.Polyline(sloped, 4, Black);
+    Frame lines(50, 50);
+    for (int i = 0; i < 3; ++i) lines.canvas.Line(sloped[i], sloped[i + 1], Black);
+    EXPECT_EQ(one.Colours(), lines.Colours());
+    EXPECT_EQ(one.Count(BlackRgb), lines.Count(BlackRgb));
 }
 
 } // namespace

@@ -22,11 +22,16 @@ class RecordingCanvas : public Canvas {
     std::vector<DrawCall> Calls;
     int Frames = 0, FramesShown = 0, LastFramesShown = 0;
     int TextHeight = 13;
+    // The region of the last frame, as asked and as this canvas redraws it (all that was asked).
+    PaintRegion Region;
 
+    using Canvas::BeginFrame;
     bool HasFrame() const override { return Frames > 0; }
-    void BeginFrame(int, int) override {
+    const PaintRegion& BeginFrame(int, int, const PaintRegion& region) override {
         ++Frames;
         Calls.clear();
+        Region = region;
+        return Region;
     }
     void EndFrame() override { ++FramesShown; }
     void ShowLastFrame() override { ++LastFramesShown; }

@@ -151,6 +151,10 @@ class RecordingPlatform : public Platform {
     }
     void RemoveMenuItem(int command) override { RemovedMenuItems.push_back(command); }
 
+    // --- Display frames ---
+    int FrameRequests = 0;
+    void RequestDisplayFrame() override { ++FrameRequests; }
+
     // Runs one piece of posted work, waiting for it until the deadline; false when none came.
     bool RunPosted(std::chrono::steady_clock::time_point deadline) {
         std::function<void()> work;
@@ -180,6 +184,7 @@ class RecordingPlatform : public Platform {
         WholeInvalidations = 0;
         Updates = 0;
         CloseRequests = 0;
+        FrameRequests = 0;
     }
 
   private:

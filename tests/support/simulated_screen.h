@@ -1,8 +1,9 @@
 #pragma once
 // A platform that behaves like the real cube view: requested rectangles gather in a pending
-// region, a paint draws the whole frame into the back buffer and copies only the pending part
-// to the "screen", and the screen keeps whatever was not repainted. Tests compare that screen
-// with a fresh frame of the model, and the region asked for with what really changed.
+// region, a paint draws the pending part into the back buffer (clipped, as the view does) and
+// copies that part to the "screen", and the screen keeps whatever was not repainted. Tests
+// compare that screen with a fresh frame of the model, and the region asked for with what
+// really changed.
 
 #include <QImage>
 #include <QPainter>
@@ -54,11 +55,14 @@ class SimulatedScreen final : public Platform {
     std::string AskOpenFileName(const std::string&, const std::string&) override { return {}; }
     void SetMenuItemText(int, const std::string&) override {}
     void RemoveMenuItem(int) override {}
+    // --- Display frames: counted; a test calls OnDisplayFrame itself ---
+    int FrameRequests = 0;
+    void RequestDisplayFrame() override { ++FrameRequests; }
 
     // What the event loop does once an event is handled: paint what is pending.
     void PaintPending() {
         if (pending_.isEmpty()) return;
-        OnPaint(canvas_);
+        OnPaint(canvas_, RegionOf(pending_));
         const QImage frame = canvas_.Frame();
         QPainter p(&screen_);
         p.setClipRegion(pending_);
@@ -84,6 +88,13 @@ class SimulatedScreen final : public Platform {
     }
 
     const QImage& Screen() const { return screen_; }
+    const QImageCanvas& Canvas() const { return canvas_; }
+
+    static PaintRegion RegionOf(const QRegion& region) {
+        PaintRegion out;
+        for (const QRect& r : region) out.Add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        return out;
+    }
 
   private:
     static QImage Blank(Size s) {

@@ -1,0 +1,79 @@
+#include "qt/png_writer.h"
+
+#include <csetjmp>
+#include <png.h>
+#include <zlib.h>
+
+namespace tesseron {
+
+namespace {
+
+struct Output {
+    const std::function<bool(const void*, size_t)>* Sink;
+    bool Failed = false;
+};
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Output*>(png_get_io_ptr(png));
+    if (!out->Failed && !(*out->Sink)(data, length)) out->Failed = true;
+    if (out->Failed) png_error(png, "write failed");
+}
+
+void Flush(png_structp) {}
+
+// libpng reports an error by a long jump; the message is kept for the caller.
+void OnError(png_structp png, png_const_charp message) {
+    auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
+    if (reason && reason->empty()) *reason = message;
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+} // namespace
+
+bool WritePngRows(const QImage& image, QSize size,
+                  const std::function<bool(const void*, size_t)>& sink, std::string& reason) {
+    reason.clear();
+    if (image.format() != QImage::Format_RGB32 || size.isEmpty() || size.width() > image.width() ||
+        size.height() > image.height()) {
+        reason = "cannot encode the image";
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, OnError, OnWarning);
+    if (!png) {
+        reason = "cannot encode the image";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    Output out{&sink};
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (reason.empty() || out.Failed) reason = out.Failed ? "write failed" : reason;
+        return false;
+    }
+    png_set_write_fn(png, &out, WriteBytes, Flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size.width()),
+                 static_cast<png_uint_32>(size.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Flat colours: unfiltered rows are runs of a repeated pixel, which the fastest level of
+    // compression packs as well as any filter would let it (and filtering costs time).
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_write_info(png, info);
+    // RGB32 rows are 32-bit 0xffRRGGBB words: the filler byte goes, and on a little-endian
+    // machine the bytes run blue first.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+#else
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+#endif
+    for (int y = 0; y < size.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace tesseron
