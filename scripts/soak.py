@@ -13,6 +13,7 @@ file dialogs are only ever given names inside it.
 
 import argparse
 import collections
+import math
 import os
 import random
 import re
@@ -349,8 +350,10 @@ class Soak:
         self.chrome = (0, 0)
         self.started = time.monotonic()
         self.events_started = self.events_ended = None
-        self.resizes_allowed = True
+        # The last seconds before the final check keep the identity view and the window's size.
+        self.tail = False
         self.tail_time = 0.0
+        self.saving_changed_the_cube = False
         self.trace_file = open(work.path("events.log"), "w")
 
     def trace(self, what):
@@ -463,9 +466,12 @@ class Soak:
         elif r < 0.45:
             keys = [f"KP_{self.random.randint(1, 9)}"]
             kind = "keypad keys"
-        elif r < 0.65:
+        elif r < 0.65 and not self.tail:
             keys = [self.random.choice(["Left", "Right", "Up", "Down"])]
             kind = "arrow keys"
+        elif r < 0.65:
+            keys = [str(self.random.randint(1, 9))]
+            kind = "digit keys"
         elif r < 0.72:
             keys = [self.random.choice(["Return", "KP_Enter"])]
             kind = "Enter"
@@ -499,9 +505,10 @@ class Soak:
         self.key(*keys, delay=self.random.randint(2, 25))
 
     def held_key(self):
-        key = self.random.choice(
-            [str(self.random.randint(1, 9)), f"KP_{self.random.randint(1, 9)}", "Left", "Right",
-             "Up", "Down", "Return"])
+        keys = [str(self.random.randint(1, 9)), f"KP_{self.random.randint(1, 9)}", "Return"]
+        if not self.tail:
+            keys += ["Left", "Right", "Up", "Down"]
+        key = self.random.choice(keys)
         hold = f"{self.random.uniform(0.2, 1.2):.2f}"
         self.trace(f"hold {key} {hold}")
         self.x.xdotool("keydown", key, "sleep", hold, "keyup", key)
@@ -536,9 +543,22 @@ class Soak:
             return self.point_in_view()
         return self.random.randrange(0, SCREEN[0]), self.random.randrange(0, SCREEN[1])
 
+    def point_on_cube(self):
+        """A point well inside the cube's outline at the final check's size and the identity
+        view: the fit makes the hexagon (480 - 40) / 1.2 wide there, so its inner circle has
+        that half width as radius; four fifths of it keep clear of the edge."""
+        radius = 0.8 * (CHECK_CLIENT[0] - 40) / 1.2 / 2
+        r = radius * self.random.random() ** 0.5
+        a = self.random.uniform(0, 2 * math.pi)
+        return (int(CHECK_CLIENT[0] / 2 + r * math.cos(a)),
+                int(self.chrome[1] + CHECK_CLIENT[1] / 2 + r * math.sin(a)))
+
     def drag(self, tap=False):
         start = None
-        if self.in_view_allowed() and self.random.random() < 0.85:
+        if self.tail:
+            # A drag from a sticker turns a slice and leaves the view as it is.
+            start = self.point_on_cube()
+        elif self.in_view_allowed() and self.random.random() < 0.85:
             start = self.point_in_view()
         if start is None:
             start = self.point_outside()
@@ -552,7 +572,7 @@ class Soak:
             px, py = self.anywhere()
             command += ["sleep", f"{self.random.uniform(0, 0.05):.3f}", "mousemove", str(px),
                         str(py)]
-            if self.resizes_allowed and not resized and self.random.random() < 0.02:
+            if not self.tail and not resized and self.random.random() < 0.02:
                 # The window changes size under a drag.
                 w, h = self.random_size()
                 command += ["windowsize", self.windows.main, str(w), str(h)]
@@ -865,7 +885,7 @@ class Soak:
             self.drag(tap=True)
         elif r < 0.80:
             self.toolbar_click()
-        elif r < 0.86 and self.resizes_allowed:
+        elif r < 0.86 and not self.tail:
             self.resize()
         else:
             self.menu_command()
@@ -922,6 +942,7 @@ class Soak:
         if len(first) == 54 and all(v in ("0", "1", "2", "3", "4", "5") for v in first):
             return replay
         self.note("removed cubies outside construct mode: Reset before the final check")
+        self.saving_changed_the_cube = True
         self.menu_path("alt+c", "r")
         self.close_windows()
         return self.save_final_replay("final-after-reset.tsn")
@@ -946,6 +967,7 @@ class Soak:
             # Nothing runs, yet Save replay is refused: construct mode. Reset gives every
             # cubie back, so that Construct leaves the mode.
             self.note("construct mode left for the final save")
+            self.saving_changed_the_cube = True
             self.menu_path("alt+c", "r")
             self.close_windows()
             self.wait_until_settled("settling")
@@ -982,9 +1004,11 @@ class Soak:
 
     def final_check(self, tail_seconds):
         """The window at the check's size, fitted with the identity view; then tail_seconds
-        more events without resizes, so that what the screen shows at the end was painted by
-        the program's own repaint regions, not by a last repaint of everything; then the final
-        replay, the view reset, and the screen against a fresh render."""
+        more events that keep that view (no resizes, no arrow keys, drags only from the cube,
+        which turn slices), so that the screen at the end holds what the program's own repaint
+        regions painted, not a last repaint of everything; then the final replay and the
+        screen against a fresh render. A mismatch is looked at once more after Enter (the view
+        reset, which repaints the whole window): gone then, it was a stale region."""
         self.trace("final check")
         self.x.xdotool("keyup", "ctrl", "alt", "shift", "mouseup", "1")
         self.close_windows()
@@ -998,13 +1022,18 @@ class Soak:
         self.wait_until_settled("settling")
         self.resize_to(w + 1, h + 1)
         self.resize_to(w, h)
-        self.resizes_allowed = False
+        self.tail = True
         tail_start = time.monotonic()
         while time.monotonic() < tail_start + tail_seconds:
             self.step()
         self.events_ended = time.monotonic()
         self.tail_time = self.events_ended - tail_start
         self.x.xdotool("keyup", "ctrl", "alt", "shift", "mouseup", "1")
+        self.close_windows()
+        self.pointer_aside()
+        # The screen before the save: the save's dialogs activate the main window again when
+        # they close, and the activation repaints the whole view.
+        before = self.wait_until_settled("before-save-screen")
         replay = self.final_save()
         played = subprocess.run([self.work.cli, "play", replay], capture_output=True,
                                 text=True, timeout=60)
@@ -1013,22 +1042,56 @@ class Soak:
         colours = played.stdout.strip()
         with open(self.work.path("final-colours.txt"), "w") as f:
             f.write(colours + "\n")
-        # The view back at the identity, which the render draws.
-        self.focus_main()
-        self.pointer_aside()
-        self.key("Return")
         if self.geometry() != (w, h):
             raise SoakFailure(f"the window is {self.geometry()} at the end, not {w}x{h}")
-        shot = self.wait_until_settled("final-screen")
-        view = self.work.path("final-view.png")
+        self.pointer_aside()
+        if not self.saving_changed_the_cube:
+            differing = self.compare_shot(before, colours, "before-save")
+            if not any(d == 0 for d, _ in differing):
+                after = self.compare_screen(colours, "after-save")
+                verdict = ("the same picture once the save's dialogs had closed and the view "
+                           "was repainted whole: a region the program did not repaint"
+                           if any(d == 0 for d, _ in after) else
+                           "still different once the save's dialogs had closed")
+                raise SoakFailure(f"before the final save the screen differed from a fresh "
+                                  f"render of the final colours: {self.describe(differing)}; "
+                                  f"{verdict} (before-save-*.png, after-save-*.png)")
+        differing = self.compare_screen(colours, "final")
+        if not any(d == 0 for d, _ in differing):
+            self.focus_main()
+            self.key("Return")
+            again = self.compare_screen(colours, "after-enter")
+            first = self.describe(differing)
+            verdict = ("the same picture after Enter, which repaints everything"
+                       if any(d == 0 for d, _ in again) else
+                       "still different after Enter, which repaints everything")
+            raise SoakFailure(f"the screen differs from a fresh render of the final colours: "
+                              f"{first}; {verdict} (final-*.png, after-enter-*.png)")
+        markers = next(m for d, m in differing if d == 0)
+        return markers, CHECK_CLIENT[0] * (CHECK_CLIENT[1] - STATUS_STRIP)
+
+    @staticmethod
+    def describe(differing):
+        return ", ".join(f"{d} pixels differ {'with' if m else 'without'} face markers"
+                         for d, m in differing)
+
+    def compare_screen(self, colours, name):
+        return self.compare_shot(self.wait_until_settled(f"{name}-screen"), colours, name)
+
+    def compare_shot(self, shot, colours, name):
+        """Pixels of the view in a screenshot that differ from a render of these colours,
+        without and with face markers (whose toggle the toolbar clicks leave unknown), as
+        (count, markers); stops at the first that matches."""
+        view = self.work.path(f"{name}-view.png")
         width, height = CHECK_CLIENT
         compared = height - STATUS_STRIP
         subprocess.run([convert_tool(), shot, "-crop",
                         f"{width}x{compared}+{self.chrome[0]}+{self.chrome[1]}", "+repage",
                         view], check=True)
-        attempts = []
+        results = []
         for markers in (False, True):
-            render = self.work.path("final-render" + ("-markers" if markers else "") + ".png")
+            suffix = "-markers" if markers else ""
+            render = self.work.path(f"{name}-render{suffix}.png")
             command = [self.work.cli, "render", "-o", render, "--size", f"{width}x{height}",
                        "--from", colours] + self.settings_for_render()
             if markers:
@@ -1037,23 +1100,20 @@ class Soak:
             done = subprocess.run(command, capture_output=True, text=True, env=env, timeout=60)
             if done.returncode != 0:
                 raise SoakFailure(f"tesseron-cli render failed: {done.stderr.strip()}")
-            cropped = render.replace(".png", "-cropped.png")
+            cropped = self.work.path(f"{name}-render{suffix}-cropped.png")
             subprocess.run([convert_tool(), render, "-crop", f"{width}x{compared}+0+0",
                             "+repage", cropped], check=True)
-            diff = self.work.path("final-diff" + ("-markers" if markers else "") + ".png")
+            diff = self.work.path(f"{name}-diff{suffix}.png")
             compared_out = subprocess.run(["compare", "-metric", "AE", view, cropped, diff],
                                           capture_output=True, text=True)
             try:
                 differing = int(float(compared_out.stderr.split()[0]))
             except (ValueError, IndexError):
                 raise SoakFailure(f"compare failed: {compared_out.stderr.strip()}")
-            attempts.append((differing, markers))
+            results.append((differing, markers))
             if differing == 0:
-                return markers, width * compared
-        worst = ", ".join(f"{d} pixels differ {'with' if m else 'without'} face markers"
-                          for d, m in attempts)
-        raise SoakFailure(f"the screen differs from a fresh render of the final colours: {worst} "
-                          f"(final-view.png, final-render*.png, final-diff*.png)")
+                break
+        return results
 
     def quit(self):
         """Ctrl+Q ends the program: only then does LeakSanitizer report."""
@@ -1168,9 +1228,13 @@ def main():
             # The work folder's name differs from run to run; the lines are told apart without it.
             for line, count in lines.most_common(5):
                 log(f"    {count}x {line.replace(work.root, '<work>')[:160]}")
-        if outcome != "PASS" and program.sanitizer_mark_anywhere():
-            log("  the end of the program's stderr:")
-            for line in program.stderr_text().splitlines()[-30:]:
+        mark = program.sanitizer_mark_anywhere()
+        if outcome != "PASS" and mark:
+            # The report's first lines: what went wrong and where.
+            report = program.stderr_text().splitlines()
+            first = next(i for i, line in enumerate(report) if mark in line)
+            log("  the sanitizer's report (tesseron.stderr):")
+            for line in report[first:first + 25]:
                 log(f"    {line}")
     log(f"seed {args.seed}")
     log(f"outcome: {outcome}: {reason}")
