@@ -738,15 +738,19 @@ class Soak:
         w, h = self.size
         view_h = h - self.chrome[1]
         reach = min(w, view_h)
-        for _ in range(self.random.randint(2, 6)):
-            # Near the middle of the view, where the cube is.
-            x = int(w / 2 + self.random.uniform(-0.35, 0.35) * reach)
-            y = int(self.chrome[1] + view_h / 2 + self.random.uniform(-0.35, 0.35) * reach)
+        # Near the middle of the view, where the cube is.
+        points = [(int(w / 2 + self.random.uniform(-0.35, 0.35) * reach),
+                   int(self.chrome[1] + view_h / 2 + self.random.uniform(-0.35, 0.35) * reach))
+                  for _ in range(self.random.randint(2, 5))]
+        # Mostly Delete at each point, then Place back at some of them: with two cubies of a
+        # kind out, Place asks which one in its dialog.
+        taps = [(p, self.random.choices(["d", "r", "p"], [6, 2, 2])[0]) for p in points]
+        taps += [(p, "p") for p in points if self.random.random() < 0.6]
+        for (x, y), letter in taps:
             self.trace(f"construct tap {x} {y}")
             self.x.xdotool("mousemove", str(x), str(y), "click", "1")
             self.events["taps"] += 1
             if self.windows.wait_for(is_menu, 0.5):
-                letter = self.react.choices(["d", "p", "r"], [5, 3, 2])[0]
                 self.key(letter)
                 self.events["pop-up items"] += 1
                 self.closed["pop-up menu"] += 1
@@ -1197,9 +1201,11 @@ def main():
         markers, pixels = soak.final_check(tail)
         soak.quit()
         outcome = "PASS"
-        reason = (f"the screen equals a fresh render of the final colours ({pixels} pixels, "
-                  f"face markers {'on' if markers else 'off'}); no sanitizer report; Ctrl+Q "
-                  f"ended the program with 0")
+        when = ("after the final save (which changed the cube)" if soak.saving_changed_the_cube
+                else "before and after the final save")
+        reason = (f"the screen equals a fresh render of the final colours {when} ({pixels} "
+                  f"pixels, face markers {'on' if markers else 'off'}); no sanitizer report; "
+                  f"Ctrl+Q ended the program with 0")
     except (SoakFailure, subprocess.TimeoutExpired) as failure:
         if isinstance(failure, subprocess.TimeoutExpired):
             reason = f"a tool did not answer: {failure}"
