@@ -274,12 +274,15 @@ class Windows:
         raise SoakFailure("no window titled Tesseron appeared")
 
     def kind(self, window):
-        """(kind, name) of a window: POPUP for menus and the like, TOOLTIP, or WINDOW for
-        dialogs and other top-level windows. Pop-ups are the windows that bypass the window
+        """(kind, name) of a window: POPUP for menus and the like, TOOLTIP, WINDOW for dialogs
+        and other top-level windows, or GONE for one that has been destroyed meanwhile. Pop-ups are the windows that bypass the window
         manager; their window type alone would not do, since Qt shows a menu again with only
         the type "normal"."""
         if window not in self.kinds:
-            out = self.x.run("xwininfo", "-id", window).stdout
+            info = self.x.run("xwininfo", "-id", window)
+            if info.returncode != 0:
+                return "GONE", ""
+            out = info.stdout
             name = re.search(r'Window id: \S+ "(.*)"', out)
             name = name.group(1) if name else ""
             if "Override Redirect State: yes" in out:
@@ -301,7 +304,7 @@ class Windows:
             if window == self.main:
                 continue
             kind, name = self.kind(window)
-            if kind == "TOOLTIP":
+            if kind in ("TOOLTIP", "GONE"):
                 continue
             found.append((window, kind, name))
         return sorted(found, key=lambda w: int(w[0]))
@@ -410,6 +413,8 @@ class Soak:
                 # A window without its title yet: given a moment, it says what it is.
                 time.sleep(0.3)
                 window = (window[0],) + self.windows.kind(window[0])
+                if window[1] == "GONE":
+                    continue
                 if not window[2]:
                     self.unnamed += 1
                     self.x.screenshot(self.work.path(f"unnamed-window-{self.unnamed}.png"))
