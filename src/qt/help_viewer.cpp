@@ -1,5 +1,6 @@
 #include "qt/help_viewer.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QKeySequence>
 #include <QShortcut>
@@ -40,6 +41,11 @@ void HelpViewer::Present() {
     raise();
     activateWindow();
     browser_->setFocus();
+}
+
+void HelpViewer::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && closed_) closed_();
 }
 
 QString MissingHelpText(const QString& path) {

@@ -4,6 +4,7 @@
 // page is missing and where it was looked for.
 
 #include <QWidget>
+#include <functional>
 
 class QTextBrowser;
 
@@ -22,8 +23,15 @@ class HelpViewer final : public QWidget {
 
     const QTextBrowser& Browser() const { return *browser_; }
 
+    // Runs each time the window has been closed: by Esc, the close key or its frame's button.
+    void SetClosedHandler(std::function<void()> handler) { closed_ = std::move(handler); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     QTextBrowser* browser_ = nullptr;
+    std::function<void()> closed_;
 };
 
 // The line the viewer shows for a help page that is not there.

@@ -97,7 +97,11 @@ void QtPlatform::OpenHelpPage(const std::string& path) {
     // The desktop opens the file's URL as it is: no shell and no command line is built.
     if (page.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
     // No browser took it, or there is nothing to open: the program's own window says what it can.
-    if (!helpViewer_) helpViewer_ = std::make_unique<HelpViewer>();
+    if (!helpViewer_) {
+        helpViewer_ = std::make_unique<HelpViewer>();
+        // Without a window manager nothing else activates the main window once the help closes.
+        helpViewer_->SetClosedHandler([this] { KeysBackToView(); });
+    }
     if (page.isFile())
         helpViewer_->ShowPage(file);
     else

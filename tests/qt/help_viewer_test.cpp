@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <vector>
 
 #include "qt/cube_view.h"
@@ -151,6 +152,33 @@ TEST_F(HelpViewerTest, OneViewerIsReusedAndShowsThePageAsItIsNow) {
     QFile::remove(path);
     openAgain();
     EXPECT_EQ(Shown(*viewer), MissingHelpText(path));
+}
+
+// Without a window manager nothing activates the main window when the viewer closes: the keys
+// would reach no window until a click.
+TEST_F(HelpViewerTest, ClosingTheViewerGivesTheKeysBackToTheView) {
+    QWidget window;
+    auto* view = new CubeView(&window);
+    QtPlatform platform(window, *view);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+
+    for (const char* howClosed : {"Esc", "close()"}) {
+        SCOPED_TRACE(howClosed);
+        platform.OpenHelpPage(QFile::encodeName(PathIn("Help/tesseron.htm")).toStdString());
+        HelpViewer* viewer = platform.HelpWindow();
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+        if (std::string_view(howClosed) == "Esc")
+            QTest::keyClick(viewer, Qt::Key_Escape);
+        else
+            viewer->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return QApplication::activeWindow() == &window && QApplication::focusWidget() == view;
+        }));
+    }
 }
 
 } // namespace
