@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "base/atomic_file.h"
 #include "model/moves.h"
 
 namespace tesseron {
@@ -446,8 +453,162 @@ std::unique_ptr<Tables> BuildTables() {
     return t;
 }
 
+// --- The tables on disk ---
+//
+// The file: a magic word, the format version, the payload's length and its checksum, then the
+// payload: every table in a fixed order, each as its element count and its elements. Anything
+// that does not read back exactly is corrupt, and the tables are built afresh.
+
+constexpr char CacheMagic[8] = {'T', 'S', 'N', 'A', 'N', 'Y', 'T', 'B'};
+constexpr std::uint32_t CacheVersion = 1;
+
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ULL; // FNV-1a
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
+template <typename T> void Put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+template <typename T> void PutVector(std::string& out, const std::vector<T>& v) {
+    Put(out, static_cast<std::uint64_t>(v.size()));
+    out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+class Reader {
+  public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    template <typename T> bool Get(T& value) {
+        if (bytes_.size() - at_ < sizeof value) return false;
+        std::memcpy(&value, bytes_.data() + at_, sizeof value);
+        at_ += sizeof value;
+        return true;
+    }
+    template <typename T> bool GetVector(std::vector<T>& v, std::uint64_t expected) {
+        std::uint64_t n = 0;
+        if (!Get(n) || n != expected || (bytes_.size() - at_) / sizeof(T) < n) return false;
+        v.resize(static_cast<std::size_t>(n));
+        std::memcpy(v.data(), bytes_.data() + at_, n * sizeof(T));
+        at_ += n * sizeof(T);
+        return true;
+    }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+  private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+// The coordinates in file order, with their raw sizes and move counts.
+struct CoordinateShape {
+    Coordinate Tables::*Member;
+    int RawCount, MoveCount;
+};
+constexpr CoordinateShape CoordinateShapes[] = {
+    {&Tables::Twist, 6561, FrameMoveCount},       {&Tables::Flip, 4096, FrameMoveCount},
+    {&Tables::Slice, 4096, FrameMoveCount},       {&Tables::CornerPerm, 40320, Phase2StepCount},
+    {&Tables::LayerPerm, 40320, Phase2StepCount}, {&Tables::SlicePerm, 24, Phase2StepCount},
+};
+struct DistanceShape {
+    std::vector<std::uint8_t> Tables::*Member;
+    Coordinate Tables::*A;
+    Coordinate Tables::*B;
+};
+constexpr DistanceShape DistanceShapes[] = {
+    {&Tables::TwistSlice, &Tables::Twist, &Tables::Slice},
+    {&Tables::FlipSlice, &Tables::Flip, &Tables::Slice},
+    {&Tables::CornerSlice, &Tables::CornerPerm, &Tables::SlicePerm},
+    {&Tables::LayerSlice, &Tables::LayerPerm, &Tables::SlicePerm},
+};
+
+std::string CacheBytes(const Tables& t) {
+    std::string payload;
+    for (const CoordinateShape& c : CoordinateShapes) {
+        const Coordinate& coordinate = t.*c.Member;
+        Put(payload, static_cast<std::int32_t>(coordinate.Size));
+        PutVector(payload, coordinate.DenseOfRaw);
+        PutVector(payload, coordinate.Next);
+    }
+    for (const DistanceShape& d : DistanceShapes) PutVector(payload, t.*d.Member);
+    std::string file(CacheMagic, sizeof CacheMagic);
+    Put(file, CacheVersion);
+    Put(file, static_cast<std::uint64_t>(payload.size()));
+    Put(file, Checksum(payload));
+    return file + payload;
+}
+
+std::unique_ptr<Tables> TablesFromCache(std::string_view file) {
+    if (file.size() < sizeof CacheMagic ||
+        file.compare(0, sizeof CacheMagic, std::string_view(CacheMagic, sizeof CacheMagic)) != 0)
+        return nullptr;
+    Reader header(file.substr(sizeof CacheMagic));
+    std::uint32_t version = 0;
+    std::uint64_t length = 0, checksum = 0;
+    if (!header.Get(version) || version != CacheVersion || !header.Get(length) ||
+        !header.Get(checksum))
+        return nullptr;
+    const std::size_t headerSize = sizeof CacheMagic + sizeof version + 2 * sizeof length;
+    const std::string_view payload = file.substr(headerSize);
+    if (payload.size() != length || Checksum(payload) != checksum) return nullptr;
+    auto t = std::make_unique<Tables>();
+    Reader in(payload);
+    for (const CoordinateShape& c : CoordinateShapes) {
+        Coordinate& coordinate = (*t).*c.Member;
+        std::int32_t size = 0;
+        if (!in.Get(size) || size <= 0 || size > c.RawCount ||
+            !in.GetVector(coordinate.DenseOfRaw, static_cast<std::uint64_t>(c.RawCount)) ||
+            !in.GetVector(coordinate.Next, static_cast<std::uint64_t>(size) * c.MoveCount))
+            return nullptr;
+        coordinate.Size = size;
+        for (int dense : coordinate.DenseOfRaw)
+            if (dense < -1 || dense >= size) return nullptr;
+        for (std::uint16_t next : coordinate.Next)
+            if (next >= size) return nullptr;
+    }
+    for (const DistanceShape& d : DistanceShapes)
+        if (!in.GetVector((*t).*d.Member,
+                          static_cast<std::uint64_t>(((*t).*d.A).Size) * ((*t).*d.B).Size))
+            return nullptr;
+    if (!in.AtEnd()) return nullptr;
+    t->Figures.Bytes = CacheBytes(*t).size();
+    return t;
+}
+
+std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
+    const auto started = Clock::now();
+    if (!cacheFile.empty()) {
+        std::ifstream in(cacheFile, std::ios::binary);
+        if (in) {
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            if (auto t = TablesFromCache(bytes)) {
+                t->Figures.Source = AnyTableSource::ReadFromCache;
+                t->Figures.BuildMs =
+                    std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                return t;
+            }
+        }
+    }
+    auto t = BuildTables();
+    t->Figures.Source = AnyTableSource::Built;
+    // A cache that cannot be written costs the next start its build time, nothing more.
+    if (!cacheFile.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
+        if (!error && WriteFileAtomically(cacheFile, CacheBytes(*t)).Status == WriteStatus::Written)
+            t->Figures.Source = AnyTableSource::BuiltAndCached;
+    }
+    return t;
+}
+
+std::string& CacheFile() {
+    static std::string file;
+    return file;
+}
+
 const Tables& TheTables() {
-    static const std::unique_ptr<Tables> tables = BuildTables();
+    static const std::unique_ptr<Tables> tables = LoadOrBuild(CacheFile());
     return *tables;
 }
 
@@ -689,6 +850,12 @@ ConvertedMove ConvertFrameMove(int rotation, int frameMove) {
 }
 
 AnyTableFigures PrepareAnyTables() { return TheTables().Figures; }
+
+void SetAnyTableCacheFile(const std::string& path) { CacheFile() = path; }
+
+AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile) {
+    return LoadOrBuild(cacheFile)->Figures;
+}
 
 AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptions& options,
                                 const std::atomic<bool>* stop, const AnySolveProgress* progress) {

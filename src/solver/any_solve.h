@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/facelet.h"
@@ -54,12 +55,22 @@ AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptio
                                 const std::atomic<bool>* stop = nullptr,
                                 const AnySolveProgress* progress = nullptr);
 
-// The search's tables are built in memory on first use (any call above builds them too).
+// The search's tables are made on first use (any call above makes them too): read from the
+// cache file when one is set and reads back intact (magic, version, length and checksum), else
+// built in memory and written there for the next time.
+enum class AnyTableSource { Built, BuiltAndCached, ReadFromCache };
 struct AnyTableFigures {
-    double BuildMs = 0;
+    double BuildMs = 0; // building, or reading the cache
     std::size_t Bytes = 0;
+    AnyTableSource Source = AnyTableSource::Built;
 };
 AnyTableFigures PrepareAnyTables();
+
+// Before the first use; an empty path (the default) keeps the tables in memory only.
+void SetAnyTableCacheFile(const std::string& path);
+
+// The same steps on a cache file of one's own, without touching the tables in use.
+AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile);
 
 // --- The frame and its rotation, for tests ---
 

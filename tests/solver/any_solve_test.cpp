@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/facelet.h"
@@ -168,6 +172,66 @@ TEST(AnySolve, ImprovementsAreReportedShorterEachTime) {
     ASSERT_FALSE(lengths.empty());
     for (size_t i = 1; i < lengths.size(); ++i) EXPECT_LT(lengths[i], lengths[i - 1]);
     EXPECT_EQ(lengths.back(), static_cast<int>(result.Moves.size()));
+}
+
+} // namespace
+} // namespace tesseron
+
+namespace tesseron {
+namespace {
+
+class AnyTableCache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = ::testing::TempDir() + "any_table_cache_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        file_ = folder_ + "/tables.bin";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Bytes() const {
+        std::ifstream in(file_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void Write(const std::string& bytes) const {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    std::string folder_, file_;
+};
+
+TEST_F(AnyTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
+    const AnyTableFigures built = LoadOrBuildAnyTables(file_);
+    EXPECT_EQ(built.Source, AnyTableSource::BuiltAndCached);
+    const std::string good = Bytes();
+    ASSERT_GT(good.size(), 1000000u);
+    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::ReadFromCache);
+    EXPECT_EQ(Bytes(), good);
+
+    // Each damage is found, and the file is written afresh, as it was.
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
+    std::string otherVersion = good;
+    otherVersion[8] ^= 1;
+    std::string longer = good + "x";
+    for (const std::string& bad : {flipped, otherVersion, good.substr(0, good.size() - 1), longer,
+                                   std::string("TSN"), std::string()}) {
+        Write(bad);
+        EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached) << bad.size();
+        EXPECT_EQ(Bytes(), good);
+    }
+}
+
+TEST_F(AnyTableCache, ItsFolderIsMadeAndOneThatCannotBeOnlyCostsTheBuild) {
+    // Its folder is made when missing; here a file stands where the folder should be.
+    std::ofstream(folder_ + "/file") << "x";
+    file_ = folder_ + "/file/tables.bin";
+    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::Built);
+    EXPECT_EQ(LoadOrBuildAnyTables("").Source, AnyTableSource::Built);
+    file_ = folder_ + "/made/on/demand/tables.bin";
+    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached);
 }
 
 } // namespace
