@@ -3,14 +3,20 @@
 // and build time. Every solution is checked with ApplyMove and IsSolved before it counts.
 //
 // Usage: bench_any_solve [POSITIONS [BUDGET_MS]]   (1000 and 10 unless given)
+//        bench_any_solve --optimal [POSITIONS [TURNS...]]   (20; 10, 12, 14 and 16 unless given)
+//
+// The optimal mode solves positions of so many random turns optimally, each stopped after a
+// minute (counted apart).
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/facelet.h"
@@ -56,9 +62,62 @@ bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
     return IsSolved(cube) != 0;
 }
 
+int RunOptimal(int argc, char** argv) {
+    const int count = argc > 2 ? std::atoi(argv[2]) : 20;
+    std::vector<int> turnCounts;
+    for (int i = 3; i < argc; ++i) turnCounts.push_back(std::atoi(argv[i]));
+    if (turnCounts.empty()) turnCounts = {10, 12, 14, 16};
+    const double before = ResidentMb();
+    const AnyTableFigures tables = PrepareAnyTables();
+    const double optimalMs = PrepareOptimalTables();
+    std::printf("tables: %.0f ms (two-phase), %.0f ms (optimal), %.1f MB more resident\n",
+                tables.BuildMs, optimalMs, ResidentMb() - before);
+    SeedRandom(20261222);
+    int failures = 0;
+    for (int turns : turnCounts) {
+        std::vector<double> times;
+        std::map<int, int> histogram;
+        int stopped = 0;
+        for (int n = 0; n < count; ++n) {
+            FaceletArray cube;
+            BuildSolved(cube);
+            for (int i = 0; i < turns; ++i) ApplyMove(cube, Rand() % MoveCodeCount);
+            const ColourSnapshot start = ColoursOf(cube);
+            std::atomic<bool> stop{false};
+            std::thread watchdog([&stop] {
+                for (int i = 0; i < 600 && !stop.load(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                stop.store(true);
+            });
+            const auto started = Clock::now();
+            const AnySolveResult result = SolveOptimally(start, &stop);
+            times.push_back(MsSince(started));
+            stop.store(true);
+            watchdog.join();
+            if (result.Outcome == AnyOutcome::Stopped) {
+                ++stopped;
+                continue;
+            }
+            if (result.Outcome != AnyOutcome::Found || !Solves(start, result.Moves)) {
+                ++failures;
+                continue;
+            }
+            ++histogram[static_cast<int>(result.Moves.size())];
+        }
+        std::printf("%d turns: median %.1f ms, max %.1f ms, %d stopped after a minute; lengths:",
+                    turns, Percentile(times, 0.5), Percentile(times, 1), stopped);
+        for (const auto& [length, n] : histogram) std::printf(" %d:%d", length, n);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("resident now: %.1f MB\n", ResidentMb());
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--optimal") return RunOptimal(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int budget = argc > 2 ? std::atoi(argv[2]) : 10;
     const double before = ResidentMb();

@@ -18,7 +18,8 @@
 namespace tesseron::cli {
 
 const char* const SolveUsage =
-    "Usage: tesseron-cli solve [--from COLOURS] [--moves CODES] [--any [--budget MS]] [--stats]\n"
+    "Usage: tesseron-cli solve [--from COLOURS] [--moves CODES] [--any [--budget MS | --optimal]] "
+    "[--stats]\n"
     "\n"
     "Finds the shortest sequence of up to six turns that solves the cube (the solved cube, or\n"
     "COLOURS, after CODES) and prints its move codes separated by commas; of several, the first\n"
@@ -28,12 +29,15 @@ const char* const SolveUsage =
     "\n"
     "With --any it solves any position at once: a near-optimal sequence, counting each of the\n"
     "18 slice turns as one, improved for MS milliseconds (100 unless given). Colours no real\n"
-    "cube can show give \"Solution can not be found!\" with exit status 1.\n"
+    "cube can show give \"Solution can not be found!\" with exit status 1. With --optimal as\n"
+    "well it finds a shortest sequence in that count instead, which can take long beyond some\n"
+    "14 turns.\n"
     "\n"
     "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas\n"
     "  --moves CODES   move codes 0..17 applied at once, separated by commas\n"
     "  --any           solve any position, near-optimal\n"
     "  --budget MS     with --any: milliseconds to improve the first solution (0..60000)\n"
+    "  --optimal       with --any: a provably shortest solution\n"
     "  --stats         report the candidates tested and the search time on stderr; with --any\n"
     "                  the length, the time and the nodes\n"
     "  --help          show this text\n";
@@ -48,6 +52,7 @@ struct SolveOptions {
     bool Stats = false;
     bool Any = false;
     std::optional<int> BudgetMs;
+    bool Optimal = false;
 };
 
 // The value of "--name VALUE" or "--name=VALUE" at args[i]; nullopt when args[i] is another
@@ -81,6 +86,10 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
             o.Any = true;
             continue;
         }
+        if (a == "--optimal") {
+            o.Optimal = true;
+            continue;
+        }
         bool missing = false;
         if (const auto from = OptionValue(args, i, "--from", missing)) {
             if (missing) return UsageError("solve: --from needs a colour line");
@@ -110,6 +119,8 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
         }
     }
     if (o.BudgetMs && !o.Any) return UsageError("solve: --budget goes with --any");
+    if (o.Optimal && !o.Any) return UsageError("solve: --optimal goes with --any");
+    if (o.Optimal && o.BudgetMs) return UsageError("solve: --optimal takes no --budget");
     return 0;
 }
 
@@ -126,7 +137,10 @@ int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
     // The tables are built apart, so that --stats can tell their cost from the search's.
     const AnyTableFigures tables = PrepareAnyTables();
     const auto started = std::chrono::steady_clock::now();
-    const AnySolveResult result = SolveAnyPosition(colours, {options.BudgetMs.value_or(100)});
+    if (options.Optimal) PrepareOptimalTables();
+    const AnySolveResult result = options.Optimal
+                                      ? SolveOptimally(colours)
+                                      : SolveAnyPosition(colours, {options.BudgetMs.value_or(100)});
     const std::chrono::duration<double, std::milli> took =
         std::chrono::steady_clock::now() - started;
     if (options.Stats)

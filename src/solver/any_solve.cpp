@@ -841,6 +841,118 @@ bool Solves(const Colours& start, const std::vector<int>& codes) {
     return IsSolved(cube) != 0;
 }
 
+// --- The optimal search ---
+//
+// Iterative deepening over the 18 frame moves, pruned by the larger of the orientation and
+// middle-layer distances seen along each of the three axes (the same tables, read through the
+// rotation that turns that axis into y). The move rules above only leave out sequences that a
+// shorter or equally long allowed one replaces, so the first solution is a shortest one.
+
+struct OptimalTables {
+    std::vector<std::uint8_t> TwistFlip;
+    // The frame move that frame move m becomes when the cube is seen along axis a.
+    std::array<std::array<int, FrameMoveCount>, 3> MoveAlong{};
+    double BuildMs = 0;
+};
+
+std::unique_ptr<OptimalTables> BuildOptimalTables() {
+    const auto started = Clock::now();
+    const Tables& t = TheTables();
+    auto o = std::make_unique<OptimalTables>();
+    o->TwistFlip = Distances(t.Twist, t.Flip, std::vector<int>(FrameMoveCount, 1));
+    for (int a = 0; a < 3; ++a) {
+        const Perm& r = Frame().Rotations[Frame().RotationForAxis[a]];
+        for (int m = 0; m < FrameMoveCount; ++m)
+            for (int n = 0; n < FrameMoveCount; ++n)
+                if (Then(Frame().Moves[m], r) == Then(r, Frame().Moves[n])) o->MoveAlong[a][m] = n;
+    }
+    o->BuildMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    return o;
+}
+
+const OptimalTables& TheOptimalTables() {
+    static const std::unique_ptr<OptimalTables> tables = BuildOptimalTables();
+    return *tables;
+}
+
+struct AxisCoordinates {
+    int Twist, Flip, Slice;
+};
+
+class Optimal {
+  public:
+    Optimal(const Colours& frame, const std::array<AxisCoordinates, 3>& start,
+            const std::atomic<bool>* stop)
+        : t_(TheTables()), o_(TheOptimalTables()), frame_(frame), start_(start), stop_(stop) {}
+
+    // The shortest frame moves, or false when stopped.
+    bool Run(const AnySolveProgress* progress, std::vector<int>& moves) {
+        for (int bound = Bound(start_); bound < MaxTotal; ++bound) {
+            if (progress && progress->Improved) progress->Improved(bound);
+            if (Search(start_, 0, bound)) {
+                moves.assign(moves_.begin(), moves_.begin() + bound);
+                return true;
+            }
+            if (stopped_) return false;
+        }
+        return false; // never: no position is that far
+    }
+    std::uint64_t Nodes() const { return nodes_; }
+
+  private:
+    int Bound(const std::array<AxisCoordinates, 3>& c) const {
+        const int slices = t_.Slice.Size, flips = t_.Flip.Size;
+        int h = 0;
+        for (const AxisCoordinates& a : c)
+            h = std::max({h, static_cast<int>(t_.TwistSlice[a.Twist * slices + a.Slice]),
+                          static_cast<int>(t_.FlipSlice[a.Flip * slices + a.Slice]),
+                          static_cast<int>(o_.TwistFlip[a.Twist * flips + a.Flip])});
+        return h;
+    }
+
+    bool Search(const std::array<AxisCoordinates, 3>& c, int depth, int bound) {
+        if (++nodes_ % CheckInterval == 0 && stop_ && stop_->load(std::memory_order_relaxed))
+            stopped_ = true;
+        if (stopped_) return false;
+        const int h = Bound(c);
+        if (h > bound - depth) return false;
+        if (depth == bound) return h == 0 && SolvesFrame(depth);
+        const Step prev = depth > 0 ? Step{moves_[depth - 1], 1} : NoStep;
+        const Step prev2 = depth > 1 ? Step{moves_[depth - 2], 1} : NoStep;
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            if (!MayFollow(prev2, prev, {m, 1})) continue;
+            std::array<AxisCoordinates, 3> next;
+            for (int a = 0; a < 3; ++a) {
+                const int n = o_.MoveAlong[a][m];
+                next[a] = {t_.Twist.Next[c[a].Twist * FrameMoveCount + n],
+                           t_.Flip.Next[c[a].Flip * FrameMoveCount + n],
+                           t_.Slice.Next[c[a].Slice * FrameMoveCount + n]};
+            }
+            moves_[depth] = m;
+            if (Search(next, depth + 1, bound)) return true;
+            if (stopped_) return false;
+        }
+        return false;
+    }
+
+    bool SolvesFrame(int length) const {
+        Colours c = frame_;
+        for (int k = 0; k < length; ++k) c = Apply(c, Frame().Moves[moves_[k]]);
+        for (int i = 0; i < FaceletCount; ++i)
+            if (c[i] != FaceOf(i)) return false;
+        return true;
+    }
+
+    const Tables& t_;
+    const OptimalTables& o_;
+    Colours frame_;
+    std::array<AxisCoordinates, 3> start_;
+    const std::atomic<bool>* stop_;
+    std::array<int, MaxTotal> moves_{};
+    std::uint64_t nodes_ = 0;
+    bool stopped_ = false;
+};
+
 } // namespace
 
 const FacePermutation& FrameMoveSource(int frameMove) { return Frame().Moves[frameMove]; }
@@ -850,6 +962,44 @@ ConvertedMove ConvertFrameMove(int rotation, int frameMove) {
 }
 
 AnyTableFigures PrepareAnyTables() { return TheTables().Figures; }
+
+double PrepareOptimalTables() { return TheOptimalTables().BuildMs; }
+
+AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<bool>* stop,
+                              const AnySolveProgress* progress) {
+    AnySolveResult result;
+    for (std::int8_t c : start)
+        if (c < 0 || c >= FaceCount) return result;
+    if (Solves(start, {})) return {AnyOutcome::AlreadySolved, {}, 0, 0};
+    const Tables& t = TheTables();
+    Colours frame{};
+    if (!FrameColours(start, 0, frame) || !IsReachable(frame, t)) return result;
+    std::array<AxisCoordinates, 3> coordinates{};
+    for (int axis = 0; axis < 3; ++axis) {
+        Colours seen{};
+        FrameColours(start, Frame().RotationForAxis[axis], seen);
+        coordinates[axis] = {t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(seen))],
+                             t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(seen))],
+                             t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(seen))]};
+        if (coordinates[axis].Twist < 0 || coordinates[axis].Flip < 0 ||
+            coordinates[axis].Slice < 0)
+            return result;
+    }
+    Optimal search(frame, coordinates, stop);
+    std::vector<int> frameMoves;
+    const bool found = search.Run(progress, frameMoves);
+    result.Nodes = search.Nodes();
+    if (!found) return {AnyOutcome::Stopped, {}, result.Nodes, 0};
+    int rotation = 0;
+    for (int m : frameMoves) {
+        const ConvertedMove c = ConvertFrameMove(rotation, m);
+        result.Moves.push_back(c.Code);
+        rotation = c.NextRotation;
+    }
+    if (!Solves(start, result.Moves)) return {AnyOutcome::NotSolvable, {}, result.Nodes, 0};
+    result.Outcome = AnyOutcome::Found;
+    return result;
+}
 
 void SetAnyTableCacheFile(const std::string& path) { CacheFile() = path; }
 

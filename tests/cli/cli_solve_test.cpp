@@ -235,5 +235,18 @@ TEST(CliSolveAny, ColoursNoCubeCanShowAndBadBudgetsAreRefused) {
     }
 }
 
+TEST(CliSolveAny, OptimalGivesTheShortestLength) {
+    const auto r = Cli({"solve", "--any", "--optimal", "--moves", "3,16,7,10,12,5,0"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), ','), 6) << r.Out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"solve", "--optimal"},
+          {"solve", "--any", "--optimal", "--budget", "5"}}) {
+        const auto bad = Cli(args);
+        EXPECT_EQ(bad.Status, 2);
+        EXPECT_NE(bad.Err.find("--optimal"), std::string::npos) << bad.Err;
+    }
+}
+
 } // namespace
 } // namespace tesseron
