@@ -135,9 +135,9 @@ std::string JoinCodes(const std::vector<int>& moves) {
 
 int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
     // The tables are built apart, so that --stats can tell their cost from the search's.
-    const AnyTableFigures tables = PrepareAnyTables();
+    AnyTableFigures tables = PrepareAnyTables();
+    if (options.Optimal) tables.BuildMs += PrepareOptimalTables();
     const auto started = std::chrono::steady_clock::now();
-    if (options.Optimal) PrepareOptimalTables();
     const AnySolveResult result = options.Optimal
                                       ? SolveOptimally(colours)
                                       : SolveAnyPosition(colours, {options.BudgetMs.value_or(100)});

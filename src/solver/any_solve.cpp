@@ -985,9 +985,12 @@ AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<boo
             coordinates[axis].Slice < 0)
             return result;
     }
+    const auto started = Clock::now();
     Optimal search(frame, coordinates, stop);
     std::vector<int> frameMoves;
     const bool found = search.Run(progress, frameMoves);
+    result.FirstSolutionMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     result.Nodes = search.Nodes();
     if (!found) return {AnyOutcome::Stopped, {}, result.Nodes, 0};
     int rotation = 0;

@@ -36,7 +36,8 @@ struct AnySolveResult {
     AnyOutcome Outcome = AnyOutcome::NotSolvable;
     std::vector<int> Moves; // move codes 0..17, first move first, when Found
     std::uint64_t Nodes = 0;
-    double FirstSolutionMs = 0; // time to the first solution, tables ready
+    double FirstSolutionMs = 0; // time to the first (for SolveOptimally the only) solution,
+                                // tables ready
 };
 
 struct AnySolveOptions {
