@@ -331,6 +331,33 @@ int PermOfColours(const Colours& c, Group g) {
     return RankOf(perm, g.Size);
 }
 
+// Split: the layer positions holding the top face's edges, as a bit mask over LayerPositions.
+bool IsTopEdge(int cubie) {
+    return FaceOf(FaceletsOf(cubie)[0]) == 1 || FaceOf(FaceletsOf(cubie)[1]) == 1;
+}
+int EncodeSplit(const Markers& m) {
+    int raw = 0;
+    for (int i = 0; i < 8; ++i)
+        if (m[FaceletsOf(Cubies().LayerPositions[i])[0]]) raw |= 1 << i;
+    return raw;
+}
+Markers DecodeSplit(int raw) {
+    Markers m{};
+    for (int i = 0; i < 8; ++i)
+        if (raw >> i & 1)
+            for (int k = 0; k < 2; ++k) m[FaceletsOf(Cubies().LayerPositions[i])[k]] = 1;
+    return m;
+}
+Markers SplitMarkers(const Colours& c) {
+    Markers m{};
+    for (int i = 0; i < 8; ++i) {
+        const auto& f = FaceletsOf(Cubies().LayerPositions[i]);
+        const bool top = c[f[0]] == 1 || c[f[1]] == 1;
+        for (int k = 0; k < 2; ++k) m[f[k]] = top;
+    }
+    return m;
+}
+
 // --- Move tables and distance tables ---
 
 // A phase-two move: a frame move once (cost one) or twice (a half turn, cost two).
@@ -406,9 +433,27 @@ std::vector<std::uint8_t> Distances(const Coordinate& a, const Coordinate& b,
 struct Tables {
     Coordinate Twist, Flip, Slice;               // under the 18 frame moves
     Coordinate CornerPerm, LayerPerm, SlicePerm; // under the phase-two steps
-    std::vector<std::uint8_t> TwistSlice, FlipSlice, CornerSlice, LayerSlice;
+    // Which four of the eight layer positions hold the top layer's edges, also a function of
+    // LayerPerm (SplitOfLayer); with the corners it ties them to the edges.
+    Coordinate Split;
+    std::vector<std::uint8_t> TwistSlice, FlipSlice, CornerSlice, LayerSlice, CornerSplit;
+    std::vector<std::uint8_t> SplitOfLayer;
     AnyTableFigures Figures;
 };
+
+void FillSplitOfLayer(Tables& t) {
+    t.SplitOfLayer.assign(static_cast<std::size_t>(t.LayerPerm.Size), 0);
+    for (int raw = 0; raw < 40320; ++raw) {
+        const int dense = t.LayerPerm.DenseOfRaw[raw];
+        if (dense < 0) continue;
+        int perm[8];
+        PermOf(raw, 8, perm);
+        int split = 0;
+        for (int i = 0; i < 8; ++i)
+            if (IsTopEdge(Cubies().LayerPositions[perm[i]])) split |= 1 << i;
+        t.SplitOfLayer[dense] = static_cast<std::uint8_t>(std::max(0, t.Split.DenseOfRaw[split]));
+    }
+}
 
 std::unique_ptr<Tables> BuildTables() {
     const auto started = Clock::now();
@@ -436,17 +481,21 @@ std::unique_ptr<Tables> BuildTables() {
     t->CornerPerm = permCoordinate(Corners(), 40320);
     t->LayerPerm = permCoordinate(LayerEdges(), 40320);
     t->SlicePerm = permCoordinate(SliceEdges(), 24);
+    t->Split = Discover(256, EncodeSplit(SplitMarkers(solved)), steps, EncodeSplit, DecodeSplit);
     const std::vector<int> unitCosts(FrameMoveCount, 1);
     t->TwistSlice = Distances(t->Twist, t->Slice, unitCosts);
     t->FlipSlice = Distances(t->Flip, t->Slice, unitCosts);
     t->CornerSlice = Distances(t->CornerPerm, t->SlicePerm, stepCosts);
     t->LayerSlice = Distances(t->LayerPerm, t->SlicePerm, stepCosts);
+    t->CornerSplit = Distances(t->CornerPerm, t->Split, stepCosts);
+    FillSplitOfLayer(*t);
 
     std::size_t bytes = 0;
     for (const Coordinate* c :
-         {&t->Twist, &t->Flip, &t->Slice, &t->CornerPerm, &t->LayerPerm, &t->SlicePerm})
+         {&t->Twist, &t->Flip, &t->Slice, &t->CornerPerm, &t->LayerPerm, &t->SlicePerm, &t->Split})
         bytes += c->DenseOfRaw.size() * sizeof(int) + c->Next.size() * sizeof(std::uint16_t);
-    for (const auto* d : {&t->TwistSlice, &t->FlipSlice, &t->CornerSlice, &t->LayerSlice})
+    for (const auto* d : {&t->TwistSlice, &t->FlipSlice, &t->CornerSlice, &t->LayerSlice,
+                          &t->CornerSplit, &t->SplitOfLayer})
         bytes += d->size();
     t->Figures.Bytes = bytes;
     t->Figures.BuildMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
@@ -460,7 +509,7 @@ std::unique_ptr<Tables> BuildTables() {
 // that does not read back exactly is corrupt, and the tables are built afresh.
 
 constexpr char CacheMagic[8] = {'T', 'S', 'N', 'A', 'N', 'Y', 'T', 'B'};
-constexpr std::uint32_t CacheVersion = 1;
+constexpr std::uint32_t CacheVersion = 2;
 
 std::uint64_t Checksum(std::string_view bytes) {
     std::uint64_t h = 0xcbf29ce484222325ULL; // FNV-1a
@@ -509,6 +558,7 @@ constexpr CoordinateShape CoordinateShapes[] = {
     {&Tables::Twist, 6561, FrameMoveCount},       {&Tables::Flip, 4096, FrameMoveCount},
     {&Tables::Slice, 4096, FrameMoveCount},       {&Tables::CornerPerm, 40320, Phase2StepCount},
     {&Tables::LayerPerm, 40320, Phase2StepCount}, {&Tables::SlicePerm, 24, Phase2StepCount},
+    {&Tables::Split, 256, Phase2StepCount},
 };
 struct DistanceShape {
     std::vector<std::uint8_t> Tables::*Member;
@@ -520,6 +570,7 @@ constexpr DistanceShape DistanceShapes[] = {
     {&Tables::FlipSlice, &Tables::Flip, &Tables::Slice},
     {&Tables::CornerSlice, &Tables::CornerPerm, &Tables::SlicePerm},
     {&Tables::LayerSlice, &Tables::LayerPerm, &Tables::SlicePerm},
+    {&Tables::CornerSplit, &Tables::CornerPerm, &Tables::Split},
 };
 
 std::string CacheBytes(const Tables& t) {
@@ -571,6 +622,7 @@ std::unique_ptr<Tables> TablesFromCache(std::string_view file) {
                           static_cast<std::uint64_t>(((*t).*d.A).Size) * ((*t).*d.B).Size))
             return nullptr;
     if (!in.AtEnd()) return nullptr;
+    FillSplitOfLayer(*t);
     t->Figures.Bytes = CacheBytes(*t).size();
     return t;
 }
@@ -728,7 +780,8 @@ class TwoPhase {
 
     int Phase2Bound(int cp, int lp, int sp) const {
         const int n = t_.SlicePerm.Size;
-        return std::max(t_.CornerSlice[cp * n + sp], t_.LayerSlice[lp * n + sp]);
+        return std::max({t_.CornerSlice[cp * n + sp], t_.LayerSlice[lp * n + sp],
+                         t_.CornerSplit[cp * t_.Split.Size + t_.SplitOfLayer[lp]]});
     }
 
     bool Phase2(int cp, int lp, int sp, int left) {
