@@ -1,6 +1,7 @@
 // tesseron-cli solve: the program's solution search on a given position. Plain C++ without Qt:
 // it needs no display and starts no QGuiApplication.
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -11,12 +12,14 @@
 #include "model/facelet.h"
 #include "model/moves.h"
 #include "model/notation.h"
+#include "solver/any_solve.h"
 #include "solver/search.h"
 
 namespace tesseron::cli {
 
 const char* const SolveUsage =
-    "Usage: tesseron-cli solve [--from COLOURS] [--moves CODES] [--stats]\n"
+    "Usage: tesseron-cli solve [--from COLOURS] [--moves CODES] [--any [--budget MS | --optimal]] "
+    "[--stats]\n"
     "\n"
     "Finds the shortest sequence of up to six turns that solves the cube (the solved cube, or\n"
     "COLOURS, after CODES) and prints its move codes separated by commas; of several, the first\n"
@@ -24,17 +27,32 @@ const char* const SolveUsage =
     "solved cube, and \"Solution can not be found!\" with exit status 1 when no sequence of up\n"
     "to six turns solves it.\n"
     "\n"
+    "With --any it solves any position at once: a near-optimal sequence, counting each of the\n"
+    "18 slice turns as one, improved for MS milliseconds (100 unless given). Colours no real\n"
+    "cube can show give \"Solution can not be found!\" with exit status 1. With --optimal as\n"
+    "well it finds a shortest sequence in that count instead, which can take long beyond some\n"
+    "14 turns.\n"
+    "\n"
     "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas\n"
     "  --moves CODES   move codes 0..17 applied at once, separated by commas\n"
-    "  --stats         report the candidates tested and the search time on stderr\n"
+    "  --any           solve any position, near-optimal\n"
+    "  --budget MS     with --any: milliseconds to improve the first solution (0..60000)\n"
+    "  --optimal       with --any: a provably shortest solution\n"
+    "  --stats         report the candidates tested and the search time on stderr; with --any\n"
+    "                  the length, the time and the nodes\n"
     "  --help          show this text\n";
 
 namespace {
+
+constexpr int MaxBudgetMs = 60000;
 
 struct SolveOptions {
     std::optional<ColourLine> From;
     std::vector<int> Moves;
     bool Stats = false;
+    bool Any = false;
+    std::optional<int> BudgetMs;
+    bool Optimal = false;
 };
 
 // The value of "--name VALUE" or "--name=VALUE" at args[i]; nullopt when args[i] is another
@@ -64,6 +82,14 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
             o.Stats = true;
             continue;
         }
+        if (a == "--any") {
+            o.Any = true;
+            continue;
+        }
+        if (a == "--optimal") {
+            o.Optimal = true;
+            continue;
+        }
         bool missing = false;
         if (const auto from = OptionValue(args, i, "--from", missing)) {
             if (missing) return UsageError("solve: --from needs a colour line");
@@ -76,12 +102,25 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
             const auto codes = ParseMoveCodes(*moves, &error);
             if (!codes) return UsageError("solve: " + error.Message);
             o.Moves.insert(o.Moves.end(), codes->begin(), codes->end());
+        } else if (const auto budget = OptionValue(args, i, "--budget", missing)) {
+            if (missing) return UsageError("solve: --budget needs milliseconds");
+            int ms = -1;
+            const auto [end, ec] =
+                std::from_chars(budget->data(), budget->data() + budget->size(), ms);
+            if (ec != std::errc() || end != budget->data() + budget->size() || ms < 0 ||
+                ms > MaxBudgetMs)
+                return UsageError("solve: --budget takes milliseconds 0.." +
+                                  std::to_string(MaxBudgetMs) + ", not '" + *budget + "'");
+            o.BudgetMs = ms;
         } else if (a.size() > 1 && a[0] == '-') {
             return UsageError("solve: unknown option '" + a + "'");
         } else {
             return UsageError("solve: unexpected argument '" + a + "'");
         }
     }
+    if (o.BudgetMs && !o.Any) return UsageError("solve: --budget goes with --any");
+    if (o.Optimal && !o.Any) return UsageError("solve: --optimal goes with --any");
+    if (o.Optimal && o.BudgetMs) return UsageError("solve: --optimal takes no --budget");
     return 0;
 }
 
@@ -92,6 +131,33 @@ std::string JoinCodes(const std::vector<int>& moves) {
         out += std::to_string(moves[i]);
     }
     return out;
+}
+
+int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
+    // The tables are built apart, so that --stats can tell their cost from the search's.
+    AnyTableFigures tables = PrepareAnyTables();
+    if (options.Optimal) tables.BuildMs += PrepareOptimalTables();
+    const auto started = std::chrono::steady_clock::now();
+    const AnySolveResult result = options.Optimal
+                                      ? SolveOptimally(colours)
+                                      : SolveAnyPosition(colours, {options.BudgetMs.value_or(100)});
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - started;
+    if (options.Stats)
+        std::fprintf(stderr,
+                     "tesseron-cli: length %zu, %.3f ms (first solution %.3f ms), %llu nodes; "
+                     "tables %.1f MB built in %.0f ms\n",
+                     result.Moves.size(), took.count(), result.FirstSolutionMs,
+                     static_cast<unsigned long long>(result.Nodes), tables.Bytes / 1e6,
+                     tables.BuildMs);
+    switch (result.Outcome) {
+    case AnyOutcome::AlreadySolved: return 0;
+    case AnyOutcome::Found: std::printf("%s\n", JoinCodes(result.Moves).c_str()); return 0;
+    case AnyOutcome::NotSolvable:
+    case AnyOutcome::Stopped: break; // nothing here asks the search to stop
+    }
+    std::printf("Solution can not be found!\n");
+    return ExitFailure;
 }
 
 } // namespace
@@ -109,6 +175,8 @@ int RunSolve(const std::vector<std::string>& args) {
     BuildSolved(cube);
     if (options.From) SetColours(cube, *options.From);
     for (int code : options.Moves) ApplyMove(cube, code);
+
+    if (options.Any) return RunSolveAny(ColoursOf(cube), options);
 
     const auto started = std::chrono::steady_clock::now();
     const SearchResult result = FindSolution(ColoursOf(cube));

@@ -8,12 +8,14 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "base/program_folder.h"
 #include "model/random.h"
 #include "qt/command_line.h"
 #include "qt/cube_view.h"
 #include "qt/icons.h"
 #include "qt/main_window.h"
 #include "qt/single_instance.h"
+#include "solver/any_solve.h"
 
 #ifndef TESSERON_SHIPPED_FROM_PROGRAM
 #error "TESSERON_SHIPPED_FROM_PROGRAM must name the installed data folder, from the program's"
@@ -31,6 +33,16 @@ tesseron::UserFolders PlatformUserFolders() {
             folder(QStandardPaths::GenericDataLocation)};
 }
 
+// The solver's tables are kept between runs in the user's cache folder (XDG_CACHE_HOME or its
+// default). Only named here: the folder is made when the tables are first written, so that a
+// start that never solves writes nothing.
+void ChooseTableCache() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty()) return;
+    tesseron::SetAnyTableCacheFile(
+        (base + "/" + tesseron::InstalledFolderName + "/any-solve-tables.bin").toStdString());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +58,7 @@ int main(int argc, char** argv) {
     const tesseron::FileFoldersState folders = tesseron::ChooseFileFolders(
         programFolder, TESSERON_SHIPPED_FROM_PROGRAM, PlatformUserFolders());
     tesseron::InitialiseState(programFolder, tesseron::ClockSeed(), folders);
+    ChooseTableCache();
 
     // Without its socket this copy still runs; it only cannot be found by the next one.
     tesseron::SingleInstance instance(tesseron::SingleInstanceName());

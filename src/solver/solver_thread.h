@@ -32,12 +32,19 @@ class SolverThread {
     // Starts a search of the given colours; false (and nothing started) when a search still
     // runs or no thread can be made.
     bool Start(const ColourSnapshot& colours, Callbacks callbacks);
+    // The same with the search that solves any position (solver/any_solve.h), improving its
+    // first solution for budgetMs. LengthStarted tells each shorter solution's length; Done
+    // gets Found, AlreadySolved, Stopped, or NotFound for colours no cube can show. A stop
+    // after the first solution still ends with the best one found.
+    bool StartAny(const ColourSnapshot& colours, int budgetMs, Callbacks callbacks);
     // Asks the running search to end; returns at once.
     void Stop();
     // Returns once the worker has ended (at once when none was started).
     void Wait();
 
   private:
+    bool Launch(std::function<void()> work);
+
     std::thread thread_;
     std::atomic<bool> stop_{false};
 };

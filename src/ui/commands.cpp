@@ -27,7 +27,7 @@ bool NoConstructMode() { return Construct.ConstructMode == 0; }
 // The numbers of the menus, the toolbar, the construct pop-up and the OK command.
 bool IsCommand(int command) {
     return command == CommandOk || (command >= CommandAbout && command <= CommandMacroLast) ||
-           (command >= CommandFaceMarkers && command <= CommandReverse) ||
+           (command >= CommandFaceMarkers && command <= CommandHint) ||
            (command >= CommandPlace && command <= CommandRotateCubie);
 }
 
@@ -59,7 +59,9 @@ bool CommandAllowed(int command) {
     case CommandResetView: return true;
     case CommandSaveReplay: return NoScramble() && NoPlayback() && NoConstructMode();
     case CommandLoadReplay: return NoScramble() && NoPlayback();
-    case CommandFind: return NoConstructMode() && NoPlayback() && NoScramble() && NoAnimation();
+    case CommandFind:
+    case CommandSolveAny:
+    case CommandHint: return NoConstructMode() && NoPlayback() && NoScramble() && NoAnimation();
     case CommandReverse: return MoveHistory.HistoryPosition == MoveHistory.HistoryLength;
     case CommandConstruct: return NoScramble() && NoPlayback() && NoAnimation();
     // Allowed in construct mode, which it does not leave, and while a turn animates: the running
@@ -92,6 +94,14 @@ bool DispatchCommand(int command) {
     case CommandFind:
         RunFind();
         RepaintWholeWindow();
+        break;
+    case CommandSolveAny:
+        RunSolveAny();
+        RepaintWholeWindow();
+        break;
+    case CommandHint:
+        MakeHintTurn();
+        InvalidateCubeExtent();
         break;
     case CommandReverse:
         ReverseHistory();

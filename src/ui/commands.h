@@ -25,6 +25,8 @@ enum Command : int {
     CommandConstruct = 6104,
     CommandFind = 6105,
     CommandReverse = 6106,
+    CommandSolveAny = 6107,
+    CommandHint = 6108,
     CommandPlace = 6200,
     CommandDelete = 6201,
     CommandRotateCubie = 6202,

@@ -30,6 +30,8 @@ constexpr std::array FileItems = {
 
 constexpr std::array SolutionItems = {
     Item("Find (brute-force)", 'F', CommandFind),
+    Item("Solve any position", 'S', CommandSolveAny),
+    Item("Hint", 'H', CommandHint),
     Item("Reverse", 'R', CommandReverse),
     Item("Clear", 'C', CommandClearHistory),
 };

@@ -1,4 +1,4 @@
-// Sections: the search behind the dialog; its outcomes; Reverse.
+// Sections: the search behind the dialog; its outcomes; the hint; Reverse.
 
 #include "ui/solution.h"
 
@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "animation/playback.h"
+#include "animation/turn.h"
 #include "base/platform.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
 #include "render/painter.h"
+#include "solver/any_solve.h"
 #include "solver/solver_thread.h"
 
 namespace tesseron {
@@ -28,6 +31,10 @@ struct FindState {
 
 FindState Find;
 SolverThread Worker;
+
+// Behind the dialog the search may improve its answer a while; a hint must come at once.
+constexpr int SolveAnyBudgetMs = 500;
+constexpr int HintBudgetMs = 20;
 
 std::string StatusOf(int length) {
     char text[32];
@@ -71,18 +78,22 @@ void Finish(unsigned search, const SearchResult& result) {
 
 // --- The search behind the dialog ---
 
-void RunFind() {
+namespace {
+
+// Find and Solve any position share the dialog; only the search and its progress differ.
+void RunSearchDialog(bool anyPosition) {
     // What undo took back can no longer be redone, whatever the outcome.
     CutRedoPart();
     const unsigned search = ++Find.Search;
     Platform& platform = ThePlatform();
     SolverThread::Callbacks callbacks;
-    // Both run on the worker thread; they only post to the user-interface thread.
-    callbacks.LengthStarted = [&platform, search](int length) {
-        platform.PostToUserInterface([search, length] {
+    // All run on the worker thread; they only post to the user-interface thread. For Solve any
+    // position the length is that of each shorter solution found, and the bar stays.
+    callbacks.LengthStarted = [&platform, search, anyPosition](int length) {
+        platform.PostToUserInterface([search, length, anyPosition] {
             if (search != Find.Search || Find.Stage != FindStage::Searching) return;
             ThePlatform().ShowSolutionStatus(StatusOf(length));
-            ThePlatform().ShowSolutionPosition(0);
+            if (!anyPosition) ThePlatform().ShowSolutionPosition(0);
         });
     };
     callbacks.FirstMove = [&platform, search](int move) {
@@ -95,7 +106,11 @@ void RunFind() {
         platform.PostToUserInterface([search, result] { Finish(search, result); });
     };
     // The worker gets a copy; the live cube is not touched until the result is handled.
-    if (!Worker.Start(ColoursOf(Facelets), std::move(callbacks))) return;
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const bool started = anyPosition
+                             ? Worker.StartAny(colours, SolveAnyBudgetMs, std::move(callbacks))
+                             : Worker.Start(colours, std::move(callbacks));
+    if (!started) return;
     Find.Stage = FindStage::Searching;
     Painter.SearchRunning = 1;
     platform.RunSolutionDialog();
@@ -104,6 +119,29 @@ void RunFind() {
     Worker.Wait();
     Find.Stage = FindStage::Idle;
     Painter.SearchRunning = 0;
+}
+
+} // namespace
+
+void RunFind() { RunSearchDialog(false); }
+
+void RunSolveAny() { RunSearchDialog(true); }
+
+void MakeHintTurn() {
+    const AnySolveResult result = SolveAnyPosition(ColoursOf(Facelets), {HintBudgetMs});
+    switch (result.Outcome) {
+    case AnyOutcome::Found:
+        // As a turn by hand: animated at the set speed and recorded in the history.
+        ClearInstantTurns();
+        StartTurn(result.Moves.front());
+        RecordMove();
+        break;
+    case AnyOutcome::NotSolvable:
+        ThePlatform().ShowMessage("Solution can not be found!", "Message:");
+        break;
+    case AnyOutcome::AlreadySolved:
+    case AnyOutcome::Stopped: break;
+    }
 }
 
 void CancelFind() {

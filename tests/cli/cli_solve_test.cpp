@@ -178,3 +178,75 @@ TEST(CliSolve, HelpGoesToStdout) {
 
 } // namespace
 } // namespace tesseron
+
+namespace tesseron {
+namespace {
+
+TEST(CliSolveAny, SolvesADeepScrambleWhichTheTurnCommandConfirms) {
+    const std::string scramble = CodesText(Scramble40());
+    const std::string from = FormatColourLine(CubeAfter(Scramble40()));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"solve", "--any", "--moves", scramble},
+          {"solve", "--any", "--budget", "0", "--from", from},
+          {"solve", "--budget=5", "--any", "--from=" + from}}) {
+        const auto r = Cli(args);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        ASSERT_TRUE(std::regex_match(r.Out, std::regex("([0-9]|1[0-7])(,([0-9]|1[0-7]))*\n")))
+            << r.Out;
+        // Solved as IsSolved has it: the middle slices may leave the cube turned as a whole.
+        const auto turned = Cli({"turn", "--from", from, r.Out.substr(0, r.Out.size() - 1)});
+        const auto colours = ParseColourLine(turned.Out.substr(0, turned.Out.size() - 1));
+        ASSERT_TRUE(colours) << turned.Out;
+        FaceletArray cube;
+        BuildSolved(cube);
+        SetColours(cube, *colours);
+        EXPECT_EQ(IsSolved(cube), 1) << turned.Out;
+    }
+}
+
+TEST(CliSolveAny, SolvedPrintsNothingAndStatsTellLengthTimeAndNodes) {
+    EXPECT_EQ(Cli({"solve", "--any", "--moves", "0,2,4"}).Out, "");
+    const auto r = Cli({"solve", "--any", "--stats", "--moves", "3,16"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), ','), 1) << r.Out;
+    EXPECT_TRUE(std::regex_match(r.Err, std::regex("tesseron-cli: length 2, [0-9.]+ ms \\(first "
+                                                   "solution [0-9.]+ ms\\), [0-9]+ nodes; "
+                                                   "tables [0-9.]+ MB built in [0-9]+ ms\n")))
+        << r.Err;
+}
+
+TEST(CliSolveAny, ColoursNoCubeCanShowAndBadBudgetsAreRefused) {
+    FaceletArray twisted = CubeAfter({0, 7});
+    std::swap(twisted.Records[11].Colour, twisted.Records[2].Colour);
+    const auto r = Cli({"solve", "--any", "--from", FormatColourLine(twisted)});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Out, "Solution can not be found!\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"solve", "--any", "--budget", "-1"},
+          {"solve", "--any", "--budget", "ten"},
+          {"solve", "--any", "--budget", "60001"},
+          {"solve", "--any", "--budget"},
+          {"solve", "--budget", "10"}}) {
+        const auto bad = Cli(args);
+        EXPECT_EQ(bad.Status, 2) << args.back();
+        EXPECT_EQ(bad.Out, "");
+        EXPECT_NE(bad.Err.find("--budget"), std::string::npos) << bad.Err;
+    }
+}
+
+TEST(CliSolveAny, OptimalGivesTheShortestLength) {
+    const auto r = Cli({"solve", "--any", "--optimal", "--moves", "3,16,7,10,12,5,0"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), ','), 6) << r.Out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"solve", "--optimal"},
+          {"solve", "--any", "--optimal", "--budget", "5"}}) {
+        const auto bad = Cli(args);
+        EXPECT_EQ(bad.Status, 2);
+        EXPECT_NE(bad.Err.find("--optimal"), std::string::npos) << bad.Err;
+    }
+}
+
+} // namespace
+} // namespace tesseron

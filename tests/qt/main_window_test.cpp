@@ -198,6 +198,8 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrderThenUndoAndRedo) {
         "&Cube/",
         "&Cube>&Solution/",
         "&Cube>&Solution>&Find (brute-force)=6105",
+        "&Cube>&Solution>&Solve any position=6107",
+        "&Cube>&Solution>&Hint=6108",
         "&Cube>&Solution>&Reverse=6106",
         "&Cube>&Solution>&Clear=6010",
         "&Cube>&Construct=6104 [x]",

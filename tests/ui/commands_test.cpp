@@ -69,6 +69,8 @@ TEST_F(Commands, GuardTable) {
         {CommandLoadReplay,    "YY--YYY"},
         {CommandExit,          "YYYYYYY"},
         {CommandFind,          "Y----YY"},
+        {CommandSolveAny,      "Y----YY"},
+        {CommandHint,          "Y----YY"},
         {CommandReverse,       "-----Y-"},
         {CommandClearHistory,  "YYYYYYY"},
         {CommandConstruct,     "Y---YYY"},
@@ -120,13 +122,14 @@ TEST_F(Commands, RefusedCommandsChangeNothingAndUnknownOnesArePassedOn) {
     Scramble.ScrambleRemaining = 2;
     const FaceletArray cube = Facelets;
     const MoveHistoryState history = MoveHistory;
-    for (int command : {CommandReset, CommandRandom, CommandUndo, CommandFind})
+    for (int command :
+         {CommandReset, CommandRandom, CommandUndo, CommandFind, CommandSolveAny, CommandHint})
         EXPECT_TRUE(DispatchCommand(command)) << command;
     EXPECT_EQ(Facelets, cube);
     EXPECT_EQ(MoveHistory, history);
     EXPECT_EQ(Scramble.ScrambleRemaining, 2);
     EXPECT_TRUE(platform.Invalidated.empty());
-    for (int command : {0, 2, 6027, 6099, 6107, 6199, 6203, -1})
+    for (int command : {0, 2, 6027, 6099, 6109, 6199, 6203, -1})
         EXPECT_FALSE(DispatchCommand(command)) << command;
 }
 

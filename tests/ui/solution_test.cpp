@@ -153,6 +153,79 @@ TEST_F(Find, ClearFindReverseThenUndoPlaysTheSolution) {
     EXPECT_EQ(IsSolved(), 1);
 }
 
+// Solve any position: the same dialog and outcomes as Find, for positions Find cannot reach.
+TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
+    Scramble40();
+    const ColourSnapshot scrambled = ColoursOf(Facelets);
+    DispatchCommand(CommandSolveAny);
+    EXPECT_EQ(platform.SolutionDialogs, 1);
+    EXPECT_FALSE(platform.SolutionDialogOpen);
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0],
+              (std::pair<std::string, std::string>{"Solution is found!", "Message:"}));
+    EXPECT_EQ(IsSolved(), 1);
+    const int length = MoveHistory.HistoryLength - ScrambleTurns;
+    EXPECT_GT(length, 6);
+    EXPECT_LE(length, 30);
+    EXPECT_EQ(MoveHistory.HistoryPosition, MoveHistory.HistoryLength);
+    // The status shows each shorter solution as it is found.
+    ASSERT_FALSE(platform.SolutionStatus.empty());
+    EXPECT_EQ(platform.SolutionStatus.back(), "Turns=" + std::to_string(length));
+    EXPECT_EQ(Painter.SearchRunning, 0);
+    for (int i = 0; i < length; ++i) {
+        ASSERT_TRUE(UndoStep());
+        Animation.InstantTurns = 1;
+        test::TickWithoutPaint();
+    }
+    EXPECT_EQ(ColoursOf(Facelets), scrambled);
+}
+
+TEST_F(Find, SolveAnyOnColoursNoCubeCanShowChangesNothing) {
+    Turn(4);
+    std::swap(Facelets.Records[11].Colour, Facelets.Records[2].Colour); // a twisted corner
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const MoveHistoryState history = MoveHistory;
+    DispatchCommand(CommandSolveAny);
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0],
+              (std::pair<std::string, std::string>{"Solution can not be found!", "Message:"}));
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    EXPECT_EQ(MoveHistory, history);
+
+    // A hint on it says the same and turns nothing.
+    platform.Messages.clear();
+    DispatchCommand(CommandHint);
+    EXPECT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(Animation.TurnCode, NoMove);
+}
+
+TEST_F(Find, EachHintAnimatesOneRecordedTurnTowardsSolved) {
+    for (int code : {0, 9, 14, 17}) Turn(code);
+    int hints = 0;
+    while (IsSolved() == 0 && hints < 8) {
+        const int before = MoveHistory.HistoryLength;
+        DispatchCommand(CommandHint);
+        ++hints;
+        ASSERT_NE(Animation.TurnCode, NoMove);
+        EXPECT_EQ(Animation.InstantTurns, 0); // at the set speed
+        EXPECT_EQ(MoveHistory.HistoryLength, before + 1);
+        EXPECT_EQ(MoveHistory.Entries[before + 1], Animation.TurnCode);
+        // No hint while the turn runs.
+        DispatchCommand(CommandHint);
+        EXPECT_EQ(MoveHistory.HistoryLength, before + 1);
+        while (Animation.TurnCode != NoMove) test::TickWithoutPaint();
+    }
+    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_LE(hints, 6);
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_EQ(platform.SolutionDialogs, 0);
+
+    // Solved: a hint does nothing at all.
+    DispatchCommand(CommandHint);
+    EXPECT_EQ(Animation.TurnCode, NoMove);
+    EXPECT_EQ(MoveHistory.HistoryLength, 4 + hints);
+}
+
 TEST(SolverThread, ReportsOnceAndStopsWhenAsked) {
     // A one-turn position: found, with one report of the end.
     FaceletArray cube;
@@ -182,6 +255,21 @@ TEST(SolverThread, ReportsOnceAndStopsWhenAsked) {
     worker.Wait();
     EXPECT_EQ(done.load(), 2);
     EXPECT_EQ(stopped.Outcome, SearchOutcome::Stopped);
+
+    // Solving any position: one report, a solution that solves the cube.
+    FaceletArray deep;
+    BuildSolved(deep);
+    for (int code : {3, 16, 7, 10, 12, 5, 0, 14, 9, 17}) ApplyMove(deep, code);
+    SearchResult any;
+    ASSERT_TRUE(worker.StartAny(ColoursOf(deep), 0, {nullptr, nullptr, [&](const SearchResult& r) {
+                                                         any = r;
+                                                         ++done;
+                                                     }}));
+    worker.Wait();
+    EXPECT_EQ(done.load(), 3);
+    ASSERT_EQ(any.Outcome, SearchOutcome::Found);
+    for (int code : any.Moves) ApplyMove(deep, code);
+    EXPECT_EQ(IsSolved(deep), 1);
 }
 
 } // namespace

@@ -1,0 +1,171 @@
+// Solving any position on positions from the program's own 40-turn scrambles: time to the first
+// solution, the length within a budget per position, their distributions, and the tables' size
+// and build time. Every solution is checked with ApplyMove and IsSolved before it counts.
+//
+// Usage: bench_any_solve [POSITIONS [BUDGET_MS]]   (1000 and 10 unless given)
+//        bench_any_solve --optimal [POSITIONS [TURNS...]]   (20; 10, 12, 14 and 16 unless given)
+//
+// The optimal mode solves positions of so many random turns optimally, each stopped after a
+// minute (counted apart).
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/facelet.h"
+#include "model/history.h"
+#include "model/moves.h"
+#include "model/random.h"
+#include "solver/any_solve.h"
+
+namespace {
+
+using namespace tesseron;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Resident memory of this process in MB, from the kernel's own account.
+double ResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(p * (values.size() - 1) + 0.5)];
+}
+
+bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = start[i];
+    for (int c : codes) ApplyMove(cube, c);
+    return IsSolved(cube) != 0;
+}
+
+int RunOptimal(int argc, char** argv) {
+    const int count = argc > 2 ? std::atoi(argv[2]) : 20;
+    std::vector<int> turnCounts;
+    for (int i = 3; i < argc; ++i) turnCounts.push_back(std::atoi(argv[i]));
+    if (turnCounts.empty()) turnCounts = {10, 12, 14, 16};
+    const double before = ResidentMb();
+    const AnyTableFigures tables = PrepareAnyTables();
+    const double optimalMs = PrepareOptimalTables();
+    std::printf("tables: %.0f ms (two-phase), %.0f ms (optimal), %.1f MB more resident\n",
+                tables.BuildMs, optimalMs, ResidentMb() - before);
+    SeedRandom(20261222);
+    int failures = 0;
+    for (int turns : turnCounts) {
+        std::vector<double> times;
+        std::map<int, int> histogram;
+        int stopped = 0;
+        for (int n = 0; n < count; ++n) {
+            FaceletArray cube;
+            BuildSolved(cube);
+            for (int i = 0; i < turns; ++i) ApplyMove(cube, Rand() % MoveCodeCount);
+            const ColourSnapshot start = ColoursOf(cube);
+            std::atomic<bool> stop{false};
+            std::thread watchdog([&stop] {
+                for (int i = 0; i < 600 && !stop.load(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                stop.store(true);
+            });
+            const auto started = Clock::now();
+            const AnySolveResult result = SolveOptimally(start, &stop);
+            times.push_back(MsSince(started));
+            stop.store(true);
+            watchdog.join();
+            if (result.Outcome == AnyOutcome::Stopped) {
+                ++stopped;
+                continue;
+            }
+            if (result.Outcome != AnyOutcome::Found || !Solves(start, result.Moves)) {
+                ++failures;
+                continue;
+            }
+            ++histogram[static_cast<int>(result.Moves.size())];
+        }
+        std::printf("%d turns: median %.1f ms, max %.1f ms, %d stopped after a minute; lengths:",
+                    turns, Percentile(times, 0.5), Percentile(times, 1), stopped);
+        for (const auto& [length, n] : histogram) std::printf(" %d:%d", length, n);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("resident now: %.1f MB\n", ResidentMb());
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--optimal") return RunOptimal(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int budget = argc > 2 ? std::atoi(argv[2]) : 10;
+    const double before = ResidentMb();
+    const AnyTableFigures tables = PrepareAnyTables();
+    std::printf("tables: %.1f MB counted, %.1f MB more resident, built in %.0f ms\n",
+                tables.Bytes / 1e6, ResidentMb() - before, tables.BuildMs);
+
+    SeedRandom(20261222);
+    std::vector<double> firstMs, budgetMs;
+    std::vector<int> firstLengths, lengths;
+    int failures = 0;
+    for (int n = 0; n < count; ++n) {
+        FaceletArray cube;
+        BuildSolved(cube);
+        for (int i = 0; i < ScrambleTurns; ++i) ApplyMove(cube, NextScrambleMove());
+        const ColourSnapshot start = ColoursOf(cube);
+        auto started = Clock::now();
+        const AnySolveResult first = SolveAnyPosition(start, {0});
+        firstMs.push_back(MsSince(started));
+        started = Clock::now();
+        const AnySolveResult best = SolveAnyPosition(start, {budget});
+        budgetMs.push_back(MsSince(started));
+        if (first.Outcome != AnyOutcome::Found || best.Outcome != AnyOutcome::Found ||
+            !Solves(start, first.Moves) || !Solves(start, best.Moves)) {
+            ++failures;
+            continue;
+        }
+        firstLengths.push_back(static_cast<int>(first.Moves.size()));
+        lengths.push_back(static_cast<int>(best.Moves.size()));
+    }
+    const auto mean = [](const std::vector<int>& v) {
+        double sum = 0;
+        for (int x : v) sum += x;
+        return v.empty() ? 0 : sum / v.size();
+    };
+    std::printf("%d positions, %d not solved\n", count, failures);
+    std::printf(
+        "first solution: median %.2f ms, 90%% %.2f ms, 99%% %.2f ms, max %.2f ms; "
+        "mean length %.2f\n",
+        Percentile(firstMs, 0.5), Percentile(firstMs, 0.9), Percentile(firstMs, 0.99),
+        Percentile(firstMs, 1), mean(firstLengths));
+    std::printf("budget %d ms: median %.2f ms, max %.2f ms; mean length %.2f\n", budget,
+                Percentile(budgetMs, 0.5), Percentile(budgetMs, 1), mean(lengths));
+    std::map<int, int> histogram;
+    for (int l : lengths) ++histogram[l];
+    std::printf("lengths within the budget:");
+    for (const auto& [length, n] : histogram) std::printf(" %d:%d", length, n);
+    std::printf("\n");
+    std::printf("resident now: %.1f MB\n", ResidentMb());
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,1118 @@
+#include "solver/any_solve.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/atomic_file.h"
+#include "model/moves.h"
+
+namespace tesseron {
+
+namespace {
+
+using Perm = FacePermutation;
+using Colours = ColourSnapshot;
+using Clock = std::chrono::steady_clock;
+
+// --- Facelet permutations ---
+
+Perm IdentityPerm() {
+    Perm p{};
+    for (int i = 0; i < FaceletCount; ++i) p[i] = static_cast<std::int8_t>(i);
+    return p;
+}
+
+// First a, then b.
+Perm Then(const Perm& a, const Perm& b) {
+    Perm p{};
+    for (int i = 0; i < FaceletCount; ++i) p[i] = a[b[i]];
+    return p;
+}
+
+template <typename T>
+std::array<T, FaceletCount> Apply(const std::array<T, FaceletCount>& from, const Perm& source) {
+    std::array<T, FaceletCount> to{};
+    for (int i = 0; i < FaceletCount; ++i) to[i] = from[source[i]];
+    return to;
+}
+
+Perm CodeSource(int code) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = static_cast<std::int8_t>(i);
+    ApplyMove(cube, code);
+    return ColoursOf(cube);
+}
+
+Perm CodesSource(std::initializer_list<int> codes) {
+    Perm p = IdentityPerm();
+    for (int c : codes) p = Then(p, CodeSource(c));
+    return p;
+}
+
+int AxisOf(int frameMove) { return frameMove / 6; }
+int TypeOf(int frameMove) { return frameMove % 6 / 2; }
+int SenseOf(int frameMove) { return frameMove % 2; }
+
+struct FrameTables {
+    std::array<Perm, FrameMoveCount> Moves{};
+    std::array<Perm, RotationCount> Rotations{};
+    std::array<std::array<ConvertedMove, FrameMoveCount>, RotationCount> Converted{};
+    int RotationForAxis[3] = {0, 0, 0}; // turns that axis into the frame's y axis
+};
+
+FrameTables BuildFrameTables() {
+    FrameTables t;
+    for (int a = 0; a < 3; ++a) {
+        const int first = 6 * a, second = 6 * a + 4; // codes of the two outer slices
+        t.Moves[6 * a + 0] = CodeSource(first);
+        t.Moves[6 * a + 1] = CodeSource(first + 1);
+        t.Moves[6 * a + 2] = CodeSource(second);
+        t.Moves[6 * a + 3] = CodeSource(second + 1);
+        t.Moves[6 * a + 4] = CodesSource({first, second});
+        t.Moves[6 * a + 5] = CodesSource({first + 1, second + 1});
+    }
+    // The 24 rotations: closure of the three quarter rotations (all slices of an axis).
+    const Perm base[3] = {CodesSource({0, 2, 4}), CodesSource({6, 8, 10}),
+                          CodesSource({12, 14, 16})};
+    int count = 0;
+    t.Rotations[count++] = IdentityPerm();
+    for (int next = 0; next < count; ++next)
+        for (const Perm& b : base) {
+            const Perm r = Then(t.Rotations[next], b);
+            if (std::find(t.Rotations.begin(), t.Rotations.begin() + count, r) ==
+                t.Rotations.begin() + count)
+                t.Rotations[count++] = r;
+        }
+    const auto indexOf = [&](const Perm& r) {
+        return static_cast<int>(std::find(t.Rotations.begin(), t.Rotations.end(), r) -
+                                t.Rotations.begin());
+    };
+    // A rotation about z carries the x axis onto y, one about x carries z onto y.
+    t.RotationForAxis[1] = indexOf(base[2]);
+    t.RotationForAxis[2] = indexOf(base[1]);
+    std::array<Perm, MoveCodeCount> codes{};
+    for (int c = 0; c < MoveCodeCount; ++c) codes[c] = CodeSource(c);
+    // csource[next[i]] == rotation[msource[i]]: next(cube after c) is rotation(cube) after m.
+    for (int r = 0; r < RotationCount; ++r)
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            Perm wanted{};
+            for (int i = 0; i < FaceletCount; ++i) wanted[i] = t.Rotations[r][t.Moves[m][i]];
+            for (int c = 0; c < MoveCodeCount; ++c)
+                for (int n = 0; n < RotationCount; ++n) {
+                    bool same = true;
+                    for (int i = 0; i < FaceletCount && same; ++i)
+                        same = codes[c][t.Rotations[n][i]] == wanted[i];
+                    if (same) t.Converted[r][m] = {c, n};
+                }
+        }
+    return t;
+}
+
+const FrameTables& Frame() {
+    static const FrameTables tables = BuildFrameTables();
+    return tables;
+}
+
+// --- Cubies (frame colours: face f's colour is f, centres at home) ---
+
+const std::array<std::int8_t, 3>& FaceletsOf(int position) { return CubieFaceletTable[position]; }
+int FacesOfCubie(int cubie) { return cubie < CornerCount ? 3 : 2; }
+
+bool IsYColour(int colour) { return colour == 1 || colour == 4; }
+
+struct CubieTables {
+    std::array<std::int8_t, 64> ByColourMask{}; // -1: no cubie has these colours
+    std::array<std::int8_t, FaceletCount> PositionOf{};
+    std::array<std::int8_t, 4> SlicePositions{}; // edges between the y faces
+    std::array<std::int8_t, 8> LayerPositions{}; // edges on the y faces
+    std::array<std::int8_t, CubieCount> IndexInGroup{};
+    std::array<std::int8_t, 12> GoodFacelet{}; // per edge position: where an unflipped edge marks
+};
+
+CubieTables BuildCubieTables() {
+    CubieTables t;
+    t.ByColourMask.fill(-1);
+    t.PositionOf.fill(-1);
+    int slice = 0, layer = 0;
+    for (int q = 0; q < CubieCount; ++q) {
+        int mask = 0;
+        bool onY = false;
+        for (int k = 0; k < FacesOfCubie(q); ++k) {
+            const int f = FaceletsOf(q)[k];
+            mask |= 1 << FaceOf(f);
+            onY = onY || IsYColour(FaceOf(f));
+            t.PositionOf[f] = static_cast<std::int8_t>(q);
+        }
+        t.ByColourMask[mask] = static_cast<std::int8_t>(q);
+        if (q < CornerCount) {
+            t.IndexInGroup[q] = static_cast<std::int8_t>(q);
+            continue;
+        }
+        const int e = q - CornerCount;
+        if (onY) {
+            t.IndexInGroup[q] = static_cast<std::int8_t>(layer);
+            t.LayerPositions[layer++] = static_cast<std::int8_t>(q);
+        } else {
+            t.IndexInGroup[q] = static_cast<std::int8_t>(slice);
+            t.SlicePositions[slice++] = static_cast<std::int8_t>(q);
+        }
+        for (int k = 0; k < 2; ++k) {
+            const int face = FaceOf(FaceletsOf(q)[k]);
+            if (onY ? IsYColour(face) : face == 2 || face == 3)
+                t.GoodFacelet[e] = static_cast<std::int8_t>(k);
+        }
+    }
+    return t;
+}
+
+const CubieTables& Cubies() {
+    static const CubieTables tables = BuildCubieTables();
+    return tables;
+}
+
+// The cubie whose colours sit at position p, -1 when none has them.
+int CubieAt(const Colours& c, int position) {
+    int mask = 0;
+    for (int k = 0; k < FacesOfCubie(position); ++k) mask |= 1 << c[FaceletsOf(position)[k]];
+    const int q = Cubies().ByColourMask[mask];
+    return q >= 0 && FacesOfCubie(q) == FacesOfCubie(position) ? q : -1;
+}
+
+// Markers: byte arrays over the facelets that move with the stickers, from which a coordinate
+// is read. A coordinate's move table turns its markers with the frame move's permutation.
+using Markers = std::array<std::int8_t, FaceletCount>;
+
+// Twist: which facelet of each corner position holds a y colour, base 3.
+int EncodeTwist(const Markers& m) {
+    int raw = 0;
+    for (int p = CornerCount - 1; p >= 0; --p) {
+        int k = 0;
+        while (k < 2 && !m[FaceletsOf(p)[k]]) ++k;
+        raw = raw * 3 + k;
+    }
+    return raw;
+}
+Markers DecodeTwist(int raw) {
+    Markers m{};
+    for (int p = 0; p < CornerCount; ++p, raw /= 3) m[FaceletsOf(p)[raw % 3]] = 1;
+    return m;
+}
+Markers TwistMarkers(const Colours& c) {
+    Markers m{};
+    for (int p = 0; p < CornerCount; ++p)
+        for (int k = 0; k < 3; ++k) m[FaceletsOf(p)[k]] = IsYColour(c[FaceletsOf(p)[k]]);
+    return m;
+}
+
+// Flip: per edge position, whether its marked facelet is not the good one, base 2.
+int EncodeFlip(const Markers& m) {
+    int raw = 0;
+    for (int e = 11; e >= 0; --e) {
+        const int marked = m[FaceletsOf(CornerCount + e)[1]] ? 1 : 0;
+        raw = raw * 2 + (marked != Cubies().GoodFacelet[e]);
+    }
+    return raw;
+}
+Markers DecodeFlip(int raw) {
+    Markers m{};
+    for (int e = 0; e < 12; ++e, raw /= 2)
+        m[FaceletsOf(CornerCount + e)[Cubies().GoodFacelet[e] ^ (raw & 1)]] = 1;
+    return m;
+}
+Markers FlipMarkers(const Colours& c) {
+    Markers m{};
+    for (int e = 0; e < 12; ++e) {
+        const auto& f = FaceletsOf(CornerCount + e);
+        const bool layerEdge = IsYColour(c[f[0]]) || IsYColour(c[f[1]]);
+        for (int k = 0; k < 2; ++k)
+            m[f[k]] = layerEdge ? IsYColour(c[f[k]]) : c[f[k]] == 2 || c[f[k]] == 3;
+    }
+    return m;
+}
+
+// Slice: the edge positions holding the four edges between the y faces, as a bit mask.
+int EncodeSlice(const Markers& m) {
+    int raw = 0;
+    for (int e = 0; e < 12; ++e)
+        if (m[FaceletsOf(CornerCount + e)[0]]) raw |= 1 << e;
+    return raw;
+}
+Markers DecodeSlice(int raw) {
+    Markers m{};
+    for (int e = 0; e < 12; ++e)
+        if (raw >> e & 1)
+            for (int k = 0; k < 2; ++k) m[FaceletsOf(CornerCount + e)[k]] = 1;
+    return m;
+}
+Markers SliceMarkers(const Colours& c) {
+    Markers m{};
+    for (int e = 0; e < 12; ++e) {
+        const auto& f = FaceletsOf(CornerCount + e);
+        const bool sliceEdge = !IsYColour(c[f[0]]) && !IsYColour(c[f[1]]);
+        for (int k = 0; k < 2; ++k) m[f[k]] = sliceEdge;
+    }
+    return m;
+}
+
+// Permutations of n cubies over the given positions, by rank.
+int RankOf(const int* perm, int n) {
+    int rank = 0;
+    for (int i = 0; i < n; ++i) {
+        int smaller = 0;
+        for (int j = i + 1; j < n; ++j) smaller += perm[j] < perm[i];
+        rank = rank * (n - i) + smaller;
+    }
+    return rank;
+}
+void PermOf(int rank, int n, int* perm) {
+    int digits[12];
+    for (int i = n - 1; i >= 0; --i) {
+        digits[i] = rank % (n - i);
+        rank /= n - i;
+    }
+    bool used[12] = {};
+    for (int i = 0; i < n; ++i) {
+        int k = digits[i];
+        for (int v = 0;; ++v)
+            if (!used[v] && k-- == 0) {
+                perm[i] = v;
+                used[v] = true;
+                break;
+            }
+    }
+}
+
+// Labels: each facelet of a cubie in the group carries 1 + its index in the group.
+struct Group {
+    const std::int8_t* Positions;
+    int Size;
+};
+Group Corners() {
+    static const std::int8_t positions[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    return {positions, 8};
+}
+Group LayerEdges() { return {Cubies().LayerPositions.data(), 8}; }
+Group SliceEdges() { return {Cubies().SlicePositions.data(), 4}; }
+
+int EncodePerm(const Markers& m, Group g) {
+    int perm[12];
+    for (int i = 0; i < g.Size; ++i) perm[i] = m[FaceletsOf(g.Positions[i])[0]] - 1;
+    return RankOf(perm, g.Size);
+}
+Markers DecodePerm(int rank, Group g) {
+    int perm[12];
+    PermOf(rank, g.Size, perm);
+    Markers m{};
+    for (int i = 0; i < g.Size; ++i)
+        for (int k = 0; k < FacesOfCubie(g.Positions[i]); ++k)
+            m[FaceletsOf(g.Positions[i])[k]] = static_cast<std::int8_t>(perm[i] + 1);
+    return m;
+}
+// -1 when a position of the group holds a cubie from outside it.
+int PermOfColours(const Colours& c, Group g) {
+    int perm[12];
+    for (int i = 0; i < g.Size; ++i) {
+        const int q = CubieAt(c, g.Positions[i]);
+        if (q < 0) return -1;
+        const int index = Cubies().IndexInGroup[q];
+        if (g.Positions[index] != q) return -1;
+        perm[i] = index;
+    }
+    return RankOf(perm, g.Size);
+}
+
+// Split: the layer positions holding the top face's edges, as a bit mask over LayerPositions.
+bool IsTopEdge(int cubie) {
+    return FaceOf(FaceletsOf(cubie)[0]) == 1 || FaceOf(FaceletsOf(cubie)[1]) == 1;
+}
+int EncodeSplit(const Markers& m) {
+    int raw = 0;
+    for (int i = 0; i < 8; ++i)
+        if (m[FaceletsOf(Cubies().LayerPositions[i])[0]]) raw |= 1 << i;
+    return raw;
+}
+Markers DecodeSplit(int raw) {
+    Markers m{};
+    for (int i = 0; i < 8; ++i)
+        if (raw >> i & 1)
+            for (int k = 0; k < 2; ++k) m[FaceletsOf(Cubies().LayerPositions[i])[k]] = 1;
+    return m;
+}
+Markers SplitMarkers(const Colours& c) {
+    Markers m{};
+    for (int i = 0; i < 8; ++i) {
+        const auto& f = FaceletsOf(Cubies().LayerPositions[i]);
+        const bool top = c[f[0]] == 1 || c[f[1]] == 1;
+        for (int k = 0; k < 2; ++k) m[f[k]] = top;
+    }
+    return m;
+}
+
+// --- Move tables and distance tables ---
+
+// A phase-two move: a frame move once (cost one) or twice (a half turn, cost two).
+struct Step {
+    int Move;
+    int Times;
+};
+constexpr int Phase2StepCount = 12;
+constexpr Step Phase2Steps[Phase2StepCount] = {{0, 1}, {1, 1}, {2, 1},  {3, 1},  {4, 1},  {5, 1},
+                                               {6, 2}, {8, 2}, {10, 2}, {12, 2}, {14, 2}, {16, 2}};
+
+Perm StepSource(const Step& s) {
+    const Perm& p = Frame().Moves[s.Move];
+    return s.Times == 1 ? p : Then(p, p);
+}
+
+// A coordinate reached from the solved cube, renumbered densely in order of discovery.
+struct Coordinate {
+    std::vector<int> DenseOfRaw;     // -1: not reachable
+    std::vector<std::uint16_t> Next; // [dense * moves + move]
+    int Size = 0;
+};
+
+template <typename Encode, typename Decode>
+Coordinate Discover(int rawCount, int solvedRaw, const std::vector<Perm>& moves, Encode encode,
+                    Decode decode) {
+    Coordinate c;
+    c.DenseOfRaw.assign(static_cast<std::size_t>(rawCount), -1);
+    std::vector<int> rawOfDense{solvedRaw};
+    c.DenseOfRaw[solvedRaw] = 0;
+    const int n = static_cast<int>(moves.size());
+    for (std::size_t d = 0; d < rawOfDense.size(); ++d) {
+        const Markers m = decode(rawOfDense[d]);
+        for (int k = 0; k < n; ++k) {
+            const int raw = encode(Apply(m, moves[k]));
+            if (c.DenseOfRaw[raw] < 0) {
+                c.DenseOfRaw[raw] = static_cast<int>(rawOfDense.size());
+                rawOfDense.push_back(raw);
+            }
+            c.Next.push_back(static_cast<std::uint16_t>(c.DenseOfRaw[raw]));
+        }
+    }
+    c.Size = static_cast<int>(rawOfDense.size());
+    return c;
+}
+
+// Distances over pairs (a, b) of coordinates, moves of cost 1 or 2.
+std::vector<std::uint8_t> Distances(const Coordinate& a, const Coordinate& b,
+                                    const std::vector<int>& costs) {
+    const int n = static_cast<int>(costs.size());
+    std::vector<std::uint8_t> dist(static_cast<std::size_t>(a.Size) * b.Size, 0xff);
+    std::vector<std::vector<std::uint32_t>> levels(1, {0});
+    dist[0] = 0;
+    for (int d = 1;; ++d) {
+        levels.emplace_back();
+        for (int back = 1; back <= 2 && back <= d; ++back)
+            for (std::uint32_t node : levels[d - back]) {
+                const int x = static_cast<int>(node / b.Size), y = static_cast<int>(node % b.Size);
+                for (int k = 0; k < n; ++k) {
+                    if (costs[k] != back) continue;
+                    const std::uint32_t to =
+                        a.Next[x * n + k] * static_cast<std::uint32_t>(b.Size) + b.Next[y * n + k];
+                    if (dist[to] != 0xff) continue;
+                    dist[to] = static_cast<std::uint8_t>(d);
+                    levels[d].push_back(to);
+                }
+            }
+        if (levels[d].empty() && levels[d - 1].empty()) break;
+    }
+    return dist;
+}
+
+struct Tables {
+    Coordinate Twist, Flip, Slice;               // under the 18 frame moves
+    Coordinate CornerPerm, LayerPerm, SlicePerm; // under the phase-two steps
+    // Which four of the eight layer positions hold the top layer's edges, also a function of
+    // LayerPerm (SplitOfLayer); with the corners it ties them to the edges.
+    Coordinate Split;
+    std::vector<std::uint8_t> TwistSlice, FlipSlice, CornerSlice, LayerSlice, CornerSplit;
+    std::vector<std::uint8_t> SplitOfLayer;
+    AnyTableFigures Figures;
+};
+
+void FillSplitOfLayer(Tables& t) {
+    t.SplitOfLayer.assign(static_cast<std::size_t>(t.LayerPerm.Size), 0);
+    for (int raw = 0; raw < 40320; ++raw) {
+        const int dense = t.LayerPerm.DenseOfRaw[raw];
+        if (dense < 0) continue;
+        int perm[8];
+        PermOf(raw, 8, perm);
+        int split = 0;
+        for (int i = 0; i < 8; ++i)
+            if (IsTopEdge(Cubies().LayerPositions[perm[i]])) split |= 1 << i;
+        t.SplitOfLayer[dense] = static_cast<std::uint8_t>(std::max(0, t.Split.DenseOfRaw[split]));
+    }
+}
+
+std::unique_ptr<Tables> BuildTables() {
+    const auto started = Clock::now();
+    auto t = std::make_unique<Tables>();
+    FaceletArray solvedCube;
+    BuildSolved(solvedCube);
+    const Colours solved = ColoursOf(solvedCube);
+    const std::vector<Perm> frameMoves(Frame().Moves.begin(), Frame().Moves.end());
+    std::vector<Perm> steps;
+    std::vector<int> stepCosts;
+    for (const Step& s : Phase2Steps) {
+        steps.push_back(StepSource(s));
+        stepCosts.push_back(s.Times);
+    }
+    t->Twist =
+        Discover(6561, EncodeTwist(TwistMarkers(solved)), frameMoves, EncodeTwist, DecodeTwist);
+    t->Flip = Discover(4096, EncodeFlip(FlipMarkers(solved)), frameMoves, EncodeFlip, DecodeFlip);
+    t->Slice =
+        Discover(4096, EncodeSlice(SliceMarkers(solved)), frameMoves, EncodeSlice, DecodeSlice);
+    const auto permCoordinate = [&](Group g, int count) {
+        return Discover(
+            count, 0, steps, [g](const Markers& m) { return EncodePerm(m, g); },
+            [g](int raw) { return DecodePerm(raw, g); });
+    };
+    t->CornerPerm = permCoordinate(Corners(), 40320);
+    t->LayerPerm = permCoordinate(LayerEdges(), 40320);
+    t->SlicePerm = permCoordinate(SliceEdges(), 24);
+    t->Split = Discover(256, EncodeSplit(SplitMarkers(solved)), steps, EncodeSplit, DecodeSplit);
+    const std::vector<int> unitCosts(FrameMoveCount, 1);
+    t->TwistSlice = Distances(t->Twist, t->Slice, unitCosts);
+    t->FlipSlice = Distances(t->Flip, t->Slice, unitCosts);
+    t->CornerSlice = Distances(t->CornerPerm, t->SlicePerm, stepCosts);
+    t->LayerSlice = Distances(t->LayerPerm, t->SlicePerm, stepCosts);
+    t->CornerSplit = Distances(t->CornerPerm, t->Split, stepCosts);
+    FillSplitOfLayer(*t);
+
+    std::size_t bytes = 0;
+    for (const Coordinate* c :
+         {&t->Twist, &t->Flip, &t->Slice, &t->CornerPerm, &t->LayerPerm, &t->SlicePerm, &t->Split})
+        bytes += c->DenseOfRaw.size() * sizeof(int) + c->Next.size() * sizeof(std::uint16_t);
+    for (const auto* d : {&t->TwistSlice, &t->FlipSlice, &t->CornerSlice, &t->LayerSlice,
+                          &t->CornerSplit, &t->SplitOfLayer})
+        bytes += d->size();
+    t->Figures.Bytes = bytes;
+    t->Figures.BuildMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    return t;
+}
+
+// --- The tables on disk ---
+//
+// The file: a magic word, the format version, the payload's length and its checksum, then the
+// payload: every table in a fixed order, each as its element count and its elements. Anything
+// that does not read back exactly is corrupt, and the tables are built afresh.
+
+constexpr char CacheMagic[8] = {'T', 'S', 'N', 'A', 'N', 'Y', 'T', 'B'};
+constexpr std::uint32_t CacheVersion = 2;
+
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ULL; // FNV-1a
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+    return h;
+}
+
+template <typename T> void Put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+template <typename T> void PutVector(std::string& out, const std::vector<T>& v) {
+    Put(out, static_cast<std::uint64_t>(v.size()));
+    out.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+}
+
+class Reader {
+  public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    template <typename T> bool Get(T& value) {
+        if (bytes_.size() - at_ < sizeof value) return false;
+        std::memcpy(&value, bytes_.data() + at_, sizeof value);
+        at_ += sizeof value;
+        return true;
+    }
+    template <typename T> bool GetVector(std::vector<T>& v, std::uint64_t expected) {
+        std::uint64_t n = 0;
+        if (!Get(n) || n != expected || (bytes_.size() - at_) / sizeof(T) < n) return false;
+        v.resize(static_cast<std::size_t>(n));
+        std::memcpy(v.data(), bytes_.data() + at_, n * sizeof(T));
+        at_ += n * sizeof(T);
+        return true;
+    }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+  private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+// The coordinates in file order, with their raw sizes and move counts.
+struct CoordinateShape {
+    Coordinate Tables::*Member;
+    int RawCount, MoveCount;
+};
+constexpr CoordinateShape CoordinateShapes[] = {
+    {&Tables::Twist, 6561, FrameMoveCount},       {&Tables::Flip, 4096, FrameMoveCount},
+    {&Tables::Slice, 4096, FrameMoveCount},       {&Tables::CornerPerm, 40320, Phase2StepCount},
+    {&Tables::LayerPerm, 40320, Phase2StepCount}, {&Tables::SlicePerm, 24, Phase2StepCount},
+    {&Tables::Split, 256, Phase2StepCount},
+};
+struct DistanceShape {
+    std::vector<std::uint8_t> Tables::*Member;
+    Coordinate Tables::*A;
+    Coordinate Tables::*B;
+};
+constexpr DistanceShape DistanceShapes[] = {
+    {&Tables::TwistSlice, &Tables::Twist, &Tables::Slice},
+    {&Tables::FlipSlice, &Tables::Flip, &Tables::Slice},
+    {&Tables::CornerSlice, &Tables::CornerPerm, &Tables::SlicePerm},
+    {&Tables::LayerSlice, &Tables::LayerPerm, &Tables::SlicePerm},
+    {&Tables::CornerSplit, &Tables::CornerPerm, &Tables::Split},
+};
+
+std::string CacheBytes(const Tables& t) {
+    std::string payload;
+    for (const CoordinateShape& c : CoordinateShapes) {
+        const Coordinate& coordinate = t.*c.Member;
+        Put(payload, static_cast<std::int32_t>(coordinate.Size));
+        PutVector(payload, coordinate.DenseOfRaw);
+        PutVector(payload, coordinate.Next);
+    }
+    for (const DistanceShape& d : DistanceShapes) PutVector(payload, t.*d.Member);
+    std::string file(CacheMagic, sizeof CacheMagic);
+    Put(file, CacheVersion);
+    Put(file, static_cast<std::uint64_t>(payload.size()));
+    Put(file, Checksum(payload));
+    return file + payload;
+}
+
+std::unique_ptr<Tables> TablesFromCache(std::string_view file) {
+    if (file.size() < sizeof CacheMagic ||
+        file.compare(0, sizeof CacheMagic, std::string_view(CacheMagic, sizeof CacheMagic)) != 0)
+        return nullptr;
+    Reader header(file.substr(sizeof CacheMagic));
+    std::uint32_t version = 0;
+    std::uint64_t length = 0, checksum = 0;
+    if (!header.Get(version) || version != CacheVersion || !header.Get(length) ||
+        !header.Get(checksum))
+        return nullptr;
+    const std::size_t headerSize = sizeof CacheMagic + sizeof version + 2 * sizeof length;
+    const std::string_view payload = file.substr(headerSize);
+    if (payload.size() != length || Checksum(payload) != checksum) return nullptr;
+    auto t = std::make_unique<Tables>();
+    Reader in(payload);
+    for (const CoordinateShape& c : CoordinateShapes) {
+        Coordinate& coordinate = (*t).*c.Member;
+        std::int32_t size = 0;
+        if (!in.Get(size) || size <= 0 || size > c.RawCount ||
+            !in.GetVector(coordinate.DenseOfRaw, static_cast<std::uint64_t>(c.RawCount)) ||
+            !in.GetVector(coordinate.Next, static_cast<std::uint64_t>(size) * c.MoveCount))
+            return nullptr;
+        coordinate.Size = size;
+        for (int dense : coordinate.DenseOfRaw)
+            if (dense < -1 || dense >= size) return nullptr;
+        for (std::uint16_t next : coordinate.Next)
+            if (next >= size) return nullptr;
+    }
+    for (const DistanceShape& d : DistanceShapes)
+        if (!in.GetVector((*t).*d.Member,
+                          static_cast<std::uint64_t>(((*t).*d.A).Size) * ((*t).*d.B).Size))
+            return nullptr;
+    if (!in.AtEnd()) return nullptr;
+    FillSplitOfLayer(*t);
+    t->Figures.Bytes = CacheBytes(*t).size();
+    return t;
+}
+
+std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
+    const auto started = Clock::now();
+    if (!cacheFile.empty()) {
+        std::ifstream in(cacheFile, std::ios::binary);
+        if (in) {
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            if (auto t = TablesFromCache(bytes)) {
+                t->Figures.Source = AnyTableSource::ReadFromCache;
+                t->Figures.BuildMs =
+                    std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                return t;
+            }
+        }
+    }
+    auto t = BuildTables();
+    t->Figures.Source = AnyTableSource::Built;
+    // A cache that cannot be written costs the next start its build time, nothing more.
+    if (!cacheFile.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
+        if (!error && WriteFileAtomically(cacheFile, CacheBytes(*t)).Status == WriteStatus::Written)
+            t->Figures.Source = AnyTableSource::BuiltAndCached;
+    }
+    return t;
+}
+
+std::string& CacheFile() {
+    static std::string file;
+    return file;
+}
+
+const Tables& TheTables() {
+    static const std::unique_ptr<Tables> tables = LoadOrBuild(CacheFile());
+    return *tables;
+}
+
+// --- Which moves may follow which ---
+//
+// Moves about one axis commute, so of a run about one axis only one order is tried (lower type
+// first), and runs that a single cheaper move does are left out: first and second outer turn in
+// the same sense make a pair, a pair with either outer turn in the other sense leaves the other
+// outer turn. Half turns about one axis never meet (two of them are at most one other).
+bool MayFollow(Step prev2, Step prev, Step next) {
+    if (prev.Move < 0 || AxisOf(prev.Move) != AxisOf(next.Move)) return true;
+    if (prev.Times == 2 || next.Times == 2) return false;
+    const int tp = TypeOf(prev.Move), tn = TypeOf(next.Move);
+    if (tn < tp) return false;
+    if (tn == tp) return next.Move == prev.Move && prev2.Move != prev.Move;
+    const bool sameSense = SenseOf(prev.Move) == SenseOf(next.Move);
+    return tp == 0 && tn == 1 ? !sameSense : sameSense;
+}
+
+constexpr Step NoStep{-1, 1};
+
+// --- The search ---
+
+constexpr int MaxPhase1 = 20;
+constexpr int MaxTotal = 40;
+// Longer second phases cost more than trying the next first phase.
+constexpr int MaxPhase2 = 16;
+constexpr std::uint64_t CheckInterval = 4096;
+
+// One of the six starts: the position seen along one axis, or its inverse.
+struct Variant {
+    Colours Frame{}; // colours in the frame: the centres at home
+    int Axis = 0;
+    bool Inverse = false;
+    int Twist = 0, Flip = 0, Slice = 0;
+};
+
+class TwoPhase {
+  public:
+    TwoPhase(const Tables& tables, const AnySolveOptions& options, const std::atomic<bool>* stop,
+             const AnySolveProgress* progress)
+        : t_(tables), options_(options), stop_(stop), progress_(progress), started_(Clock::now()) {}
+
+    // Fills best_ (frame moves, for variant bestVariant_).
+    void Run(const std::vector<Variant>& variants) {
+        for (int depth = 0; depth <= MaxPhase1 && !ended_; ++depth)
+            for (const Variant& v : variants) {
+                if (depth >= bestLength_ || ended_) return;
+                variant_ = &v;
+                depth1_ = depth;
+                Phase1(v.Twist, v.Flip, v.Slice, 0, depth);
+            }
+    }
+
+    bool HasSolution() const { return bestLength_ <= MaxTotal; }
+    bool Stopped() const { return stopped_; }
+    const std::vector<int>& Best() const { return best_; }
+    const Variant* BestVariant() const { return bestVariant_; }
+    std::uint64_t Nodes() const { return nodes_; }
+    double FirstMs() const { return firstMs_; }
+
+  private:
+    bool CountNode() {
+        if (++nodes_ % CheckInterval != 0) return ended_;
+        if (stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = ended_ = true;
+        if (HasSolution() && ElapsedMs() >= options_.BudgetMs) ended_ = true;
+        return ended_;
+    }
+    double ElapsedMs() const {
+        return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+    }
+
+    int Phase1Bound(int tw, int fl, int sl) const {
+        const int n = t_.Slice.Size;
+        return std::max(t_.TwistSlice[tw * n + sl], t_.FlipSlice[fl * n + sl]);
+    }
+
+    void Phase1(int tw, int fl, int sl, int depth, int left) {
+        if (CountNode()) return;
+        if (left == 0) {
+            if (tw != 0 || fl != 0 || sl != 0) return;
+            // Ending on a turn about the subgroup's own axis: the shorter start was tried.
+            if (depth > 0 && AxisOf(moves1_[depth - 1]) == 0) return;
+            StartPhase2();
+            return;
+        }
+        if (Phase1Bound(tw, fl, sl) > left) return;
+        const Step prev = depth > 0 ? Step{moves1_[depth - 1], 1} : NoStep;
+        const Step prev2 = depth > 1 ? Step{moves1_[depth - 2], 1} : NoStep;
+        for (int m = 0; m < FrameMoveCount && !ended_; ++m) {
+            if (!MayFollow(prev2, prev, {m, 1})) continue;
+            moves1_[depth] = m;
+            Phase1(t_.Twist.Next[tw * FrameMoveCount + m], t_.Flip.Next[fl * FrameMoveCount + m],
+                   t_.Slice.Next[sl * FrameMoveCount + m], depth + 1, left - 1);
+        }
+    }
+
+    void StartPhase2() {
+        const int room = std::min(std::min(bestLength_, MaxTotal + 1) - depth1_ - 1, MaxPhase2);
+        if (room < 0) return;
+        Colours c = variant_->Frame;
+        for (int k = 0; k < depth1_; ++k) c = Apply(c, Frame().Moves[moves1_[k]]);
+        const int cRaw = PermOfColours(c, Corners()), lRaw = PermOfColours(c, LayerEdges()),
+                  sRaw = PermOfColours(c, SliceEdges());
+        if (cRaw < 0 || lRaw < 0 || sRaw < 0) return;
+        const int cp = t_.CornerPerm.DenseOfRaw[cRaw], lp = t_.LayerPerm.DenseOfRaw[lRaw],
+                  sp = t_.SlicePerm.DenseOfRaw[sRaw];
+        const int start = Phase2Bound(cp, lp, sp);
+        for (int bound = start; bound <= room && !ended_; ++bound) {
+            steps2_.clear();
+            if (Phase2(cp, lp, sp, bound)) {
+                Record();
+                return;
+            }
+        }
+    }
+
+    int Phase2Bound(int cp, int lp, int sp) const {
+        const int n = t_.SlicePerm.Size;
+        return std::max({t_.CornerSlice[cp * n + sp], t_.LayerSlice[lp * n + sp],
+                         t_.CornerSplit[cp * t_.Split.Size + t_.SplitOfLayer[lp]]});
+    }
+
+    bool Phase2(int cp, int lp, int sp, int left) {
+        if (CountNode()) return false;
+        if (cp == 0 && lp == 0 && sp == 0) return true;
+        if (Phase2Bound(cp, lp, sp) > left) return false;
+        const std::size_t depth = steps2_.size();
+        const Step prev = depth > 0     ? steps2_[depth - 1]
+                          : depth1_ > 0 ? Step{moves1_[depth1_ - 1], 1}
+                                        : NoStep;
+        const Step prev2 = depth > 1    ? steps2_[depth - 2]
+                           : depth == 1 ? (depth1_ > 0 ? Step{moves1_[depth1_ - 1], 1} : NoStep)
+                                        : (depth1_ > 1 ? Step{moves1_[depth1_ - 2], 1} : NoStep);
+        for (int k = 0; k < Phase2StepCount && !ended_; ++k) {
+            const Step s = Phase2Steps[k];
+            if (s.Times > left || !MayFollow(prev2, prev, s)) continue;
+            steps2_.push_back(s);
+            if (Phase2(t_.CornerPerm.Next[cp * Phase2StepCount + k],
+                       t_.LayerPerm.Next[lp * Phase2StepCount + k],
+                       t_.SlicePerm.Next[sp * Phase2StepCount + k], left - s.Times))
+                return true;
+            steps2_.pop_back();
+        }
+        return false;
+    }
+
+    void Record() {
+        best_.assign(moves1_.begin(), moves1_.begin() + depth1_);
+        for (const Step& s : steps2_)
+            for (int i = 0; i < s.Times; ++i) best_.push_back(s.Move);
+        if (!HasSolution()) firstMs_ = ElapsedMs();
+        bestLength_ = static_cast<int>(best_.size());
+        bestVariant_ = variant_;
+        if (progress_ && progress_->Improved) progress_->Improved(bestLength_);
+        if (ElapsedMs() >= options_.BudgetMs) ended_ = true;
+    }
+
+    const Tables& t_;
+    const AnySolveOptions& options_;
+    const std::atomic<bool>* stop_;
+    const AnySolveProgress* progress_;
+    Clock::time_point started_;
+    std::uint64_t nodes_ = 0;
+    bool ended_ = false, stopped_ = false;
+    const Variant* variant_ = nullptr;
+    int depth1_ = 0;
+    std::array<int, MaxPhase1> moves1_{};
+    std::vector<Step> steps2_;
+    std::vector<int> best_;
+    int bestLength_ = MaxTotal + 1;
+    const Variant* bestVariant_ = nullptr;
+    double firstMs_ = 0;
+};
+
+// The frame colours seen with the given rotation, relabelled so that each centre has its
+// face's colour; false when two centres share a colour.
+bool FrameColours(const Colours& cube, int rotation, Colours& frame) {
+    const Colours turned = Apply(cube, Frame().Rotations[rotation]);
+    std::array<int, 8> faceOf;
+    faceOf.fill(-1);
+    for (int f = 0; f < FaceCount; ++f) {
+        const int c = turned[9 * f + 4];
+        if (faceOf[c] >= 0) return false;
+        faceOf[c] = f;
+    }
+    for (int i = 0; i < FaceletCount; ++i) frame[i] = static_cast<std::int8_t>(faceOf[turned[i]]);
+    return true;
+}
+
+// Whether the frame colours are a cube some turning of the solved one gives (up to a mirrored
+// corner or edge, which the final check catches).
+bool IsReachable(const Colours& frame, const Tables& t) {
+    bool seen[CubieCount] = {};
+    int perm[CubieCount];
+    for (int p = 0; p < CubieCount; ++p) {
+        const int q = CubieAt(frame, p);
+        if (q < 0 || seen[q]) return false;
+        seen[q] = true;
+        perm[p] = q;
+    }
+    int parity = 0;
+    for (int i = 0; i < CubieCount; ++i)
+        for (int j = i + 1; j < CubieCount; ++j)
+            if ((i < CornerCount) == (j < CornerCount) && perm[j] < perm[i]) parity ^= 1;
+    if (parity) return false;
+    return t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(frame))] >= 0 &&
+           t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(frame))] >= 0;
+}
+
+// The colours of the inverse position: each sticker goes back where it came from.
+Colours InverseOf(const Colours& frame) {
+    Perm source = IdentityPerm();
+    for (int p = 0; p < CubieCount; ++p) {
+        const int q = CubieAt(frame, p);
+        for (int k = 0; k < FacesOfCubie(p); ++k)
+            for (int j = 0; j < FacesOfCubie(q); ++j)
+                if (FaceOf(FaceletsOf(q)[j]) == frame[FaceletsOf(p)[k]])
+                    source[FaceletsOf(p)[k]] = FaceletsOf(q)[j];
+    }
+    Colours inverse{};
+    for (int i = 0; i < FaceletCount; ++i) inverse[source[i]] = static_cast<std::int8_t>(FaceOf(i));
+    return inverse;
+}
+
+bool Solves(const Colours& start, const std::vector<int>& codes) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = start[i];
+    for (int c : codes) ApplyMove(cube, c);
+    return IsSolved(cube) != 0;
+}
+
+// --- The optimal search ---
+//
+// Iterative deepening over the 18 frame moves, pruned by the larger of the orientation and
+// middle-layer distances seen along each of the three axes (the same tables, read through the
+// rotation that turns that axis into y). The move rules above only leave out sequences that a
+// shorter or equally long allowed one replaces, so the first solution is a shortest one.
+
+struct OptimalTables {
+    std::vector<std::uint8_t> TwistFlip;
+    // The frame move that frame move m becomes when the cube is seen along axis a.
+    std::array<std::array<int, FrameMoveCount>, 3> MoveAlong{};
+    double BuildMs = 0;
+};
+
+std::unique_ptr<OptimalTables> BuildOptimalTables() {
+    const auto started = Clock::now();
+    const Tables& t = TheTables();
+    auto o = std::make_unique<OptimalTables>();
+    o->TwistFlip = Distances(t.Twist, t.Flip, std::vector<int>(FrameMoveCount, 1));
+    for (int a = 0; a < 3; ++a) {
+        const Perm& r = Frame().Rotations[Frame().RotationForAxis[a]];
+        for (int m = 0; m < FrameMoveCount; ++m)
+            for (int n = 0; n < FrameMoveCount; ++n)
+                if (Then(Frame().Moves[m], r) == Then(r, Frame().Moves[n])) o->MoveAlong[a][m] = n;
+    }
+    o->BuildMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    return o;
+}
+
+const OptimalTables& TheOptimalTables() {
+    static const std::unique_ptr<OptimalTables> tables = BuildOptimalTables();
+    return *tables;
+}
+
+struct AxisCoordinates {
+    int Twist, Flip, Slice;
+};
+
+class Optimal {
+  public:
+    Optimal(const Colours& frame, const std::array<AxisCoordinates, 3>& start,
+            const std::atomic<bool>* stop)
+        : t_(TheTables()), o_(TheOptimalTables()), frame_(frame), start_(start), stop_(stop) {}
+
+    // The shortest frame moves, or false when stopped.
+    bool Run(const AnySolveProgress* progress, std::vector<int>& moves) {
+        for (int bound = Bound(start_); bound < MaxTotal; ++bound) {
+            if (progress && progress->Improved) progress->Improved(bound);
+            if (Search(start_, 0, bound)) {
+                moves.assign(moves_.begin(), moves_.begin() + bound);
+                return true;
+            }
+            if (stopped_) return false;
+        }
+        return false; // never: no position is that far
+    }
+    std::uint64_t Nodes() const { return nodes_; }
+
+  private:
+    int Bound(const std::array<AxisCoordinates, 3>& c) const {
+        const int slices = t_.Slice.Size, flips = t_.Flip.Size;
+        int h = 0;
+        for (const AxisCoordinates& a : c)
+            h = std::max({h, static_cast<int>(t_.TwistSlice[a.Twist * slices + a.Slice]),
+                          static_cast<int>(t_.FlipSlice[a.Flip * slices + a.Slice]),
+                          static_cast<int>(o_.TwistFlip[a.Twist * flips + a.Flip])});
+        return h;
+    }
+
+    bool Search(const std::array<AxisCoordinates, 3>& c, int depth, int bound) {
+        if (++nodes_ % CheckInterval == 0 && stop_ && stop_->load(std::memory_order_relaxed))
+            stopped_ = true;
+        if (stopped_) return false;
+        const int h = Bound(c);
+        if (h > bound - depth) return false;
+        if (depth == bound) return h == 0 && SolvesFrame(depth);
+        const Step prev = depth > 0 ? Step{moves_[depth - 1], 1} : NoStep;
+        const Step prev2 = depth > 1 ? Step{moves_[depth - 2], 1} : NoStep;
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            if (!MayFollow(prev2, prev, {m, 1})) continue;
+            std::array<AxisCoordinates, 3> next;
+            for (int a = 0; a < 3; ++a) {
+                const int n = o_.MoveAlong[a][m];
+                next[a] = {t_.Twist.Next[c[a].Twist * FrameMoveCount + n],
+                           t_.Flip.Next[c[a].Flip * FrameMoveCount + n],
+                           t_.Slice.Next[c[a].Slice * FrameMoveCount + n]};
+            }
+            moves_[depth] = m;
+            if (Search(next, depth + 1, bound)) return true;
+            if (stopped_) return false;
+        }
+        return false;
+    }
+
+    bool SolvesFrame(int length) const {
+        Colours c = frame_;
+        for (int k = 0; k < length; ++k) c = Apply(c, Frame().Moves[moves_[k]]);
+        for (int i = 0; i < FaceletCount; ++i)
+            if (c[i] != FaceOf(i)) return false;
+        return true;
+    }
+
+    const Tables& t_;
+    const OptimalTables& o_;
+    Colours frame_;
+    std::array<AxisCoordinates, 3> start_;
+    const std::atomic<bool>* stop_;
+    std::array<int, MaxTotal> moves_{};
+    std::uint64_t nodes_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace
+
+const FacePermutation& FrameMoveSource(int frameMove) { return Frame().Moves[frameMove]; }
+const FacePermutation& RotationSource(int rotation) { return Frame().Rotations[rotation]; }
+ConvertedMove ConvertFrameMove(int rotation, int frameMove) {
+    return Frame().Converted[rotation][frameMove];
+}
+
+AnyTableFigures PrepareAnyTables() { return TheTables().Figures; }
+
+double PrepareOptimalTables() { return TheOptimalTables().BuildMs; }
+
+AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<bool>* stop,
+                              const AnySolveProgress* progress) {
+    AnySolveResult result;
+    for (std::int8_t c : start)
+        if (c < 0 || c >= FaceCount) return result;
+    if (Solves(start, {})) return {AnyOutcome::AlreadySolved, {}, 0, 0};
+    const Tables& t = TheTables();
+    Colours frame{};
+    if (!FrameColours(start, 0, frame) || !IsReachable(frame, t)) return result;
+    std::array<AxisCoordinates, 3> coordinates{};
+    for (int axis = 0; axis < 3; ++axis) {
+        Colours seen{};
+        FrameColours(start, Frame().RotationForAxis[axis], seen);
+        coordinates[axis] = {t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(seen))],
+                             t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(seen))],
+                             t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(seen))]};
+        if (coordinates[axis].Twist < 0 || coordinates[axis].Flip < 0 ||
+            coordinates[axis].Slice < 0)
+            return result;
+    }
+    const auto started = Clock::now();
+    Optimal search(frame, coordinates, stop);
+    std::vector<int> frameMoves;
+    const bool found = search.Run(progress, frameMoves);
+    result.FirstSolutionMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    result.Nodes = search.Nodes();
+    if (!found) return {AnyOutcome::Stopped, {}, result.Nodes, 0};
+    int rotation = 0;
+    for (int m : frameMoves) {
+        const ConvertedMove c = ConvertFrameMove(rotation, m);
+        result.Moves.push_back(c.Code);
+        rotation = c.NextRotation;
+    }
+    if (!Solves(start, result.Moves)) return {AnyOutcome::NotSolvable, {}, result.Nodes, 0};
+    result.Outcome = AnyOutcome::Found;
+    return result;
+}
+
+void SetAnyTableCacheFile(const std::string& path) { CacheFile() = path; }
+
+AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile) {
+    return LoadOrBuild(cacheFile)->Figures;
+}
+
+AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptions& options,
+                                const std::atomic<bool>* stop, const AnySolveProgress* progress) {
+    AnySolveResult result;
+    for (std::int8_t c : start)
+        if (c < 0 || c >= FaceCount) return result;
+    if (Solves(start, {})) return {AnyOutcome::AlreadySolved, {}, 0, 0};
+    const Tables& t = TheTables();
+
+    std::vector<Variant> variants;
+    for (int axis = 0; axis < 3; ++axis) {
+        Variant v;
+        v.Axis = axis;
+        if (!FrameColours(start, Frame().RotationForAxis[axis], v.Frame)) return result;
+        if (!IsReachable(v.Frame, t)) return result;
+        Variant inverse = v;
+        inverse.Inverse = true;
+        inverse.Frame = InverseOf(v.Frame);
+        for (Variant* w : {&v, &inverse}) {
+            w->Twist = t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(w->Frame))];
+            w->Flip = t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(w->Frame))];
+            w->Slice = t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(w->Frame))];
+            if (w->Twist < 0 || w->Flip < 0 || w->Slice < 0) return result;
+        }
+        variants.push_back(v);
+        variants.push_back(inverse);
+    }
+
+    TwoPhase search(t, options, stop, progress);
+    search.Run(variants);
+    result.Nodes = search.Nodes();
+    if (!search.HasSolution()) {
+        result.Outcome = search.Stopped() ? AnyOutcome::Stopped : AnyOutcome::NotSolvable;
+        return result;
+    }
+    const Variant& v = *search.BestVariant();
+    std::vector<int> frameMoves = search.Best();
+    if (v.Inverse) {
+        std::reverse(frameMoves.begin(), frameMoves.end());
+        for (int& m : frameMoves) m ^= 1;
+    }
+    int rotation = Frame().RotationForAxis[v.Axis];
+    for (int m : frameMoves) {
+        const ConvertedMove c = ConvertFrameMove(rotation, m);
+        result.Moves.push_back(c.Code);
+        rotation = c.NextRotation;
+    }
+    if (!Solves(start, result.Moves)) return {AnyOutcome::NotSolvable, {}, result.Nodes, 0};
+    result.Outcome = AnyOutcome::Found;
+    result.FirstSolutionMs = search.FirstMs();
+    return result;
+}
+
+} // namespace tesseron

@@ -1,0 +1,107 @@
+#pragma once
+// Solving any position in the program's own metric: each of the 18 slice quarter turns costs
+// one, middle slices included. Thread-safe: works only on its own copy, like FindSolution.
+//
+// With the centres taken as fixed, a middle-slice quarter turn is the two outer quarter turns
+// of its axis in the same sense plus a whole-cube rotation. So the search runs on the cube up to
+// rotation with 18 "frame moves": the 12 outer quarter turns and the 6 same-sense pairs of
+// opposite outer turns, each costing one. Its answer turns back into move codes by following
+// the rotation the middle slices leave behind.
+//
+// The near-optimal search is two-phase: first into the subgroup where the corners and edges are
+// oriented and the four middle-layer edges of one axis are in their layer (reached by that
+// axis's turns and pairs and the half turns of the others), then within it. It tries the three
+// axes and the inverse position and keeps the best answer found within the time budget.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/facelet.h"
+
+namespace tesseron {
+
+enum class AnyOutcome {
+    AlreadySolved,
+    Found,
+    Stopped,     // stopped before any solution was found
+    NotSolvable, // colours no turning of a real cube can give (or make solved)
+};
+
+struct AnySolveResult {
+    AnyOutcome Outcome = AnyOutcome::NotSolvable;
+    std::vector<int> Moves; // move codes 0..17, first move first, when Found
+    std::uint64_t Nodes = 0;
+    double FirstSolutionMs = 0; // time to the first (for SolveOptimally the only) solution,
+                                // tables ready
+};
+
+struct AnySolveOptions {
+    // After the first solution the search goes on improving it until this much time has passed
+    // since it began; 0 returns the first solution.
+    int BudgetMs = 100;
+};
+
+struct AnySolveProgress {
+    // Each time a shorter solution is found: its length.
+    std::function<void(int length)> Improved;
+};
+
+// Stops soon after *stop becomes true: with the best solution so far, or Stopped when none.
+AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptions& options = {},
+                                const std::atomic<bool>* stop = nullptr,
+                                const AnySolveProgress* progress = nullptr);
+
+// A provably shortest solution: iterative deepening, each deeper bound told through Improved
+// before it is searched. It takes long beyond some 14 turns; *stop ends it with Stopped.
+AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<bool>* stop = nullptr,
+                              const AnySolveProgress* progress = nullptr);
+// Its own pruning table, built in memory on first use: the build time in milliseconds.
+double PrepareOptimalTables();
+
+// The search's tables are made on first use (any call above makes them too): read from the
+// cache file when one is set and reads back intact (magic, version, length and checksum), else
+// built in memory and written there for the next time.
+enum class AnyTableSource { Built, BuiltAndCached, ReadFromCache };
+struct AnyTableFigures {
+    double BuildMs = 0; // building, or reading the cache
+    std::size_t Bytes = 0;
+    AnyTableSource Source = AnyTableSource::Built;
+};
+AnyTableFigures PrepareAnyTables();
+
+// Before the first use; an empty path (the default) keeps the tables in memory only.
+void SetAnyTableCacheFile(const std::string& path);
+
+// The same steps on a cache file of one's own, without touching the tables in use.
+AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile);
+
+// --- The frame and its rotation, for tests ---
+
+constexpr int FrameMoveCount = 18;
+constexpr int RotationCount = 24;
+
+// Frame move 6a + k about axis a (0: the y slices 0..2, 1: x slices 3..5, 2: z slices 6..8):
+// k = 0, 1 the first outer slice's base turn and inverse, 2, 3 the other outer slice's, 4 both
+// base turns, 5 both inverses. Its inverse is m XOR 1.
+using FacePermutation = std::array<std::int8_t, FaceletCount>;
+
+// After frame move m, facelet i holds the colour facelet FrameMoveSource(m)[i] held before.
+const FacePermutation& FrameMoveSource(int frameMove);
+// The whole-cube rotations: rotating colours c gives r with r[i] = c[RotationSource(n)[i]].
+// Rotation 0 is the identity.
+const FacePermutation& RotationSource(int rotation);
+
+// With the frame state F = rotation(cube) (up to relabelled colours), the move code that turns
+// the cube so that nextRotation(cube after code) is F after the frame move.
+struct ConvertedMove {
+    int Code = 0;
+    int NextRotation = 0;
+};
+ConvertedMove ConvertFrameMove(int rotation, int frameMove);
+
+} // namespace tesseron

@@ -1,0 +1,283 @@
+// Solving any position: the frame-move conversion at every rotation, solutions that solve the
+// cube, lengths against Find near the solved cube, and the clear results for bad colours.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/facelet.h"
+#include "model/moves.h"
+#include "solver/any_solve.h"
+#include "solver/search.h"
+
+namespace tesseron {
+namespace {
+
+ColourSnapshot SolvedColours() {
+    FaceletArray cube;
+    BuildSolved(cube);
+    return ColoursOf(cube);
+}
+
+FaceletArray CubeOf(const ColourSnapshot& colours) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = colours[i];
+    return cube;
+}
+
+ColourSnapshot After(const std::vector<int>& codes, const ColourSnapshot& from = SolvedColours()) {
+    FaceletArray cube = CubeOf(from);
+    for (int c : codes) ApplyMove(cube, c);
+    return ColoursOf(cube);
+}
+
+ColourSnapshot Permuted(const ColourSnapshot& colours, const FacePermutation& source) {
+    ColourSnapshot out{};
+    for (int i = 0; i < FaceletCount; ++i) out[i] = colours[source[i]];
+    return out;
+}
+
+std::vector<int> RandomCodes(std::mt19937& random, int count) {
+    std::vector<int> codes;
+    for (int i = 0; i < count; ++i) codes.push_back(static_cast<int>(random() % MoveCodeCount));
+    return codes;
+}
+
+bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
+    FaceletArray cube = CubeOf(start);
+    for (int c : codes) ApplyMove(cube, c);
+    return IsSolved(cube) != 0;
+}
+
+TEST(AnySolveFrame, EveryFrameMoveAtEveryRotationBecomesOneCodeWithTheSameEffect) {
+    // On a scrambled cube (all stickers told apart by the labels), turning the code and
+    // reading with the next rotation equals reading with the rotation and making the frame
+    // move; outer turns stay outer codes, pairs become middle-slice codes.
+    ColourSnapshot labelled{};
+    for (int i = 0; i < FaceletCount; ++i) labelled[i] = static_cast<std::int8_t>(i);
+    std::mt19937 random(13);
+    const ColourSnapshot cube = After(RandomCodes(random, 25), labelled);
+    for (int r = 0; r < RotationCount; ++r)
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            SCOPED_TRACE("rotation " + std::to_string(r) + ", frame move " + std::to_string(m));
+            const ConvertedMove c = ConvertFrameMove(r, m);
+            ASSERT_TRUE(IsMoveCode(c.Code));
+            EXPECT_EQ(Permuted(After({c.Code}, cube), RotationSource(c.NextRotation)),
+                      Permuted(Permuted(cube, RotationSource(r)), FrameMoveSource(m)));
+            const bool pair = m % 6 >= 4;
+            EXPECT_EQ(FaceOfSlice(c.Code / 2) < 0, pair);
+            EXPECT_EQ(c.NextRotation == r, !pair);
+        }
+}
+
+TEST(AnySolveFrame, TheRotationsAreTwentyFourDistinctWholeCubeTurns) {
+    const ColourSnapshot solved = SolvedColours();
+    for (int r = 0; r < RotationCount; ++r) {
+        EXPECT_TRUE(IsSolved(CubeOf(Permuted(solved, RotationSource(r)))));
+        for (int s = 0; s < r; ++s) EXPECT_NE(RotationSource(r), RotationSource(s));
+    }
+}
+
+TEST(AnySolve, SolvesRandomPositionsOfEveryKind) {
+    // Deep scrambles of all 18 codes (centres moved), with no time to improve and with some.
+    std::mt19937 random(2026);
+    for (int budget : {0, 20}) {
+        for (int n = 0; n < 60; ++n) {
+            const ColourSnapshot start = After(RandomCodes(random, 40));
+            const AnySolveResult result = SolveAnyPosition(start, {budget});
+            ASSERT_EQ(result.Outcome, AnyOutcome::Found) << "position " << n;
+            EXPECT_TRUE(Solves(start, result.Moves)) << "position " << n;
+            EXPECT_LE(result.Moves.size(), 30u);
+        }
+    }
+}
+
+TEST(AnySolve, NearTheSolvedCubeItIsCloseToFindsShortestLength) {
+    std::mt19937 random(6);
+    for (int turns = 1; turns <= 6; ++turns)
+        for (int n = 0; n < 8; ++n) {
+            const ColourSnapshot start = After(RandomCodes(random, turns));
+            const SearchResult find = FindSolution(start);
+            const AnySolveResult any = SolveAnyPosition(start, {20});
+            if (find.Outcome == SearchOutcome::AlreadySolved) {
+                EXPECT_EQ(any.Outcome, AnyOutcome::AlreadySolved);
+                continue;
+            }
+            ASSERT_EQ(find.Outcome, SearchOutcome::Found);
+            ASSERT_EQ(any.Outcome, AnyOutcome::Found);
+            EXPECT_TRUE(Solves(start, any.Moves));
+            EXPECT_GE(any.Moves.size(), find.Moves.size());
+            // Near-optimal: at most two turns more than the shortest.
+            EXPECT_LE(any.Moves.size(), find.Moves.size() + 2) << turns << " turns, " << n;
+        }
+}
+
+TEST(AnySolve, TheSolvedCubeAndBadColoursGetClearResults) {
+    EXPECT_EQ(SolveAnyPosition(SolvedColours()).Outcome, AnyOutcome::AlreadySolved);
+    // A solved cube turned whole is solved too.
+    EXPECT_EQ(SolveAnyPosition(After({0, 2, 4, 7, 9, 11})).Outcome, AnyOutcome::AlreadySolved);
+
+    const ColourSnapshot scrambled = After({0, 6, 13, 3, 16});
+    ColourSnapshot swappedCorner = scrambled; // two stickers of one corner: a twist
+    std::swap(swappedCorner[11], swappedCorner[2]);
+    ColourSnapshot flippedEdge = SolvedColours();
+    std::swap(flippedEdge[10], flippedEdge[1]);
+    ColourSnapshot twoEdges = SolvedColours(); // one swap of two edges: odd parity
+    std::swap(twoEdges[10], twoEdges[5]);
+    std::swap(twoEdges[1], twoEdges[19]);
+    ColourSnapshot badColour = scrambled;
+    badColour[7] = 6;
+    ColourSnapshot sameCentres = scrambled;
+    sameCentres[4] = sameCentres[13];
+    for (const ColourSnapshot& bad :
+         {swappedCorner, flippedEdge, twoEdges, badColour, sameCentres}) {
+        const AnySolveResult result = SolveAnyPosition(bad, {0});
+        EXPECT_EQ(result.Outcome, AnyOutcome::NotSolvable);
+        EXPECT_TRUE(result.Moves.empty());
+    }
+}
+
+TEST(AnySolve, ColoursRelabelledStillSolve) {
+    // Constructed colourings may give any face any colour; only uniform faces count.
+    ColourSnapshot start = After({0, 7, 12, 3, 9, 16, 2, 11});
+    for (auto& c : start) c = static_cast<std::int8_t>((c + 2) % FaceCount);
+    const AnySolveResult result = SolveAnyPosition(start, {0});
+    ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+    EXPECT_TRUE(Solves(start, result.Moves));
+}
+
+TEST(AnySolve, AStopBeforeTheFirstSolutionEndsWithNothing) {
+    std::mt19937 random(1);
+    const std::atomic<bool> stop{true};
+    PrepareAnyTables();
+    const AnySolveResult result = SolveAnyPosition(After(RandomCodes(random, 40)), {0}, &stop);
+    EXPECT_EQ(result.Outcome, AnyOutcome::Stopped);
+    EXPECT_TRUE(result.Moves.empty());
+}
+
+TEST(AnySolve, ImprovementsAreReportedShorterEachTime) {
+    std::mt19937 random(3);
+    std::vector<int> lengths;
+    const AnySolveProgress progress{[&](int length) { lengths.push_back(length); }};
+    const AnySolveResult result =
+        SolveAnyPosition(After(RandomCodes(random, 40)), {50}, nullptr, &progress);
+    ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+    ASSERT_FALSE(lengths.empty());
+    for (size_t i = 1; i < lengths.size(); ++i) EXPECT_LT(lengths[i], lengths[i - 1]);
+    EXPECT_EQ(lengths.back(), static_cast<int>(result.Moves.size()));
+}
+
+TEST(AnySolveOptimal, WithinSixTurnsItsLengthIsFindsAndBeyondNoLongerThanTheNearOptimal) {
+    std::mt19937 random(66);
+    for (int turns = 1; turns <= 6; ++turns)
+        for (int n = 0; n < 10; ++n) {
+            const ColourSnapshot start = After(RandomCodes(random, turns));
+            const SearchResult find = FindSolution(start);
+            const AnySolveResult optimal = SolveOptimally(start);
+            if (find.Outcome == SearchOutcome::AlreadySolved) {
+                EXPECT_EQ(optimal.Outcome, AnyOutcome::AlreadySolved);
+                continue;
+            }
+            ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
+            EXPECT_EQ(optimal.Moves.size(), find.Moves.size()) << turns << " turns, " << n;
+            EXPECT_TRUE(Solves(start, optimal.Moves));
+        }
+    for (int n = 0; n < 6; ++n) {
+        const ColourSnapshot start = After(RandomCodes(random, 9));
+        const AnySolveResult optimal = SolveOptimally(start);
+        ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
+        EXPECT_TRUE(Solves(start, optimal.Moves));
+        EXPECT_LE(optimal.Moves.size(), 9u);
+        EXPECT_LE(optimal.Moves.size(), SolveAnyPosition(start, {0}).Moves.size());
+    }
+}
+
+TEST(AnySolveOptimal, TellsEachBoundStopsAndRefusesBadColours) {
+    const ColourSnapshot start = After({0, 7, 12, 3});
+    std::vector<int> bounds;
+    const AnySolveProgress progress{[&](int bound) { bounds.push_back(bound); }};
+    const AnySolveResult result = SolveOptimally(start, nullptr, &progress);
+    ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+    ASSERT_FALSE(bounds.empty());
+    for (size_t i = 1; i < bounds.size(); ++i) EXPECT_EQ(bounds[i], bounds[i - 1] + 1);
+    EXPECT_EQ(bounds.back(), static_cast<int>(result.Moves.size()));
+
+    std::mt19937 random(9);
+    const std::atomic<bool> stop{true};
+    const ColourSnapshot deep = After(RandomCodes(random, 40));
+    EXPECT_EQ(SolveOptimally(deep, &stop).Outcome, AnyOutcome::Stopped);
+
+    ColourSnapshot twisted = start;
+    std::swap(twisted[11], twisted[2]);
+    EXPECT_EQ(SolveOptimally(twisted).Outcome, AnyOutcome::NotSolvable);
+}
+
+} // namespace
+} // namespace tesseron
+
+namespace tesseron {
+namespace {
+
+class AnyTableCache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = ::testing::TempDir() + "any_table_cache_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        file_ = folder_ + "/tables.bin";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Bytes() const {
+        std::ifstream in(file_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void Write(const std::string& bytes) const {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    std::string folder_, file_;
+};
+
+TEST_F(AnyTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
+    const AnyTableFigures built = LoadOrBuildAnyTables(file_);
+    EXPECT_EQ(built.Source, AnyTableSource::BuiltAndCached);
+    const std::string good = Bytes();
+    ASSERT_GT(good.size(), 1000000u);
+    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::ReadFromCache);
+    EXPECT_EQ(Bytes(), good);
+
+    // Each damage is found, and the file is written afresh, as it was.
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
+    std::string otherVersion = good;
+    otherVersion[8] ^= 1;
+    std::string longer = good + "x";
+    for (const std::string& bad : {flipped, otherVersion, good.substr(0, good.size() - 1), longer,
+                                   std::string("TSN"), std::string()}) {
+        Write(bad);
+        EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached) << bad.size();
+        EXPECT_EQ(Bytes(), good);
+    }
+}
+
+TEST_F(AnyTableCache, ItsFolderIsMadeAndOneThatCannotBeOnlyCostsTheBuild) {
+    // Its folder is made when missing; here a file stands where the folder should be.
+    std::ofstream(folder_ + "/file") << "x";
+    file_ = folder_ + "/file/tables.bin";
+    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::Built);
+    EXPECT_EQ(LoadOrBuildAnyTables("").Source, AnyTableSource::Built);
+    file_ = folder_ + "/made/on/demand/tables.bin";
+    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached);
+}
+
+} // namespace
+} // namespace tesseron
