@@ -3,7 +3,10 @@
 // status: 0 done, 1 failed (one line on stderr), 2 bad usage (one line on stderr, nothing on
 // stdout).
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tesseron::cli {
@@ -30,5 +33,10 @@ extern const char* const PlayUsage;
 
 // Prints "tesseron-cli: MESSAGE" to stderr and returns ExitUsage.
 int UsageError(const std::string& message);
+
+// The value of "--name VALUE" or "--name=VALUE" at args[i], moving i past a separate value;
+// nullopt when args[i] is another argument. Sets missing when the value is absent.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string_view name, bool& missing);
 
 } // namespace tesseron::cli

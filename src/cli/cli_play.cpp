@@ -55,6 +55,7 @@ int RunPlay(const std::vector<std::string>& args) {
     std::optional<ColourLine> from;
     std::optional<std::string> file;
     bool optionsDone = false;
+    bool missing = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!optionsDone && (a == "--help" || a == "-h")) {
@@ -63,16 +64,11 @@ int RunPlay(const std::vector<std::string>& args) {
         }
         if (!optionsDone && a == "--") {
             optionsDone = true;
-        } else if (!optionsDone && (a == "--from" || a.rfind("--from=", 0) == 0)) {
-            std::string value;
-            if (a == "--from") {
-                if (i + 1 >= args.size()) return UsageError("play: --from needs a colour line");
-                value = args[++i];
-            } else {
-                value = a.substr(7);
-            }
+        } else if (const auto value =
+                       optionsDone ? std::nullopt : OptionValue(args, i, "--from", missing)) {
+            if (missing) return UsageError("play: --from needs a colour line");
             ParseError error;
-            from = ParseColourLine(value, &error);
+            from = ParseColourLine(*value, &error);
             if (!from) return UsageError("play: " + error.Message);
         } else if (!optionsDone && a.size() > 1 && a[0] == '-') {
             return UsageError("play: unknown option '" + a + "'");

@@ -92,23 +92,6 @@ bool ParseRotations(std::string_view text, std::vector<Rotation>& out, std::stri
     }
 }
 
-// Splits "--name=value" or takes the next argument; nullopt when the option is not this one.
-// Sets missing when the value is absent.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& i,
-                                       std::string_view name, bool& missing) {
-    const std::string& a = args[i];
-    if (a == name) {
-        if (i + 1 >= args.size()) {
-            missing = true;
-            return std::string();
-        }
-        return args[++i];
-    }
-    if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=')
-        return a.substr(name.size() + 1);
-    return std::nullopt;
-}
-
 } // namespace
 
 // --- The options ---

@@ -55,23 +55,6 @@ struct SolveOptions {
     bool Optimal = false;
 };
 
-// The value of "--name VALUE" or "--name=VALUE" at args[i]; nullopt when args[i] is another
-// option. Sets missing when the value is absent.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& i,
-                                       std::string_view name, bool& missing) {
-    const std::string& a = args[i];
-    if (a == name) {
-        if (i + 1 >= args.size()) {
-            missing = true;
-            return std::string();
-        }
-        return args[++i];
-    }
-    if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=')
-        return a.substr(name.size() + 1);
-    return std::nullopt;
-}
-
 // Returns 0 and fills the options, or the exit status of a usage error (already reported);
 // -1 asks for the help text.
 int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {

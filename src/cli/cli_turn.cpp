@@ -24,6 +24,7 @@ int RunTurn(const std::vector<std::string>& args) {
     std::optional<ColourLine> from;
     std::string codeText;
     bool optionsDone = false;
+    bool missing = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!optionsDone && (a == "--help" || a == "-h")) {
@@ -32,16 +33,11 @@ int RunTurn(const std::vector<std::string>& args) {
         }
         if (!optionsDone && a == "--") {
             optionsDone = true;
-        } else if (!optionsDone && (a == "--from" || a.rfind("--from=", 0) == 0)) {
-            std::string value;
-            if (a == "--from") {
-                if (i + 1 >= args.size()) return UsageError("turn: --from needs a colour line");
-                value = args[++i];
-            } else {
-                value = a.substr(7);
-            }
+        } else if (const auto value =
+                       optionsDone ? std::nullopt : OptionValue(args, i, "--from", missing)) {
+            if (missing) return UsageError("turn: --from needs a colour line");
             ParseError error;
-            from = ParseColourLine(value, &error);
+            from = ParseColourLine(*value, &error);
             if (!from) return UsageError("turn: " + error.Message);
         } else if (!optionsDone && a.size() > 1 && a[0] == '-' && (a[1] < '0' || a[1] > '9')) {
             return UsageError("turn: unknown option '" + a + "'");
