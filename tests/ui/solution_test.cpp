@@ -14,6 +14,7 @@
 #include "model/moves.h"
 #include "model/random.h"
 #include "render/painter.h"
+#include "solver/any_solve.h"
 #include "solver/solver_thread.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
@@ -155,6 +156,8 @@ TEST_F(Find, ClearFindReverseThenUndoPlaysTheSolution) {
 
 // Solve any position: the same dialog and outcomes as Find, for positions Find cannot reach.
 TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
+    // Built first: in a sanitizer build the tables alone take longer than the dialog waits.
+    PrepareAnyTables();
     Scramble40();
     const ColourSnapshot scrambled = ColoursOf(Facelets);
     DispatchCommand(CommandSolveAny);
@@ -181,6 +184,8 @@ TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
 }
 
 TEST_F(Find, SolveAnyOnColoursNoCubeCanShowChangesNothing) {
+    // Built first: in a sanitizer build the tables alone take longer than the dialog waits.
+    PrepareAnyTables();
     Turn(4);
     std::swap(Facelets.Records[11].Colour, Facelets.Records[2].Colour); // a twisted corner
     const ColourSnapshot colours = ColoursOf(Facelets);
