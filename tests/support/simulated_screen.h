@@ -15,7 +15,7 @@
 
 namespace tesseron::test {
 
-class SimulatedScreen final : public Platform {
+class SimulatedScreen final : public HeadlessPlatform {
   public:
     explicit SimulatedScreen(Size client) : client_(client), screen_(Blank(client)) {}
 
@@ -30,31 +30,9 @@ class SimulatedScreen final : public Platform {
     }
     void UpdateWindow() override { PaintPending(); }
     Size ClientSize() const override { return client_; }
-    void CloseMainWindow() override {}
-    void OpenHelpPage(const std::string&) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
+    // Unlike the headless view, posted work runs at once, as the event loop would run it.
     void PostToUserInterface(std::function<void()> work) override { work(); }
-    void RunSolutionDialog() override {}
-    void ShowSolutionStatus(const std::string&) override {}
-    void ShowSolutionPosition(int) override {}
-    void EndSolutionDialog() override {}
-    // --- Construct mode: nothing chosen ---
-    int PopUpConstructMenu(ScreenPoint, std::span<const PopUpMenuItem>) override { return 0; }
-    int RunPlaceCubiesDialog(const std::vector<int>&) override { return -1; }
-
-    // --- The option dialogs and the About box: each is cancelled at once ---
-    std::optional<RotationChoices> RunRotationOptionsDialog(const RotationChoices&) override {
-        return std::nullopt;
-    }
-    bool RunColourOptionsDialog() override { return false; }
-    void ShowColourSliders(int, int, int) override {}
-    void ShowColourSwatch(ColourRef) override {}
-    void RunAboutBox(const std::string&) override {}
-    // Files and the macro menu: dialogs are cancelled, there is no menu.
-    std::string AskSaveFileName(const std::string&, const std::string&) override { return {}; }
-    std::string AskOpenFileName(const std::string&, const std::string&) override { return {}; }
-    void SetMenuItemText(int, const std::string&) override {}
-    void RemoveMenuItem(int) override {}
+    // Every dialog and menu service stays the headless one: nothing chosen, all cancelled.
     // --- Display frames: counted; a test calls OnDisplayFrame itself ---
     int FrameRequests = 0;
     void RequestDisplayFrame() override { ++FrameRequests; }
