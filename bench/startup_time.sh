@@ -39,8 +39,15 @@ report() {
     printf '%-44s %s\n' "$label" "$(time_runs "$@")"
 }
 
+# A program from before --first-frame-exit would only end at the timeout: its start-up is not
+# timed, only its render.
+knows_first_frame_exit() {
+    grep -q -a -e --first-frame-exit "$1/bin/tesseron"
+}
+
 if [ "${STARTUP_TIME_ON_X:-}" = 1 ]; then
     for b in "$build" $other; do
+        knows_first_frame_exit "$b" || continue
         report "$b: tesseron first frame, Xvfb" env QT_QPA_PLATFORM=xcb \
             "$b/bin/tesseron" --first-frame-exit
         report "$b: minimal window first frame, Xvfb" env QT_QPA_PLATFORM=xcb \
@@ -50,10 +57,12 @@ if [ "${STARTUP_TIME_ON_X:-}" = 1 ]; then
 fi
 
 for b in "$build" $other; do
-    report "$b: tesseron first frame, offscreen" env QT_QPA_PLATFORM=offscreen \
-        "$b/bin/tesseron" --first-frame-exit
-    report "$b: minimal window first frame, offscreen" env QT_QPA_PLATFORM=offscreen \
-        "$build/bench/bench_minimal_window" --first-frame-exit
+    if knows_first_frame_exit "$b"; then
+        report "$b: tesseron first frame, offscreen" env QT_QPA_PLATFORM=offscreen \
+            "$b/bin/tesseron" --first-frame-exit
+        report "$b: minimal window first frame, offscreen" env QT_QPA_PLATFORM=offscreen \
+            "$build/bench/bench_minimal_window" --first-frame-exit
+    fi
     report "$b: tesseron-cli render 1000x1000" \
         "$b/bin/tesseron-cli" render -o "$work/x.png" --size 1000x1000
 done

@@ -19,6 +19,7 @@
 #include "ui/construct.h"
 #include "ui/files.h"
 #include "ui/option_dialogs.h"
+#include "ui/solution.h"
 
 namespace tesseron {
 
@@ -57,6 +58,8 @@ void ResetCoreState() {
 
     Drag = DragState{};
 
+    // A hint still being searched belongs to the state that goes.
+    StopSolverWork();
     Construct = ConstructState{};
     ColourWork = ColourDialogState{};
     SetSettingsSaver(nullptr);
@@ -93,6 +96,8 @@ void StartView() {
 }
 
 void ShutDown() {
+    // Before the window goes: no worker may post to it afterwards.
+    StopSolverWork();
     DeleteDrawingObjects();
     MacroTable = MacroTableState{};
 }

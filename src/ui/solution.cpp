@@ -15,6 +15,7 @@
 #include "render/painter.h"
 #include "solver/any_solve.h"
 #include "solver/solver_thread.h"
+#include "ui/commands.h"
 
 namespace tesseron {
 
@@ -31,6 +32,18 @@ struct FindState {
 
 FindState Find;
 SolverThread Worker;
+
+// A hint is searched on a worker of its own, so that the first one, which may wait for the
+// search's tables, never holds up the window. Its turn is made only if, when the answer comes,
+// the cube shows the colours it was asked for and a hint is still allowed.
+struct HintState {
+    bool Pending = false;
+    unsigned Number = 0; // the hint in hand; posted answers name their own
+    ColourSnapshot Asked{};
+};
+
+HintState Hint;
+SolverThread HintWorker;
 
 // Behind the dialog the search may improve its answer a while; a hint must come at once.
 constexpr int SolveAnyBudgetMs = 500;
@@ -127,21 +140,54 @@ void RunFind() { RunSearchDialog(false); }
 
 void RunSolveAny() { RunSearchDialog(true); }
 
-void MakeHintTurn() {
-    const AnySolveResult result = SolveAnyPosition(ColoursOf(Facelets), {HintBudgetMs});
+namespace {
+
+void FinishHint(unsigned number, const SearchResult& result) {
+    if (number != Hint.Number || !Hint.Pending) return;
+    HintWorker.Wait();
+    Hint.Pending = false;
+    if (ColoursOf(Facelets) != Hint.Asked || Find.Stage != FindStage::Idle ||
+        !CommandAllowed(CommandHint))
+        return;
     switch (result.Outcome) {
-    case AnyOutcome::Found:
+    case SearchOutcome::Found:
         // As a turn by hand: animated at the set speed and recorded in the history.
         ClearInstantTurns();
         StartTurn(result.Moves.front());
         RecordMove();
         break;
-    case AnyOutcome::NotSolvable:
+    case SearchOutcome::NotFound:
         ThePlatform().ShowMessage("Solution can not be found!", "Message:");
         break;
-    case AnyOutcome::AlreadySolved:
-    case AnyOutcome::Stopped: break;
+    case SearchOutcome::AlreadySolved:
+    case SearchOutcome::Stopped: break;
     }
+}
+
+} // namespace
+
+void MakeHintTurn() {
+    // One at a time: a second request while the first is searched adds nothing.
+    if (Hint.Pending) return;
+    const unsigned number = ++Hint.Number;
+    Platform& platform = ThePlatform();
+    SolverThread::Callbacks callbacks;
+    callbacks.Done = [&platform, number](const SearchResult& result) {
+        platform.PostToUserInterface([number, result] { FinishHint(number, result); });
+    };
+    Hint.Asked = ColoursOf(Facelets);
+    Hint.Pending = HintWorker.StartAny(Hint.Asked, HintBudgetMs, std::move(callbacks));
+}
+
+bool HintPending() { return Hint.Pending; }
+
+void StopSolverWork() {
+    Worker.Stop();
+    HintWorker.Stop();
+    Worker.Wait();
+    HintWorker.Wait();
+    Hint.Pending = false;
+    ++Hint.Number; // an answer still on its way is dropped
 }
 
 void CancelFind() {

@@ -13,8 +13,15 @@ void RunFind();
 void RunSolveAny();
 
 // Command 6108: the first turn of a near-optimal solution, made animated and recorded as a turn
-// by hand. Nothing on a solved cube; a message for colours no cube can show.
+// by hand. Nothing on a solved cube; a message for colours no cube can show. The search runs on
+// a worker and its answer is posted back; it is dropped when the cube has changed meanwhile or
+// a hint is no longer allowed then.
 void MakeHintTurn();
+// Whether a hint's answer is still awaited.
+bool HintPending();
+
+// Before the program ends: every search stopped and joined, nothing left to post.
+void StopSolverWork();
 
 // Esc or the dialog's close button during either search.
 void CancelFind();

@@ -34,6 +34,13 @@ class Find : public test::CoreTest {
         SeedRandom(7);
         for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
     }
+    // A hint's answer comes back through the posted work.
+    void AwaitHint() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (HintPending() && platform.RunPosted(deadline)) {
+        }
+        ASSERT_FALSE(HintPending());
+    }
     test::ScopedRecordingPlatform platform;
 };
 
@@ -200,6 +207,7 @@ TEST_F(Find, SolveAnyOnColoursNoCubeCanShowChangesNothing) {
     // A hint on it says the same and turns nothing.
     platform.Messages.clear();
     DispatchCommand(CommandHint);
+    AwaitHint();
     EXPECT_EQ(platform.Messages.size(), 1u);
     EXPECT_EQ(Animation.TurnCode, NoMove);
 }
@@ -210,6 +218,7 @@ TEST_F(Find, EachHintAnimatesOneRecordedTurnTowardsSolved) {
     while (IsSolved() == 0 && hints < 8) {
         const int before = MoveHistory.HistoryLength;
         DispatchCommand(CommandHint);
+        AwaitHint();
         ++hints;
         ASSERT_NE(Animation.TurnCode, NoMove);
         EXPECT_EQ(Animation.InstantTurns, 0); // at the set speed
@@ -227,8 +236,41 @@ TEST_F(Find, EachHintAnimatesOneRecordedTurnTowardsSolved) {
 
     // Solved: a hint does nothing at all.
     DispatchCommand(CommandHint);
+    AwaitHint();
     EXPECT_EQ(Animation.TurnCode, NoMove);
     EXPECT_EQ(MoveHistory.HistoryLength, 4 + hints);
+}
+
+// The answer is posted back; by then the cube may have moved on, and a turn made for another
+// position would be wrong.
+TEST_F(Find, AHintWhoseCubeChangedBeforeItsAnswerTurnsNothing) {
+    Turn(4);
+    Turn(11);
+    DispatchCommand(CommandHint);
+    ASSERT_TRUE(HintPending());
+    DispatchCommand(CommandHint); // one at a time: nothing more is asked
+    Turn(2);                      // by hand, before the answer is handled
+    const MoveHistoryState history = MoveHistory;
+    AwaitHint();
+    EXPECT_EQ(Animation.TurnCode, NoMove);
+    EXPECT_EQ(MoveHistory, history);
+    EXPECT_TRUE(platform.Messages.empty());
+
+    // Asked again on the cube as it is now, the hint turns.
+    DispatchCommand(CommandHint);
+    AwaitHint();
+    EXPECT_NE(Animation.TurnCode, NoMove);
+    EXPECT_EQ(MoveHistory.HistoryLength, history.HistoryLength + 1);
+}
+
+TEST_F(Find, AHintStillSearchedWhenTheStateIsResetPostsNothingThatActs) {
+    Scramble40();
+    DispatchCommand(CommandHint);
+    StopSolverWork();
+    EXPECT_FALSE(HintPending());
+    platform.RunAllPosted();
+    EXPECT_EQ(Animation.TurnCode, NoMove);
+    EXPECT_EQ(MoveHistory.HistoryLength, ScrambleTurns);
 }
 
 TEST(SolverThread, ReportsOnceAndStopsWhenAsked) {
