@@ -4,6 +4,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <vector>
+
 namespace tesseron {
 
 namespace {
@@ -61,16 +63,20 @@ bool WritePngRows(const QImage& image, QSize size,
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, Z_BEST_SPEED);
     png_write_info(png, info);
-    // RGB32 rows are 32-bit 0xffRRGGBB words: the filler byte goes, and on a little-endian
-    // machine the bytes run blue first.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    png_set_filler(png, 0, PNG_FILLER_AFTER);
-    png_set_bgr(png);
-#else
-    png_set_filler(png, 0, PNG_FILLER_BEFORE);
-#endif
-    for (int y = 0; y < size.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
+    // RGB32 rows are 32-bit 0xffRRGGBB words; each is packed into one row of RGB bytes here,
+    // which a plain loop does faster than libpng's general transforms.
+    std::vector<png_byte> row(static_cast<std::size_t>(size.width()) * 3);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        png_byte* out = row.data();
+        for (int x = 0; x < size.width(); ++x, out += 3) {
+            const QRgb p = pixels[x];
+            out[0] = static_cast<png_byte>(qRed(p));
+            out[1] = static_cast<png_byte>(qGreen(p));
+            out[2] = static_cast<png_byte>(qBlue(p));
+        }
+        png_write_row(png, row.data());
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
