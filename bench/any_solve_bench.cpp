@@ -84,6 +84,16 @@ int RunOptimal(int argc, char** argv) {
         tables.BuildMs, twoPhase - before, optimal.BuildMs,
         optimal.Source == AnyTableSource::ReadFromCache ? "read from the cache" : "built",
         optimal.Bytes / 1e6, ResidentMb() - twoPhase);
+    // How far the bound falls short: its mean over positions from the program's scrambles.
+    SeedRandom(20261222);
+    double boundSum = 0;
+    for (int n = 0; n < 1000; ++n) {
+        FaceletArray cube;
+        BuildSolved(cube);
+        for (int i = 0; i < ScrambleTurns; ++i) ApplyMove(cube, NextScrambleMove());
+        boundSum += OptimalLowerBound(ColoursOf(cube));
+    }
+    std::printf("lower bound on 1000 scrambled positions: mean %.2f\n", boundSum / 1000);
     SeedRandom(20261222);
     int failures = 0;
     for (int turns : turnCounts) {
