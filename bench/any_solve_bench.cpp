@@ -3,10 +3,11 @@
 // and build time. Every solution is checked with ApplyMove and IsSolved before it counts.
 //
 // Usage: bench_any_solve [POSITIONS [BUDGET_MS]]   (1000 and 10 unless given)
-//        bench_any_solve --optimal [POSITIONS [TURNS...]]   (20; 10, 12, 14 and 16 unless given)
+//        bench_any_solve --optimal [--cache FILE] [POSITIONS [TURNS...]]
+//                                 (20; 10, 12, 14 and 16 unless given)
 //
 // The optimal mode solves positions of so many random turns optimally, each stopped after a
-// minute (counted apart).
+// minute (counted apart). With --cache its tables are read from FILE, or built and written there.
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,7 @@
 #include "model/moves.h"
 #include "model/random.h"
 #include "solver/any_solve.h"
+#include "solver/optimal_solve.h"
 
 namespace {
 
@@ -63,19 +65,39 @@ bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
 }
 
 int RunOptimal(int argc, char** argv) {
-    const int count = argc > 2 ? std::atoi(argv[2]) : 20;
+    int first = 2;
+    if (argc > 3 && std::string(argv[2]) == "--cache") {
+        SetOptimalTableCacheFile(argv[3]);
+        first = 4;
+    }
+    const int count = argc > first ? std::atoi(argv[first]) : 20;
     std::vector<int> turnCounts;
-    for (int i = 3; i < argc; ++i) turnCounts.push_back(std::atoi(argv[i]));
+    for (int i = first + 1; i < argc; ++i) turnCounts.push_back(std::atoi(argv[i]));
     if (turnCounts.empty()) turnCounts = {10, 12, 14, 16};
     const double before = ResidentMb();
     const AnyTableFigures tables = PrepareAnyTables();
-    const double optimalMs = PrepareOptimalTables();
-    std::printf("tables: %.0f ms (two-phase), %.0f ms (optimal), %.1f MB more resident\n",
-                tables.BuildMs, optimalMs, ResidentMb() - before);
+    const double twoPhase = ResidentMb();
+    const AnyTableFigures optimal = PrepareOptimalTables();
+    std::printf(
+        "tables: two-phase %.0f ms, %.1f MB more resident; optimal %.0f ms (%s), %.1f MB "
+        "counted, %.1f MB more resident\n",
+        tables.BuildMs, twoPhase - before, optimal.BuildMs,
+        optimal.Source == AnyTableSource::ReadFromCache ? "read from the cache" : "built",
+        optimal.Bytes / 1e6, ResidentMb() - twoPhase);
+    // How far the bound falls short: its mean over positions from the program's scrambles.
+    SeedRandom(20261222);
+    double boundSum = 0;
+    for (int n = 0; n < 1000; ++n) {
+        FaceletArray cube;
+        BuildSolved(cube);
+        for (int i = 0; i < ScrambleTurns; ++i) ApplyMove(cube, NextScrambleMove());
+        boundSum += OptimalLowerBound(ColoursOf(cube));
+    }
+    std::printf("lower bound on 1000 scrambled positions: mean %.2f\n", boundSum / 1000);
     SeedRandom(20261222);
     int failures = 0;
     for (int turns : turnCounts) {
-        std::vector<double> times;
+        std::vector<double> times, nodes;
         std::map<int, int> histogram;
         int stopped = 0;
         for (int n = 0; n < count; ++n) {
@@ -92,6 +114,7 @@ int RunOptimal(int argc, char** argv) {
             const auto started = Clock::now();
             const AnySolveResult result = SolveOptimally(start, &stop);
             times.push_back(MsSince(started));
+            nodes.push_back(static_cast<double>(result.Nodes));
             stop.store(true);
             watchdog.join();
             if (result.Outcome == AnyOutcome::Stopped) {
@@ -104,8 +127,11 @@ int RunOptimal(int argc, char** argv) {
             }
             ++histogram[static_cast<int>(result.Moves.size())];
         }
-        std::printf("%d turns: median %.1f ms, max %.1f ms, %d stopped after a minute; lengths:",
-                    turns, Percentile(times, 0.5), Percentile(times, 1), stopped);
+        std::printf(
+            "%d turns: median %.1f ms, 90%% %.1f ms, max %.1f ms, %d stopped after a minute; "
+            "nodes median %.0f, max %.0f; lengths:",
+            turns, Percentile(times, 0.5), Percentile(times, 0.9), Percentile(times, 1), stopped,
+            Percentile(nodes, 0.5), Percentile(nodes, 1));
         for (const auto& [length, n] : histogram) std::printf(" %d:%d", length, n);
         std::printf("\n");
         std::fflush(stdout);

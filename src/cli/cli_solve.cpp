@@ -13,6 +13,7 @@
 #include "model/moves.h"
 #include "model/notation.h"
 #include "solver/any_solve.h"
+#include "solver/optimal_solve.h"
 #include "solver/search.h"
 
 namespace tesseron::cli {
@@ -119,7 +120,11 @@ std::string JoinCodes(const std::vector<int>& moves) {
 int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
     // The tables are built apart, so that --stats can tell their cost from the search's.
     AnyTableFigures tables = PrepareAnyTables();
-    if (options.Optimal) tables.BuildMs += PrepareOptimalTables();
+    if (options.Optimal) {
+        const AnyTableFigures optimal = PrepareOptimalTables();
+        tables.BuildMs += optimal.BuildMs;
+        tables.Bytes += optimal.Bytes;
+    }
     const auto started = std::chrono::steady_clock::now();
     const AnySolveResult result = options.Optimal
                                       ? SolveOptimally(colours)

@@ -56,13 +56,6 @@ AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptio
                                 const std::atomic<bool>* stop = nullptr,
                                 const AnySolveProgress* progress = nullptr);
 
-// A provably shortest solution: iterative deepening, each deeper bound told through Improved
-// before it is searched. It takes long beyond some 14 turns; *stop ends it with Stopped.
-AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<bool>* stop = nullptr,
-                              const AnySolveProgress* progress = nullptr);
-// Its own pruning table, built in memory on first use: the build time in milliseconds.
-double PrepareOptimalTables();
-
 // The search's tables are made on first use (any call above makes them too): read from the
 // cache file when one is set and reads back intact (magic, version, length and checksum), else
 // built in memory and written there for the next time.

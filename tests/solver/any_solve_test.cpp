@@ -174,51 +174,6 @@ TEST(AnySolve, ImprovementsAreReportedShorterEachTime) {
     EXPECT_EQ(lengths.back(), static_cast<int>(result.Moves.size()));
 }
 
-TEST(AnySolveOptimal, WithinSixTurnsItsLengthIsFindsAndBeyondNoLongerThanTheNearOptimal) {
-    std::mt19937 random(66);
-    for (int turns = 1; turns <= 6; ++turns)
-        for (int n = 0; n < 10; ++n) {
-            const ColourSnapshot start = After(RandomCodes(random, turns));
-            const SearchResult find = FindSolution(start);
-            const AnySolveResult optimal = SolveOptimally(start);
-            if (find.Outcome == SearchOutcome::AlreadySolved) {
-                EXPECT_EQ(optimal.Outcome, AnyOutcome::AlreadySolved);
-                continue;
-            }
-            ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
-            EXPECT_EQ(optimal.Moves.size(), find.Moves.size()) << turns << " turns, " << n;
-            EXPECT_TRUE(Solves(start, optimal.Moves));
-        }
-    for (int n = 0; n < 6; ++n) {
-        const ColourSnapshot start = After(RandomCodes(random, 9));
-        const AnySolveResult optimal = SolveOptimally(start);
-        ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
-        EXPECT_TRUE(Solves(start, optimal.Moves));
-        EXPECT_LE(optimal.Moves.size(), 9u);
-        EXPECT_LE(optimal.Moves.size(), SolveAnyPosition(start, {0}).Moves.size());
-    }
-}
-
-TEST(AnySolveOptimal, TellsEachBoundStopsAndRefusesBadColours) {
-    const ColourSnapshot start = After({0, 7, 12, 3});
-    std::vector<int> bounds;
-    const AnySolveProgress progress{[&](int bound) { bounds.push_back(bound); }};
-    const AnySolveResult result = SolveOptimally(start, nullptr, &progress);
-    ASSERT_EQ(result.Outcome, AnyOutcome::Found);
-    ASSERT_FALSE(bounds.empty());
-    for (size_t i = 1; i < bounds.size(); ++i) EXPECT_EQ(bounds[i], bounds[i - 1] + 1);
-    EXPECT_EQ(bounds.back(), static_cast<int>(result.Moves.size()));
-
-    std::mt19937 random(9);
-    const std::atomic<bool> stop{true};
-    const ColourSnapshot deep = After(RandomCodes(random, 40));
-    EXPECT_EQ(SolveOptimally(deep, &stop).Outcome, AnyOutcome::Stopped);
-
-    ColourSnapshot twisted = start;
-    std::swap(twisted[11], twisted[2]);
-    EXPECT_EQ(SolveOptimally(twisted).Outcome, AnyOutcome::NotSolvable);
-}
-
 } // namespace
 } // namespace tesseron
 

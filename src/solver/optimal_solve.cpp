@@ -1,0 +1,840 @@
+#include "solver/optimal_solve.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "model/moves.h"
+
+namespace tesseron {
+
+namespace {
+
+using Perm = FacePermutation;
+using Colours = ColourSnapshot;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point started) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+}
+
+// --- Facelet permutations and the symmetries ---
+
+Perm IdentityPerm() {
+    Perm p{};
+    for (int i = 0; i < FaceletCount; ++i) p[i] = static_cast<std::int8_t>(i);
+    return p;
+}
+
+// First a, then b.
+Perm Then(const Perm& a, const Perm& b) {
+    Perm p{};
+    for (int i = 0; i < FaceletCount; ++i) p[i] = a[b[i]];
+    return p;
+}
+
+Colours Apply(const Colours& from, const Perm& source) {
+    Colours to{};
+    for (int i = 0; i < FaceletCount; ++i) to[i] = from[source[i]];
+    return to;
+}
+
+Perm CodesSource(std::initializer_list<int> codes) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = static_cast<std::int8_t>(i);
+    for (int c : codes) ApplyMove(cube, c);
+    return ColoursOf(cube);
+}
+
+// The colours renamed so that each centre has its face's colour; false when two centres share
+// a colour.
+bool Renamed(const Colours& colours, Colours& frame) {
+    std::array<int, 256> faceOf;
+    faceOf.fill(-1);
+    for (int f = 0; f < FaceCount; ++f) {
+        const int c = static_cast<std::uint8_t>(colours[9 * f + 4]);
+        if (faceOf[c] >= 0) return false;
+        faceOf[c] = f;
+    }
+    for (int i = 0; i < FaceletCount; ++i) {
+        const int f = faceOf[static_cast<std::uint8_t>(colours[i])];
+        if (f < 0) return false;
+        frame[i] = static_cast<std::int8_t>(f);
+    }
+    return true;
+}
+
+Colours Seen(const Colours& frame, const Perm& symmetry) {
+    Colours seen{};
+    Renamed(Apply(frame, symmetry), seen);
+    return seen;
+}
+
+// The mirror image in the plane z = 0: Right and Left change places.
+Perm MirrorSource() {
+    const auto corners = [](int facelet, bool mirrored) {
+        std::array<int, 4> v{};
+        for (int k = 0; k < 4; ++k) {
+            const int c = SolvedFacelet(facelet).Corner[k];
+            v[k] = mirrored ? (c & 15) + 16 * (3 - (c >> 4)) : c;
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    Perm p{};
+    for (int i = 0; i < FaceletCount; ++i)
+        for (int j = 0; j < FaceletCount; ++j)
+            if (corners(j, false) == corners(i, true)) p[i] = static_cast<std::int8_t>(j);
+    return p;
+}
+
+constexpr int ReducingCount = 16; // the symmetries that keep the y axis
+
+struct SymmetryTables {
+    std::array<Perm, SymmetryCount> Source{};
+    std::array<std::array<std::int8_t, FrameMoveCount>, SymmetryCount> MoveConjugate{};
+    std::array<int, SymmetryCount> Inverse{};
+    // A rotation that turns axis a (as in FrameMoveSource) into the y axis.
+    std::array<int, 3> AlongAxis{};
+};
+
+SymmetryTables BuildSymmetries() {
+    SymmetryTables t;
+    const Perm mirror = MirrorSource();
+    std::vector<Perm> all;
+    for (int r = 0; r < RotationCount; ++r) {
+        all.push_back(RotationSource(r));
+        all.push_back(Then(RotationSource(r), mirror));
+    }
+    // The top centre (13) keeps a y colour, its own or the bottom's (40).
+    std::stable_partition(all.begin(), all.end(),
+                          [](const Perm& s) { return s[13] == 13 || s[13] == 40; });
+    std::copy(all.begin(), all.end(), t.Source.begin());
+    const Perm identity = IdentityPerm();
+    for (int s = 0; s < SymmetryCount; ++s) {
+        for (int u = 0; u < SymmetryCount; ++u)
+            if (Then(t.Source[s], t.Source[u]) == identity) t.Inverse[s] = u;
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            t.MoveConjugate[s][m] = -1;
+            const Perm moved = Then(FrameMoveSource(m), t.Source[s]);
+            for (int n = 0; n < FrameMoveCount; ++n)
+                if (moved == Then(t.Source[s], FrameMoveSource(n)))
+                    t.MoveConjugate[s][m] = static_cast<std::int8_t>(n);
+        }
+    }
+    // A rotation about z carries the x axis onto y, one about x carries z onto y.
+    const Perm along[3] = {identity, CodesSource({12, 14, 16}), CodesSource({6, 8, 10})};
+    for (int a = 0; a < 3; ++a)
+        t.AlongAxis[a] = static_cast<int>(std::find(t.Source.begin(), t.Source.end(), along[a]) -
+                                          t.Source.begin());
+    return t;
+}
+
+const SymmetryTables& Symmetries() {
+    static const SymmetryTables tables = BuildSymmetries();
+    return tables;
+}
+
+// --- Coordinates (frame colours: face f's colour is f, centres at home) ---
+//
+// Each coordinate is read off the colours, and made back into colours of some position that
+// has it; its moves and symmetries are read off those colours turned or seen through a
+// symmetry, so every table comes from the facelet permutations themselves.
+
+const std::array<std::int8_t, 3>& FaceletsOf(int position) { return CubieFaceletTable[position]; }
+bool IsYColour(int colour) { return colour == 1 || colour == 4; }
+bool IsXColour(int colour) { return colour == 2 || colour == 3; }
+
+struct CubieTables {
+    std::array<std::int8_t, 12> GoodSlot{}; // per edge position: where an unflipped edge marks
+    std::array<std::int8_t, 64> CornerByMask{};
+    std::array<std::int8_t, 64> CubieByMask{};
+    std::array<bool, CornerCount> RightHanded{}; // the order of a corner's three facelets
+};
+
+CubieTables BuildCubieTables() {
+    CubieTables t;
+    t.CornerByMask.fill(-1);
+    t.CubieByMask.fill(-1);
+    for (int q = 0; q < CubieCount; ++q) {
+        const int faces = q < CornerCount ? 3 : 2;
+        int mask = 0;
+        for (int k = 0; k < faces; ++k) mask |= 1 << FaceOf(FaceletsOf(q)[k]);
+        t.CubieByMask[mask] = static_cast<std::int8_t>(q);
+        if (q < CornerCount) {
+            t.CornerByMask[mask] = static_cast<std::int8_t>(q);
+            // The sign of the three facelets' centres as a determinant.
+            std::array<std::array<double, 3>, 3> centre{};
+            for (int k = 0; k < 3; ++k)
+                for (int c = 0; c < 4; ++c) {
+                    const int v = SolvedFacelet(FaceletsOf(q)[k]).Corner[c];
+                    centre[k][0] += 2 * (v & 3) - 3;
+                    centre[k][1] += 3 - 2 * (v >> 2 & 3);
+                    centre[k][2] += 3 - 2 * (v >> 4);
+                }
+            const auto& a = centre;
+            const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                               a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+            t.RightHanded[q] = det > 0;
+            continue;
+        }
+        const auto& f = FaceletsOf(q);
+        const bool layer = IsYColour(FaceOf(f[0])) || IsYColour(FaceOf(f[1]));
+        for (int k = 0; k < 2; ++k)
+            if (layer ? IsYColour(FaceOf(f[k])) : IsXColour(FaceOf(f[k])))
+                t.GoodSlot[q - CornerCount] = static_cast<std::int8_t>(k);
+    }
+    return t;
+}
+
+const CubieTables& Cubies() {
+    static const CubieTables tables = BuildCubieTables();
+    return tables;
+}
+
+Colours SolvedFrame() {
+    Colours c{};
+    for (int i = 0; i < FaceletCount; ++i) c[i] = static_cast<std::int8_t>(FaceOf(i));
+    return c;
+}
+
+int MaskAt(const Colours& c, int position, int faces) {
+    int mask = 0;
+    for (int k = 0; k < faces; ++k) mask |= 1 << (c[FaceletsOf(position)[k]] & 7);
+    return mask;
+}
+
+// Twist: which facelet of each corner holds a y colour, base 3.
+int EncodeTwist(const Colours& c) {
+    int raw = 0;
+    for (int p = CornerCount - 1; p >= 0; --p) {
+        int k = 0;
+        while (k < 2 && !IsYColour(c[FaceletsOf(p)[k]])) ++k;
+        raw = raw * 3 + k;
+    }
+    return raw;
+}
+Colours DecodeTwist(int raw) {
+    Colours c = SolvedFrame();
+    for (int p = 0; p < CornerCount; ++p, raw /= 3)
+        for (int k = 0; k < 3; ++k) c[FaceletsOf(p)[k]] = k == raw % 3 ? 1 : 0;
+    return c;
+}
+
+// Flip: per edge position, whether its marked facelet (the y colour's, or on a middle-layer
+// edge the x colour's) is not the good one, a bit each.
+int EncodeFlip(const Colours& c) {
+    int raw = 0;
+    for (int e = 0; e < 12; ++e) {
+        const auto& f = FaceletsOf(CornerCount + e);
+        const bool layer = IsYColour(c[f[0]]) || IsYColour(c[f[1]]);
+        const int marked = (layer ? IsYColour(c[f[1]]) : IsXColour(c[f[1]])) ? 1 : 0;
+        if (marked != Cubies().GoodSlot[e]) raw |= 1 << e;
+    }
+    return raw;
+}
+// Slice: the edge positions holding the edges between the y faces, a bit each.
+int EncodeSlice(const Colours& c) {
+    int raw = 0;
+    for (int e = 0; e < 12; ++e) {
+        const auto& f = FaceletsOf(CornerCount + e);
+        if (!IsYColour(c[f[0]]) && !IsYColour(c[f[1]])) raw |= 1 << e;
+    }
+    return raw;
+}
+// Both at once: a middle-layer edge as Front-Right, the others as Top-Right.
+Colours DecodeFlipSlice(int flip, int slice) {
+    Colours c = SolvedFrame();
+    for (int e = 0; e < 12; ++e) {
+        const auto& f = FaceletsOf(CornerCount + e);
+        const int marked = Cubies().GoodSlot[e] ^ (flip >> e & 1);
+        c[f[marked]] = (slice >> e & 1) ? 2 : 1;
+        c[f[1 - marked]] = 0;
+    }
+    return c;
+}
+
+// Corner permutation: which corner sits at each corner position, by rank.
+int EncodeCornerPerm(const Colours& c) {
+    int perm[CornerCount];
+    for (int p = 0; p < CornerCount; ++p) perm[p] = Cubies().CornerByMask[MaskAt(c, p, 3)];
+    int rank = 0;
+    for (int i = 0; i < CornerCount; ++i) {
+        int smaller = 0;
+        for (int j = i + 1; j < CornerCount; ++j) smaller += perm[j] < perm[i];
+        rank = rank * (CornerCount - i) + smaller;
+    }
+    return rank;
+}
+Colours DecodeCornerPerm(int rank) {
+    int digits[CornerCount];
+    for (int i = CornerCount - 1; i >= 0; --i) {
+        digits[i] = rank % (CornerCount - i);
+        rank /= CornerCount - i;
+    }
+    Colours c = SolvedFrame();
+    bool used[CornerCount] = {};
+    for (int p = 0; p < CornerCount; ++p) {
+        int q = 0;
+        for (int k = digits[p];; ++q)
+            if (!used[q] && k-- == 0) break;
+        used[q] = true;
+        for (int k = 0; k < 3; ++k)
+            c[FaceletsOf(p)[k]] = static_cast<std::int8_t>(FaceOf(FaceletsOf(q)[k]));
+    }
+    return c;
+}
+
+// A coordinate reached from the solved cube, renumbered densely in order of discovery.
+struct Coordinate {
+    std::vector<int> DenseOfRaw; // -1: not reachable
+    std::vector<int> RawOfDense;
+    std::vector<std::uint16_t> Next; // [dense * FrameMoveCount + move]
+    int Size = 0;
+};
+
+template <typename Encode, typename Decode>
+Coordinate Discover(int rawCount, Encode encode, Decode decode) {
+    Coordinate c;
+    c.DenseOfRaw.assign(static_cast<std::size_t>(rawCount), -1);
+    const int solved = encode(SolvedFrame());
+    c.RawOfDense.push_back(solved);
+    c.DenseOfRaw[solved] = 0;
+    for (std::size_t d = 0; d < c.RawOfDense.size(); ++d) {
+        const Colours colours = decode(c.RawOfDense[d]);
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            const int raw = encode(Apply(colours, FrameMoveSource(m)));
+            if (c.DenseOfRaw[raw] < 0) {
+                c.DenseOfRaw[raw] = static_cast<int>(c.RawOfDense.size());
+                c.RawOfDense.push_back(raw);
+            }
+            c.Next.push_back(static_cast<std::uint16_t>(c.DenseOfRaw[raw]));
+        }
+    }
+    c.Size = static_cast<int>(c.RawOfDense.size());
+    return c;
+}
+
+// Classes of a coordinate under the 16 symmetries that keep the y axis.
+struct SymmetryClasses {
+    std::vector<std::uint32_t> ClassSym; // per value: class << 4 | the symmetry seeing it as
+                                         // the class's representative
+    std::vector<std::uint32_t> Representative;
+    std::vector<std::uint16_t> Stabiliser; // the symmetries that see it as itself, a bit each
+};
+
+template <typename Conjugate> SymmetryClasses Classify(int count, Conjugate conjugate) {
+    SymmetryClasses c;
+    c.ClassSym.assign(static_cast<std::size_t>(count), 0xffffffffu);
+    for (int v = 0; v < count; ++v) {
+        if (c.ClassSym[v] != 0xffffffffu) continue;
+        const auto k = static_cast<std::uint32_t>(c.Representative.size());
+        c.Representative.push_back(static_cast<std::uint32_t>(v));
+        std::uint16_t stabiliser = 0;
+        for (int s = 0; s < ReducingCount; ++s) {
+            const int w = conjugate(v, s);
+            if (w == v) stabiliser = static_cast<std::uint16_t>(stabiliser | 1 << s);
+            if (c.ClassSym[w] == 0xffffffffu)
+                c.ClassSym[w] = k << 4 | static_cast<std::uint32_t>(Symmetries().Inverse[s]);
+        }
+        c.Stabiliser.push_back(stabiliser);
+    }
+    return c;
+}
+
+// --- The distance tables ---
+//
+// Entries (class, twist), two to a byte; 15 stands for 15 or more. A position is found by
+// seeing its other coordinate through the symmetry that makes it its class's representative,
+// and its twist through the same symmetry.
+
+constexpr int Unreached = 15;
+
+struct OptimalTables {
+    Coordinate Twist, Flip, Slice, CornerPerm;
+    std::vector<std::uint16_t> TwistConjugate; // [symmetry * Twist.Size + twist]
+    SymmetryClasses FlipSlice, Corners;        // FlipSlice over flip * Slice.Size + slice
+    std::vector<std::uint8_t> Phase1, CornerDepth;
+    AnyTableFigures Figures;
+};
+
+int Nibble(const std::vector<std::uint8_t>& table, std::size_t i) {
+    return table[i >> 1] >> (i & 1) * 4 & 15;
+}
+void SetNibble(std::vector<std::uint8_t>& table, std::size_t i, int value) {
+    const int shift = static_cast<int>(i & 1) * 4;
+    table[i >> 1] = static_cast<std::uint8_t>((table[i >> 1] & ~(15 << shift)) | value << shift);
+}
+
+// A breadth-first search over the entries: forward from the frontier while it is small, backward
+// (each unreached entry with a neighbour on the frontier) once it is not. A class's block of
+// entries is read and written for all its twists at once, so most accesses stay in the cache.
+template <typename ClassMove>
+std::vector<std::uint8_t> SymmetricDistances(const OptimalTables& t, const SymmetryClasses& classes,
+                                             ClassMove classMove) {
+    const int twists = t.Twist.Size;
+    const auto classCount = static_cast<int>(classes.Representative.size());
+    const std::size_t total = static_cast<std::size_t>(classCount) * twists;
+    std::vector<std::uint8_t> table((total + 1) / 2, 0xff);
+    // Per class, the depths it has entries of, a bit each (forward only).
+    std::vector<std::uint16_t> depths(static_cast<std::size_t>(classCount), 0);
+    SetNibble(table, 0, 0);
+    depths[0] = 1;
+    std::size_t reached = 1, frontier = 1;
+    std::vector<int> list;
+    std::array<std::uint32_t, FrameMoveCount> moved{};
+    for (int d = 0; d + 1 < Unreached && reached < total; ++d) {
+        // Most unreached entries find a neighbour on a large frontier within a few moves.
+        const bool backward = 4 * frontier > total - reached;
+        std::size_t found = 0;
+        for (int c = 0; c < classCount; ++c) {
+            if (!backward && !(depths[c] >> d & 1)) continue;
+            const std::size_t base = static_cast<std::size_t>(c) * twists;
+            list.clear();
+            const int wanted = backward ? Unreached : d;
+            for (int w = 0; w < twists; ++w)
+                if (Nibble(table, base + w) == wanted) list.push_back(w);
+            if (list.empty()) continue;
+            for (int m = 0; m < FrameMoveCount; ++m) {
+                moved[m] = classMove(c, m);
+                const std::size_t first = static_cast<std::size_t>(moved[m] >> 4) * twists / 2;
+                for (std::size_t at = 0; at < static_cast<std::size_t>(twists) / 2 + 64; at += 64)
+                    __builtin_prefetch(table.data() + std::min(first + at, table.size() - 1));
+            }
+            for (int m = 0; m < FrameMoveCount && !list.empty(); ++m) {
+                const std::uint32_t cs = moved[m];
+                const std::size_t base1 = static_cast<std::size_t>(cs >> 4) * twists;
+                const std::uint16_t* seen = &t.TwistConjugate[(cs & 15) * twists];
+                if (backward) {
+                    std::size_t keep = 0;
+                    for (int w : list) {
+                        if (Nibble(table, base1 + seen[t.Twist.Next[w * FrameMoveCount + m]]) ==
+                            d) {
+                            SetNibble(table, base + w, d + 1);
+                            ++found;
+                        } else {
+                            list[keep++] = w;
+                        }
+                    }
+                    list.resize(keep);
+                    continue;
+                }
+                const std::uint16_t stabiliser = classes.Stabiliser[cs >> 4];
+                const std::size_t before = found;
+                for (int w : list) {
+                    const int w1 = seen[t.Twist.Next[w * FrameMoveCount + m]];
+                    if (Nibble(table, base1 + w1) != Unreached) continue;
+                    SetNibble(table, base1 + w1, d + 1);
+                    ++found;
+                    // A symmetric representative: its twists seen through its own symmetries
+                    // are the same positions.
+                    for (int u = 1; stabiliser > 1 && u < ReducingCount; ++u) {
+                        if (!(stabiliser >> u & 1)) continue;
+                        const std::size_t i = base1 + t.TwistConjugate[u * twists + w1];
+                        if (Nibble(table, i) != Unreached) continue;
+                        SetNibble(table, i, d + 1);
+                        ++found;
+                    }
+                }
+                if (found != before) depths[cs >> 4] |= static_cast<std::uint16_t>(1 << (d + 1));
+            }
+        }
+        reached += found;
+        frontier = found;
+        if (found == 0) break;
+    }
+    return table;
+}
+
+// Everything but the two distance tables: quick to make, so never cached.
+std::unique_ptr<OptimalTables> BuildCoordinates() {
+    auto t = std::make_unique<OptimalTables>();
+    t->Twist = Discover(6561, EncodeTwist, DecodeTwist);
+    t->Flip = Discover(4096, EncodeFlip, [](int raw) { return DecodeFlipSlice(raw, 0); });
+    t->Slice = Discover(4096, EncodeSlice, [](int raw) { return DecodeFlipSlice(0, raw); });
+    t->CornerPerm = Discover(40320, EncodeCornerPerm, DecodeCornerPerm);
+    const SymmetryTables& sym = Symmetries();
+    t->TwistConjugate.resize(static_cast<std::size_t>(ReducingCount) * t->Twist.Size);
+    for (int w = 0; w < t->Twist.Size; ++w) {
+        const Colours c = DecodeTwist(t->Twist.RawOfDense[w]);
+        for (int s = 0; s < ReducingCount; ++s)
+            t->TwistConjugate[s * t->Twist.Size + w] = static_cast<std::uint16_t>(
+                t->Twist.DenseOfRaw[EncodeTwist(Seen(c, sym.Source[s]))]);
+    }
+    const int slices = t->Slice.Size;
+    t->FlipSlice = Classify(t->Flip.Size * slices, [&](int v, int s) {
+        const Colours seen =
+            Seen(DecodeFlipSlice(t->Flip.RawOfDense[v / slices], t->Slice.RawOfDense[v % slices]),
+                 sym.Source[s]);
+        return t->Flip.DenseOfRaw[EncodeFlip(seen)] * slices +
+               t->Slice.DenseOfRaw[EncodeSlice(seen)];
+    });
+    t->Corners = Classify(t->CornerPerm.Size, [&](int v, int s) {
+        return t->CornerPerm.DenseOfRaw[EncodeCornerPerm(
+            Seen(DecodeCornerPerm(t->CornerPerm.RawOfDense[v]), sym.Source[s]))];
+    });
+    return t;
+}
+
+void BuildDistances(OptimalTables& t) {
+    const int slices = t.Slice.Size;
+    t.Phase1 = SymmetricDistances(t, t.FlipSlice, [&](int c, int m) {
+        const std::uint32_t v = t.FlipSlice.Representative[c];
+        const int flip = t.Flip.Next[v / slices * FrameMoveCount + m];
+        const int slice = t.Slice.Next[v % slices * FrameMoveCount + m];
+        return t.FlipSlice.ClassSym[flip * slices + slice];
+    });
+    t.CornerDepth = SymmetricDistances(t, t.Corners, [&](int c, int m) {
+        return t.Corners
+            .ClassSym[t.CornerPerm.Next[t.Corners.Representative[c] * FrameMoveCount + m]];
+    });
+}
+
+std::size_t BytesOf(const OptimalTables& t) {
+    std::size_t bytes = t.Phase1.size() + t.CornerDepth.size() + t.TwistConjugate.size() * 2;
+    for (const Coordinate* c : {&t.Twist, &t.Flip, &t.Slice, &t.CornerPerm})
+        bytes += (c->DenseOfRaw.size() + c->RawOfDense.size()) * sizeof(int) + c->Next.size() * 2;
+    for (const SymmetryClasses* c : {&t.FlipSlice, &t.Corners})
+        bytes += (c->ClassSym.size() + c->Representative.size()) * 4 + c->Stabiliser.size() * 2;
+    return bytes;
+}
+
+// --- The tables on disk ---
+//
+// The file: a magic word, the format version, the payload's length and its checksum, then the
+// payload: the two distance tables, each as its byte count and its bytes. The rest is made
+// afresh, in the same order every time. Anything that does not read back exactly is corrupt, and
+// the tables are built afresh.
+
+constexpr char CacheMagic[8] = {'T', 'S', 'N', 'O', 'P', 'T', 'T', 'B'};
+constexpr std::uint32_t CacheVersion = 1;
+
+// FNV-1a over 64-bit words (the tail bytewise): a damaged file, not an attacker.
+std::uint64_t Checksum(std::uint64_t h, const std::uint8_t* bytes, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 0x100000001b3ULL;
+    }
+    for (; i < n; ++i) h = (h ^ bytes[i]) * 0x100000001b3ULL;
+    return h;
+}
+constexpr std::uint64_t ChecksumStart = 0xcbf29ce484222325ULL;
+
+template <typename T> void Put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string CacheBytes(const OptimalTables& t) {
+    std::uint64_t checksum = ChecksumStart;
+    std::string payload;
+    for (const std::vector<std::uint8_t>* table : {&t.Phase1, &t.CornerDepth}) {
+        std::string size;
+        Put(size, static_cast<std::uint64_t>(table->size()));
+        checksum = Checksum(checksum, reinterpret_cast<const std::uint8_t*>(size.data()), 8);
+        checksum = Checksum(checksum, table->data(), table->size());
+        payload += size;
+        payload.append(reinterpret_cast<const char*>(table->data()), table->size());
+    }
+    std::string file(CacheMagic, sizeof CacheMagic);
+    Put(file, CacheVersion);
+    Put(file, static_cast<std::uint64_t>(payload.size()));
+    Put(file, checksum);
+    return file + payload;
+}
+
+// Reads the two tables of the sizes the coordinates give straight into place.
+bool ReadCache(const std::string& cacheFile, OptimalTables& t) {
+    std::ifstream in(cacheFile, std::ios::binary);
+    if (!in) return false;
+    char magic[sizeof CacheMagic];
+    std::uint32_t version = 0;
+    std::uint64_t length = 0, checksum = 0;
+    if (!in.read(magic, sizeof magic) || std::memcmp(magic, CacheMagic, sizeof magic) != 0 ||
+        !in.read(reinterpret_cast<char*>(&version), sizeof version) || version != CacheVersion ||
+        !in.read(reinterpret_cast<char*>(&length), sizeof length) ||
+        !in.read(reinterpret_cast<char*>(&checksum), sizeof checksum))
+        return false;
+    const std::size_t twists = static_cast<std::size_t>(t.Twist.Size);
+    const std::size_t sizes[2] = {(t.FlipSlice.Representative.size() * twists + 1) / 2,
+                                  (t.Corners.Representative.size() * twists + 1) / 2};
+    if (length != 2 * sizeof(std::uint64_t) + sizes[0] + sizes[1]) return false;
+    std::uint64_t sum = ChecksumStart;
+    std::vector<std::uint8_t>* tables[2] = {&t.Phase1, &t.CornerDepth};
+    for (int k = 0; k < 2; ++k) {
+        std::uint64_t size = 0;
+        if (!in.read(reinterpret_cast<char*>(&size), sizeof size) || size != sizes[k]) return false;
+        sum = Checksum(sum, reinterpret_cast<const std::uint8_t*>(&size), sizeof size);
+        tables[k]->resize(sizes[k]);
+        if (!in.read(reinterpret_cast<char*>(tables[k]->data()),
+                     static_cast<std::streamsize>(sizes[k])))
+            return false;
+        sum = Checksum(sum, tables[k]->data(), sizes[k]);
+    }
+    if (sum != checksum || in.peek() != std::ifstream::traits_type::eof()) {
+        t.Phase1.clear();
+        t.CornerDepth.clear();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<OptimalTables> LoadOrBuild(const std::string& cacheFile) {
+    const auto started = Clock::now();
+    auto t = BuildCoordinates();
+    if (!cacheFile.empty() && ReadCache(cacheFile, *t)) {
+        t->Figures = {MsSince(started), BytesOf(*t), AnyTableSource::ReadFromCache};
+        return t;
+    }
+    BuildDistances(*t);
+    t->Figures = {MsSince(started), BytesOf(*t), AnyTableSource::Built};
+    // A cache that cannot be written costs the next start its build time, nothing more.
+    if (!cacheFile.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
+        if (!error && WriteFileAtomically(cacheFile, CacheBytes(*t)).Status == WriteStatus::Written)
+            t->Figures.Source = AnyTableSource::BuiltAndCached;
+    }
+    return t;
+}
+
+std::string& CacheFile() {
+    static std::string file;
+    return file;
+}
+
+const OptimalTables& TheTables() {
+    static const std::unique_ptr<OptimalTables> tables = LoadOrBuild(CacheFile());
+    return *tables;
+}
+
+// --- The position ---
+
+constexpr int MaxDepth = 40;
+constexpr std::uint64_t CheckInterval = 4096;
+
+// The coordinates seen along each axis (the corners once: their distance has no axis).
+struct Node {
+    std::array<std::uint16_t, 3> Twist, Flip, Slice;
+    std::uint16_t CornerPerm;
+};
+
+int Bound(const OptimalTables& t, const Node& n) {
+    const int twists = t.Twist.Size, slices = t.Slice.Size;
+    const std::uint32_t cc = t.Corners.ClassSym[n.CornerPerm];
+    int h = Nibble(t.CornerDepth, static_cast<std::size_t>(cc >> 4) * twists +
+                                      t.TwistConjugate[(cc & 15) * twists + n.Twist[0]]);
+    for (int a = 0; a < 3; ++a) {
+        const std::uint32_t fs = t.FlipSlice.ClassSym[n.Flip[a] * slices + n.Slice[a]];
+        h = std::max(h, Nibble(t.Phase1, static_cast<std::size_t>(fs >> 4) * twists +
+                                             t.TwistConjugate[(fs & 15) * twists + n.Twist[a]]));
+    }
+    return h;
+}
+
+// Whether the frame colours are a cube that turning the solved one gives: every cubie once,
+// no corner mirrored, even parity, orientations that add up.
+bool IsReachable(const Colours& frame) {
+    bool seen[CubieCount] = {};
+    int perm[CubieCount];
+    for (int p = 0; p < CubieCount; ++p) {
+        const int faces = p < CornerCount ? 3 : 2;
+        const int q = Cubies().CubieByMask[MaskAt(frame, p, faces)];
+        if (q < 0 || (q < CornerCount) != (p < CornerCount) || seen[q]) return false;
+        seen[q] = true;
+        perm[p] = q;
+        if (p >= CornerCount) continue;
+        // Read in one turning sense, the colours come in the corner's own cyclic order.
+        const bool same = Cubies().RightHanded[p] == Cubies().RightHanded[q];
+        int shift = 0;
+        while (shift < 3 && frame[FaceletsOf(p)[shift]] != FaceOf(FaceletsOf(q)[0])) ++shift;
+        for (int k = 1; k < 3; ++k) {
+            const int at = same ? (shift + k) % 3 : (shift + 3 - k) % 3;
+            if (frame[FaceletsOf(p)[at]] != FaceOf(FaceletsOf(q)[k])) return false;
+        }
+    }
+    int parity = 0;
+    for (int i = 0; i < CubieCount; ++i)
+        for (int j = i + 1; j < CubieCount; ++j)
+            if ((i < CornerCount) == (j < CornerCount) && perm[j] < perm[i]) parity ^= 1;
+    return parity == 0;
+}
+
+// The start's coordinates; false when the colours are no position of a real cube.
+bool StartOf(const OptimalTables& t, const Colours& start, Colours& frame, Node& node) {
+    for (std::int8_t c : start)
+        if (c < 0 || c >= FaceCount) return false;
+    if (!Renamed(start, frame) || !IsReachable(frame)) return false;
+    for (int a = 0; a < 3; ++a) {
+        const Colours seen = Seen(frame, Symmetries().Source[Symmetries().AlongAxis[a]]);
+        const int twist = t.Twist.DenseOfRaw[EncodeTwist(seen)];
+        const int flip = t.Flip.DenseOfRaw[EncodeFlip(seen)];
+        const int slice = t.Slice.DenseOfRaw[EncodeSlice(seen)];
+        if (twist < 0 || flip < 0 || slice < 0) return false;
+        node.Twist[a] = static_cast<std::uint16_t>(twist);
+        node.Flip[a] = static_cast<std::uint16_t>(flip);
+        node.Slice[a] = static_cast<std::uint16_t>(slice);
+    }
+    node.CornerPerm = static_cast<std::uint16_t>(t.CornerPerm.DenseOfRaw[EncodeCornerPerm(frame)]);
+    return true;
+}
+
+bool Solves(const Colours& start, const std::vector<int>& codes) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = start[i];
+    for (int c : codes) ApplyMove(cube, c);
+    return IsSolved(cube) != 0;
+}
+
+// --- The search ---
+
+int AxisOf(int frameMove) { return frameMove / 6; }
+int TypeOf(int frameMove) { return frameMove % 6 / 2; }
+int SenseOf(int frameMove) { return frameMove % 2; }
+
+// Moves about one axis commute, so of a run about one axis only one order is tried (lower type
+// first), and runs that a single move does or that cancel are left out: first and second outer
+// turn in the same sense make a pair, a pair with either outer turn in the other sense leaves
+// the other outer turn, three quarter turns of one slice are one. So every sequence left out
+// has one no longer that is tried, and the first solution found is a shortest one.
+bool MayFollow(int prev2, int prev, int next) {
+    if (prev < 0 || AxisOf(prev) != AxisOf(next)) return true;
+    const int tp = TypeOf(prev), tn = TypeOf(next);
+    if (tn < tp) return false;
+    if (tn == tp) return next == prev && prev2 != prev;
+    const bool sameSense = SenseOf(prev) == SenseOf(next);
+    return tp == 0 && tn == 1 ? !sameSense : sameSense;
+}
+
+class Optimal {
+  public:
+    Optimal(const OptimalTables& tables, const Colours& frame, const std::atomic<bool>* stop)
+        : t_(tables), frame_(frame), stop_(stop) {
+        for (int a = 0; a < 3; ++a)
+            for (int m = 0; m < FrameMoveCount; ++m)
+                along_[a][m] = Symmetries().MoveConjugate[Symmetries().AlongAxis[a]][m];
+    }
+
+    // The shortest frame moves, or false when stopped.
+    bool Run(const Node& start, const AnySolveProgress* progress, std::vector<int>& moves) {
+        for (int bound = Bound(t_, start); bound < MaxDepth; ++bound) {
+            if (progress && progress->Improved) progress->Improved(bound);
+            if (Search(start, 0, bound)) {
+                moves.assign(moves_.begin(), moves_.begin() + bound);
+                return true;
+            }
+            if (stopped_) return false;
+        }
+        return false; // never: no position is that far
+    }
+    std::uint64_t Nodes() const { return nodes_; }
+
+  private:
+    bool Search(const Node& n, int depth, int bound) {
+        if (++nodes_ % CheckInterval == 0 && stop_ && stop_->load(std::memory_order_relaxed))
+            stopped_ = true;
+        if (stopped_) return false;
+        const int h = Bound(t_, n);
+        if (h > bound - depth) return false;
+        if (depth == bound) return h == 0 && SolvesFrame(depth);
+        const int prev = depth > 0 ? moves_[depth - 1] : -1;
+        const int prev2 = depth > 1 ? moves_[depth - 2] : -1;
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            if (!MayFollow(prev2, prev, m)) continue;
+            Node next;
+            for (int a = 0; a < 3; ++a) {
+                const int k = along_[a][m];
+                next.Twist[a] = t_.Twist.Next[n.Twist[a] * FrameMoveCount + k];
+                next.Flip[a] = t_.Flip.Next[n.Flip[a] * FrameMoveCount + k];
+                next.Slice[a] = t_.Slice.Next[n.Slice[a] * FrameMoveCount + k];
+            }
+            next.CornerPerm = t_.CornerPerm.Next[n.CornerPerm * FrameMoveCount + m];
+            moves_[depth] = m;
+            if (Search(next, depth + 1, bound)) return true;
+            if (stopped_) return false;
+        }
+        return false;
+    }
+
+    bool SolvesFrame(int length) const {
+        Colours c = frame_;
+        for (int k = 0; k < length; ++k) c = Apply(c, FrameMoveSource(moves_[k]));
+        return c == SolvedFrame();
+    }
+
+    const OptimalTables& t_;
+    Colours frame_;
+    const std::atomic<bool>* stop_;
+    std::array<std::array<int, FrameMoveCount>, 3> along_{};
+    std::array<int, MaxDepth> moves_{};
+    std::uint64_t nodes_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace
+
+AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<bool>* stop,
+                              const AnySolveProgress* progress) {
+    AnySolveResult result;
+    for (std::int8_t c : start)
+        if (c < 0 || c >= FaceCount) return result;
+    if (Solves(start, {})) return {AnyOutcome::AlreadySolved, {}, 0, 0};
+    const OptimalTables& t = TheTables();
+    Colours frame{};
+    Node node{};
+    if (!StartOf(t, start, frame, node)) return result;
+    const auto started = Clock::now();
+    Optimal search(t, frame, stop);
+    std::vector<int> frameMoves;
+    const bool found = search.Run(node, progress, frameMoves);
+    result.FirstSolutionMs = MsSince(started);
+    result.Nodes = search.Nodes();
+    if (!found) return {AnyOutcome::Stopped, {}, result.Nodes, 0};
+    int rotation = 0;
+    for (int m : frameMoves) {
+        const ConvertedMove c = ConvertFrameMove(rotation, m);
+        result.Moves.push_back(c.Code);
+        rotation = c.NextRotation;
+    }
+    if (!Solves(start, result.Moves)) return {AnyOutcome::NotSolvable, {}, result.Nodes, 0};
+    result.Outcome = AnyOutcome::Found;
+    return result;
+}
+
+AnyTableFigures PrepareOptimalTables() { return TheTables().Figures; }
+
+void SetOptimalTableCacheFile(const std::string& path) { CacheFile() = path; }
+
+AnyTableFigures LoadOrBuildOptimalTables(const std::string& cacheFile) {
+    return LoadOrBuild(cacheFile)->Figures;
+}
+
+const FacePermutation& SymmetrySource(int symmetry) { return Symmetries().Source[symmetry]; }
+
+int ConjugateFrameMove(int symmetry, int frameMove) {
+    return Symmetries().MoveConjugate[symmetry][frameMove];
+}
+
+int OptimalLowerBound(const ColourSnapshot& start) {
+    const OptimalTables& t = TheTables();
+    Colours frame{};
+    Node node{};
+    if (!StartOf(t, start, frame, node)) return -1;
+    return Bound(t, node);
+}
+
+} // namespace tesseron

@@ -1,0 +1,257 @@
+// The optimal search: lengths against a breadth-first truth table and against Find, the
+// symmetries against the frame moves and the bound, bounds told and stops, and the table cache.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "model/facelet.h"
+#include "model/moves.h"
+#include "solver/any_solve.h"
+#include "solver/optimal_solve.h"
+#include "solver/search.h"
+
+namespace tesseron {
+namespace {
+
+// Every test process would build the tables afresh; beside the test program they are built once.
+class SharedTables : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        std::error_code error;
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error)
+            SetOptimalTableCacheFile(
+                (program.parent_path() / "test-cache" / OptimalTableFileName).string());
+    }
+};
+[[maybe_unused]] ::testing::Environment* const sharedTables =
+    ::testing::AddGlobalTestEnvironment(new SharedTables);
+
+ColourSnapshot SolvedColours() {
+    FaceletArray cube;
+    BuildSolved(cube);
+    return ColoursOf(cube);
+}
+
+FaceletArray CubeOf(const ColourSnapshot& colours) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = colours[i];
+    return cube;
+}
+
+ColourSnapshot After(const std::vector<int>& codes, const ColourSnapshot& from = SolvedColours()) {
+    FaceletArray cube = CubeOf(from);
+    for (int c : codes) ApplyMove(cube, c);
+    return ColoursOf(cube);
+}
+
+ColourSnapshot Permuted(const ColourSnapshot& colours, const FacePermutation& source) {
+    ColourSnapshot out{};
+    for (int i = 0; i < FaceletCount; ++i) out[i] = colours[source[i]];
+    return out;
+}
+
+// Seen through a symmetry: permuted, then the colours renamed after the centres.
+ColourSnapshot Seen(const ColourSnapshot& colours, int symmetry) {
+    const ColourSnapshot turned = Permuted(colours, SymmetrySource(symmetry));
+    std::array<std::int8_t, FaceCount> faceOf{};
+    for (int f = 0; f < FaceCount; ++f) faceOf[turned[9 * f + 4]] = static_cast<std::int8_t>(f);
+    ColourSnapshot out{};
+    for (int i = 0; i < FaceletCount; ++i) out[i] = faceOf[turned[i]];
+    return out;
+}
+
+std::vector<int> RandomCodes(std::mt19937& random, int count) {
+    std::vector<int> codes;
+    for (int i = 0; i < count; ++i) codes.push_back(static_cast<int>(random() % MoveCodeCount));
+    return codes;
+}
+
+bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
+    FaceletArray cube = CubeOf(start);
+    for (int c : codes) ApplyMove(cube, c);
+    return IsSolved(cube) != 0;
+}
+
+std::string KeyOf(const ColourSnapshot& c) { return {c.begin(), c.end()}; }
+
+TEST(OptimalSolve, LengthsAreTheBreadthFirstDistancesUpToFiveTurns) {
+    // Every position within five frame moves, up to rotation (the frame moves keep the centres
+    // at home, so the colours themselves are the key); the counts per distance are known.
+    const std::vector<std::size_t> known = {1, 18, 243, 3240, 42815, 558930};
+    std::unordered_set<std::string> seen{KeyOf(SolvedColours())};
+    std::vector<std::vector<ColourSnapshot>> levels{{SolvedColours()}};
+    for (std::size_t d = 1; d < known.size(); ++d) {
+        levels.emplace_back();
+        for (const ColourSnapshot& c : levels[d - 1])
+            for (int m = 0; m < FrameMoveCount; ++m) {
+                const ColourSnapshot next = Permuted(c, FrameMoveSource(m));
+                if (seen.insert(KeyOf(next)).second) levels[d].push_back(next);
+            }
+        ASSERT_EQ(levels[d].size(), known[d]) << "distance " << d;
+    }
+    // A sample of every distance, some turned whole first, solved in exactly so many turns.
+    std::mt19937 random(5);
+    for (std::size_t d = 0; d < levels.size(); ++d)
+        for (int n = 0; n < 25; ++n) {
+            ColourSnapshot start = levels[d][random() % levels[d].size()];
+            if (n % 2) start = Permuted(start, RotationSource(static_cast<int>(random() % 24)));
+            const AnySolveResult result = SolveOptimally(start);
+            SCOPED_TRACE("distance " + std::to_string(d) + ", sample " + std::to_string(n));
+            if (d == 0) {
+                EXPECT_EQ(result.Outcome, AnyOutcome::AlreadySolved);
+                continue;
+            }
+            ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+            EXPECT_EQ(result.Moves.size(), d);
+            EXPECT_TRUE(Solves(start, result.Moves));
+            EXPECT_LE(OptimalLowerBound(start), static_cast<int>(d));
+        }
+}
+
+TEST(OptimalSolve, WithinSixTurnsItsLengthIsFindsAndBeyondNoLongerThanTheNearOptimal) {
+    std::mt19937 random(66);
+    for (int turns = 1; turns <= 6; ++turns)
+        for (int n = 0; n < 10; ++n) {
+            const ColourSnapshot start = After(RandomCodes(random, turns));
+            const SearchResult find = FindSolution(start);
+            const AnySolveResult optimal = SolveOptimally(start);
+            if (find.Outcome == SearchOutcome::AlreadySolved) {
+                EXPECT_EQ(optimal.Outcome, AnyOutcome::AlreadySolved);
+                continue;
+            }
+            ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
+            EXPECT_EQ(optimal.Moves.size(), find.Moves.size()) << turns << " turns, " << n;
+            EXPECT_TRUE(Solves(start, optimal.Moves));
+        }
+    for (int n = 0; n < 6; ++n) {
+        const ColourSnapshot start = After(RandomCodes(random, 12));
+        const AnySolveResult optimal = SolveOptimally(start);
+        ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
+        EXPECT_TRUE(Solves(start, optimal.Moves));
+        EXPECT_LE(optimal.Moves.size(), 12u);
+        EXPECT_LE(optimal.Moves.size(), SolveAnyPosition(start, {0}).Moves.size());
+    }
+}
+
+TEST(OptimalSolve, TellsEachBoundStopsAndRefusesBadColours) {
+    const ColourSnapshot start = After({0, 7, 12, 3});
+    std::vector<int> bounds;
+    const AnySolveProgress progress{[&](int bound) { bounds.push_back(bound); }};
+    const AnySolveResult result = SolveOptimally(start, nullptr, &progress);
+    ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+    ASSERT_FALSE(bounds.empty());
+    for (size_t i = 1; i < bounds.size(); ++i) EXPECT_EQ(bounds[i], bounds[i - 1] + 1);
+    EXPECT_EQ(bounds.back(), static_cast<int>(result.Moves.size()));
+
+    std::mt19937 random(9);
+    const std::atomic<bool> stop{true};
+    const ColourSnapshot deep = After(RandomCodes(random, 40));
+    EXPECT_EQ(SolveOptimally(deep, &stop).Outcome, AnyOutcome::Stopped);
+
+    // A twisted corner, a mirrored one (two stickers without the y colour swapped), a flipped
+    // edge, two edges swapped, a colour out of range: each is no cube, found before searching.
+    ColourSnapshot twisted = start;
+    std::swap(twisted[11], twisted[2]);
+    ColourSnapshot mirrored = SolvedColours();
+    std::swap(mirrored[2], mirrored[18]);
+    ColourSnapshot flipped = SolvedColours();
+    std::swap(flipped[10], flipped[1]);
+    ColourSnapshot twoEdges = SolvedColours();
+    std::swap(twoEdges[10], twoEdges[5]);
+    std::swap(twoEdges[1], twoEdges[19]);
+    ColourSnapshot badColour = start;
+    badColour[7] = 6;
+    for (const ColourSnapshot& bad : {twisted, mirrored, flipped, twoEdges, badColour}) {
+        EXPECT_EQ(SolveOptimally(bad).Outcome, AnyOutcome::NotSolvable);
+        EXPECT_EQ(OptimalLowerBound(bad), -1);
+    }
+}
+
+TEST(OptimalSymmetry, ConjugatingAFrameMoveGivesTheMoveTheTableSays) {
+    std::mt19937 random(48);
+    const ColourSnapshot cube = After(RandomCodes(random, 30));
+    for (int s = 0; s < SymmetryCount; ++s) {
+        // Those that keep the y axis take the top centre to the top or the bottom.
+        const int top = SymmetrySource(s)[13];
+        EXPECT_EQ(s < 16, top == 13 || top == 40) << s;
+        for (int u = 0; u < s; ++u) EXPECT_NE(SymmetrySource(s), SymmetrySource(u));
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            const int n = ConjugateFrameMove(s, m);
+            ASSERT_TRUE(n >= 0 && n < FrameMoveCount) << s << ", " << m;
+            EXPECT_EQ(Seen(Permuted(cube, FrameMoveSource(m)), s),
+                      Permuted(Seen(cube, s), FrameMoveSource(n)))
+                << "symmetry " << s << ", frame move " << m;
+        }
+    }
+    EXPECT_EQ(SymmetrySource(0), RotationSource(0));
+}
+
+TEST(OptimalSymmetry, TheBoundIsTheSameThroughEverySymmetry) {
+    // The tables hold one entry per class of positions under 16 symmetries, read along three
+    // axes; a wrong symmetry table gives some position a bound its mirror images do not share.
+    std::mt19937 random(16);
+    for (int n = 0; n < 12; ++n) {
+        const ColourSnapshot cube = After(RandomCodes(random, n < 6 ? 6 : 40));
+        const int bound = OptimalLowerBound(cube);
+        ASSERT_GE(bound, 0);
+        for (int s = 0; s < SymmetryCount; ++s)
+            EXPECT_EQ(OptimalLowerBound(Seen(cube, s)), bound) << "position " << n << ", " << s;
+    }
+    EXPECT_EQ(OptimalLowerBound(SolvedColours()), 0);
+}
+
+class OptimalTableCache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = ::testing::TempDir() + "optimal_table_cache_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(folder_);
+        file_ = folder_ + "/" + OptimalTableFileName;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Bytes() const {
+        std::ifstream in(file_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void Write(const std::string& bytes) const {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    std::string folder_, file_;
+};
+
+TEST_F(OptimalTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
+    // Its folder is made on the way.
+    const AnyTableFigures built = LoadOrBuildOptimalTables(file_);
+    EXPECT_EQ(built.Source, AnyTableSource::BuiltAndCached);
+    const std::string good = Bytes();
+    ASSERT_GT(good.size(), 70000000u);
+    const AnyTableFigures read = LoadOrBuildOptimalTables(file_);
+    EXPECT_EQ(read.Source, AnyTableSource::ReadFromCache);
+    EXPECT_EQ(read.Bytes, built.Bytes);
+    EXPECT_EQ(Bytes(), good);
+
+    // A changed byte deep in the table and a cut-off end are found, and the file is written
+    // afresh, as it was.
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
+    for (const std::string& bad : {flipped, good.substr(0, good.size() - 1)}) {
+        Write(bad);
+        EXPECT_EQ(LoadOrBuildOptimalTables(file_).Source, AnyTableSource::BuiltAndCached);
+        EXPECT_TRUE(Bytes() == good);
+    }
+}
+
+} // namespace
+} // namespace tesseron
