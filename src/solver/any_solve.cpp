@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -331,33 +333,6 @@ int PermOfColours(const Colours& c, Group g) {
     return RankOf(perm, g.Size);
 }
 
-// Split: the layer positions holding the top face's edges, as a bit mask over LayerPositions.
-bool IsTopEdge(int cubie) {
-    return FaceOf(FaceletsOf(cubie)[0]) == 1 || FaceOf(FaceletsOf(cubie)[1]) == 1;
-}
-int EncodeSplit(const Markers& m) {
-    int raw = 0;
-    for (int i = 0; i < 8; ++i)
-        if (m[FaceletsOf(Cubies().LayerPositions[i])[0]]) raw |= 1 << i;
-    return raw;
-}
-Markers DecodeSplit(int raw) {
-    Markers m{};
-    for (int i = 0; i < 8; ++i)
-        if (raw >> i & 1)
-            for (int k = 0; k < 2; ++k) m[FaceletsOf(Cubies().LayerPositions[i])[k]] = 1;
-    return m;
-}
-Markers SplitMarkers(const Colours& c) {
-    Markers m{};
-    for (int i = 0; i < 8; ++i) {
-        const auto& f = FaceletsOf(Cubies().LayerPositions[i]);
-        const bool top = c[f[0]] == 1 || c[f[1]] == 1;
-        for (int k = 0; k < 2; ++k) m[f[k]] = top;
-    }
-    return m;
-}
-
 // --- Move tables and distance tables ---
 
 // A phase-two move: a frame move once (cost one) or twice (a half turn, cost two).
@@ -404,55 +379,344 @@ Coordinate Discover(int rawCount, int solvedRaw, const std::vector<Perm>& moves,
     return c;
 }
 
+// Breadth-first over table entries from entry 0, by steps of cost 1 or 2: next(entry, k) is
+// the entry after step k, and sameAs(entry, fill) calls fill on every entry standing for the
+// same positions (itself included). Each step's inverse is a step of the same cost, so once most
+// entries are filled the rest are found backwards: an empty entry is at distance d when a step
+// leads to one at d less its cost. Levels are told by the values themselves, not kept in lists.
+template <typename Next, typename SameAs>
+std::vector<std::uint8_t> Layers(std::size_t size, const std::vector<int>& costs, Next next,
+                                 SameAs sameAs) {
+    constexpr std::uint8_t Empty = 0xff;
+    const int n = static_cast<int>(costs.size());
+    std::vector<std::uint8_t> dist(size, Empty);
+    std::size_t filled = 0;
+    const auto fillAt = [&](std::uint8_t d) {
+        return [&dist, &filled, d](std::size_t e) {
+            if (dist[e] != Empty) return;
+            dist[e] = d;
+            ++filled;
+        };
+    };
+    sameAs(0, fillAt(0));
+    std::size_t lastTwo[2] = {filled, 0}; // entries filled at the last two levels
+    for (int d = 1; d < Empty && lastTwo[0] + lastTwo[1] > 0; ++d) {
+        const std::size_t before = filled;
+        if (filled < size / 2) {
+            for (std::size_t e = 0; e < size; ++e) {
+                const int back = d - dist[e];
+                if (dist[e] == Empty || back < 1 || back > 2) continue;
+                for (int k = 0; k < n; ++k)
+                    if (costs[k] == back) sameAs(next(e, k), fillAt(static_cast<std::uint8_t>(d)));
+            }
+        } else {
+            for (std::size_t e = 0; e < size; ++e) {
+                if (dist[e] != Empty) continue;
+                for (int k = 0; k < n; ++k) {
+                    const std::uint8_t there = dist[next(e, k)];
+                    if (there != Empty && there + costs[k] == d) {
+                        dist[e] = static_cast<std::uint8_t>(d);
+                        ++filled;
+                        break;
+                    }
+                }
+            }
+        }
+        lastTwo[1] = lastTwo[0];
+        lastTwo[0] = filled - before;
+    }
+    return dist;
+}
+
 // Distances over pairs (a, b) of coordinates, moves of cost 1 or 2.
 std::vector<std::uint8_t> Distances(const Coordinate& a, const Coordinate& b,
                                     const std::vector<int>& costs) {
     const int n = static_cast<int>(costs.size());
-    std::vector<std::uint8_t> dist(static_cast<std::size_t>(a.Size) * b.Size, 0xff);
-    std::vector<std::vector<std::uint32_t>> levels(1, {0});
-    dist[0] = 0;
-    for (int d = 1;; ++d) {
-        levels.emplace_back();
-        for (int back = 1; back <= 2 && back <= d; ++back)
-            for (std::uint32_t node : levels[d - back]) {
-                const int x = static_cast<int>(node / b.Size), y = static_cast<int>(node % b.Size);
-                for (int k = 0; k < n; ++k) {
-                    if (costs[k] != back) continue;
-                    const std::uint32_t to =
-                        a.Next[x * n + k] * static_cast<std::uint32_t>(b.Size) + b.Next[y * n + k];
-                    if (dist[to] != 0xff) continue;
-                    dist[to] = static_cast<std::uint8_t>(d);
-                    levels[d].push_back(to);
-                }
-            }
-        if (levels[d].empty() && levels[d - 1].empty()) break;
+    const std::size_t bs = static_cast<std::size_t>(b.Size);
+    return Layers(
+        static_cast<std::size_t>(a.Size) * bs, costs,
+        [&](std::size_t e, int k) { return a.Next[e / bs * n + k] * bs + b.Next[e % bs * n + k]; },
+        [](std::size_t e, auto fill) { fill(e); });
+}
+
+// --- The symmetries that keep the y axis ---
+//
+// The 16 rotations and reflections of the cube that map the y axis onto itself map the subgroup,
+// the frame moves and the phase-two steps onto themselves, so a position and its images under
+// them are equally far from solved: a pruning table need hold only one of them.
+//
+// A symmetry moves facelet i to Facelets[i] and relabels the colours with it; its image of a
+// cube has at Facelets[i] the relabelled colour of facelet i, and its image of a move is the
+// move that, made on the image, gives the image of the cube after the move.
+
+constexpr int SymmetryCount = 16;
+
+struct SymmetryTables {
+    std::array<Perm, SymmetryCount> Facelets{};
+    std::array<std::array<std::int8_t, CubieCount>, SymmetryCount> Cubies{}; // image of a position
+    std::array<std::array<std::int8_t, FrameMoveCount>, SymmetryCount> Moves{};
+    std::array<std::array<std::int8_t, Phase2StepCount>, SymmetryCount> Steps{};
+};
+
+// Four times the centre of a facelet, in the lattice of the vertex indices.
+std::array<int, 3> CentreOf(int facelet) {
+    const Facelet f = SolvedFacelet(facelet);
+    std::array<int, 3> c{};
+    for (int k = 0; k < 4; ++k) {
+        const int v = f.Corner[k];
+        c[0] += 2 * (v % 4) - 3;
+        c[1] += 3 - 2 * (v / 4 % 4);
+        c[2] += 3 - 2 * (v / 16);
     }
-    return dist;
+    return c;
+}
+
+// The image of a move's source permutation: where it takes stickers, the symmetry's image does.
+Perm ConjugateSource(const Perm& move, const Perm& facelets) {
+    Perm inverse{}, out{};
+    for (int i = 0; i < FaceletCount; ++i) inverse[facelets[i]] = static_cast<std::int8_t>(i);
+    for (int j = 0; j < FaceletCount; ++j) out[j] = facelets[move[inverse[j]]];
+    return out;
+}
+
+SymmetryTables BuildSymmetryTables() {
+    SymmetryTables t;
+    std::array<std::array<int, 3>, FaceletCount> centres{};
+    for (int i = 0; i < FaceletCount; ++i) centres[i] = CentreOf(i);
+    for (int s = 0; s < SymmetryCount; ++s) {
+        // s = quarter turns about y (0..3), then a mirror in z (bit 2), then one in y (bit 3).
+        for (int i = 0; i < FaceletCount; ++i) {
+            std::array<int, 3> p = centres[i];
+            for (int k = 0; k < s % 4; ++k) p = {p[2], p[1], -p[0]};
+            if (s & 4) p[2] = -p[2];
+            if (s & 8) p[1] = -p[1];
+            t.Facelets[s][i] = static_cast<std::int8_t>(
+                std::find(centres.begin(), centres.end(), p) - centres.begin());
+        }
+        for (int q = 0; q < CubieCount; ++q)
+            t.Cubies[s][q] = Cubies().PositionOf[t.Facelets[s][FaceletsOf(q)[0]]];
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            const Perm image = ConjugateSource(Frame().Moves[m], t.Facelets[s]);
+            t.Moves[s][m] = static_cast<std::int8_t>(
+                std::find(Frame().Moves.begin(), Frame().Moves.end(), image) -
+                Frame().Moves.begin());
+        }
+        for (int k = 0; k < Phase2StepCount; ++k) {
+            const Perm image = ConjugateSource(StepSource(Phase2Steps[k]), t.Facelets[s]);
+            t.Steps[s][k] = -1;
+            for (int j = 0; j < Phase2StepCount; ++j)
+                if (StepSource(Phase2Steps[j]) == image)
+                    t.Steps[s][k] = static_cast<std::int8_t>(j);
+        }
+    }
+    return t;
+}
+
+const SymmetryTables& Symmetries() {
+    static const SymmetryTables tables = BuildSymmetryTables();
+    return tables;
+}
+
+// The image of a group's labels (1 + index in the group, 0 elsewhere) under symmetry s.
+Markers ConjugateLabels(const Markers& m, int s, Group g) {
+    const SymmetryTables& sym = Symmetries();
+    Markers out{};
+    for (int i = 0; i < FaceletCount; ++i)
+        out[sym.Facelets[s][i]] =
+            m[i] == 0 ? 0
+                      : static_cast<std::int8_t>(
+                            1 + Cubies().IndexInGroup[sym.Cubies[s][g.Positions[m[i] - 1]]]);
+    return out;
+}
+
+// A permutation coordinate's images: [dense * SymmetryCount + s].
+std::vector<std::uint16_t> ConjugatePerms(const Coordinate& c, Group g, int rawCount) {
+    std::vector<std::uint16_t> out(static_cast<std::size_t>(c.Size) * SymmetryCount);
+    for (int raw = 0; raw < rawCount; ++raw) {
+        const int dense = c.DenseOfRaw[raw];
+        if (dense < 0) continue;
+        const Markers m = DecodePerm(raw, g);
+        for (int s = 0; s < SymmetryCount; ++s)
+            out[static_cast<std::size_t>(dense) * SymmetryCount + s] =
+                static_cast<std::uint16_t>(c.DenseOfRaw[EncodePerm(ConjugateLabels(m, s, g), g)]);
+    }
+    return out;
+}
+
+// The classes of a coordinate under the symmetries: each value's class and a symmetry that takes
+// it to its class's representative (the least value of the class).
+struct SymClasses {
+    std::vector<std::uint16_t> ClassOf;
+    std::vector<std::uint8_t> SymOf;
+    std::vector<std::uint16_t> Representative;
+    std::vector<std::uint16_t> Stabiliser; // per class: the symmetries fixing its representative
+};
+
+SymClasses ClassesOf(const std::vector<std::uint16_t>& conj, int size) {
+    SymClasses c;
+    c.ClassOf.assign(static_cast<std::size_t>(size), 0);
+    c.SymOf.assign(static_cast<std::size_t>(size), 0);
+    std::vector<int> classOfRepresentative(static_cast<std::size_t>(size), -1);
+    for (int d = 0; d < size; ++d) {
+        int least = d, sym = 0;
+        for (int s = 0; s < SymmetryCount; ++s)
+            if (conj[static_cast<std::size_t>(d) * SymmetryCount + s] < least) {
+                least = conj[static_cast<std::size_t>(d) * SymmetryCount + s];
+                sym = s;
+            }
+        if (least == d) {
+            classOfRepresentative[d] = static_cast<int>(c.Representative.size());
+            c.Representative.push_back(static_cast<std::uint16_t>(d));
+            std::uint16_t mask = 0;
+            for (int s = 0; s < SymmetryCount; ++s)
+                if (conj[static_cast<std::size_t>(d) * SymmetryCount + s] == d) mask |= 1 << s;
+            c.Stabiliser.push_back(mask);
+        }
+        c.SymOf[d] = static_cast<std::uint8_t>(sym);
+    }
+    for (int d = 0; d < size; ++d)
+        c.ClassOf[d] = static_cast<std::uint16_t>(
+            classOfRepresentative[conj[static_cast<std::size_t>(d) * SymmetryCount + c.SymOf[d]]]);
+    return c;
+}
+
+// A split: which positions of a permutation coordinate's group hold the top layer's cubies, a
+// function of that coordinate, with its own moves and symmetry images.
+struct Split {
+    Coordinate Coord;
+    std::vector<std::uint8_t> OfPerm; // per permutation value
+    std::vector<std::uint8_t> Images; // [split * SymmetryCount + s]
+};
+
+bool IsTopCubie(int cubie) {
+    for (int k = 0; k < FacesOfCubie(cubie); ++k)
+        if (FaceOf(FaceletsOf(cubie)[k]) == 1) return true;
+    return false;
+}
+
+Split SplitOf(const Coordinate& perm, Group g, int rawCount,
+              const std::vector<std::uint16_t>& conj) {
+    Split s;
+    s.Coord.DenseOfRaw.assign(1u << g.Size, -1);
+    s.OfPerm.assign(static_cast<std::size_t>(perm.Size), 0);
+    for (int raw = 0; raw < rawCount; ++raw) {
+        const int dense = perm.DenseOfRaw[raw];
+        if (dense < 0) continue;
+        int cubies[12];
+        PermOf(raw, g.Size, cubies);
+        int split = 0;
+        for (int i = 0; i < g.Size; ++i)
+            if (IsTopCubie(g.Positions[cubies[i]])) split |= 1 << i;
+        if (s.Coord.DenseOfRaw[split] < 0) s.Coord.DenseOfRaw[split] = s.Coord.Size++;
+        s.OfPerm[dense] = static_cast<std::uint8_t>(s.Coord.DenseOfRaw[split]);
+    }
+    s.Coord.Next.assign(static_cast<std::size_t>(s.Coord.Size) * Phase2StepCount, 0);
+    s.Images.assign(static_cast<std::size_t>(s.Coord.Size) * SymmetryCount, 0);
+    for (int p = 0; p < perm.Size; ++p) {
+        for (int k = 0; k < Phase2StepCount; ++k)
+            s.Coord.Next[s.OfPerm[p] * Phase2StepCount + k] =
+                s.OfPerm[perm.Next[p * Phase2StepCount + k]];
+        for (int sym = 0; sym < SymmetryCount; ++sym)
+            s.Images[s.OfPerm[p] * SymmetryCount + sym] =
+                s.OfPerm[conj[static_cast<std::size_t>(p) * SymmetryCount + sym]];
+    }
+    return s;
+}
+
+// A phase-two pruning table over (a permutation up to symmetry, the other kind's split, the
+// middle-layer permutation), all three seen through the symmetry that takes the permutation to
+// its class's representative.
+struct SymTable {
+    const Coordinate* Perm;
+    const SymClasses* Classes;
+    const Split* OtherSplit;
+    const Coordinate* SlicePerm;
+    const std::vector<std::uint8_t>* SliceImages;
+
+    std::size_t Index(int perm, int split, int slice) const {
+        const int s = Classes->SymOf[perm];
+        return (static_cast<std::size_t>(Classes->ClassOf[perm]) * OtherSplit->Coord.Size +
+                OtherSplit->Images[split * SymmetryCount + s]) *
+                   SlicePerm->Size +
+               (*SliceImages)[slice * SymmetryCount + s];
+    }
+    std::size_t Size() const {
+        return Classes->Representative.size() * OtherSplit->Coord.Size * SlicePerm->Size;
+    }
+};
+
+// Over the classes, by the phase-two steps; a class with symmetries of its own has several
+// entries for one position's images, all filled at once.
+std::vector<std::uint8_t> SymDistances(const SymTable& t) {
+    const std::size_t splits = t.OtherSplit->Coord.Size, slices = t.SlicePerm->Size;
+    std::vector<int> costs;
+    for (const Step& s : Phase2Steps) costs.push_back(s.Times);
+    return Layers(
+        t.Size(), costs,
+        [&](std::size_t e, int k) {
+            const int rep = t.Classes->Representative[e / (splits * slices)];
+            return t.Index(t.Perm->Next[rep * Phase2StepCount + k],
+                           t.OtherSplit->Coord.Next[e / slices % splits * Phase2StepCount + k],
+                           t.SlicePerm->Next[e % slices * Phase2StepCount + k]);
+        },
+        [&](std::size_t e, auto fill) {
+            const std::size_t c = e / (splits * slices);
+            const int sp = static_cast<int>(e / slices % splits), sl = static_cast<int>(e % slices);
+            const int rep = t.Classes->Representative[c];
+            for (int u = 0; u < SymmetryCount; ++u)
+                if (t.Classes->Stabiliser[c] >> u & 1)
+                    fill(t.Index(rep, t.OtherSplit->Images[sp * SymmetryCount + u],
+                                 (*t.SliceImages)[sl * SymmetryCount + u]));
+        });
 }
 
 struct Tables {
     Coordinate Twist, Flip, Slice;               // under the 18 frame moves
     Coordinate CornerPerm, LayerPerm, SlicePerm; // under the phase-two steps
-    // Which four of the eight layer positions hold the top layer's edges, also a function of
-    // LayerPerm (SplitOfLayer); with the corners it ties them to the edges.
-    Coordinate Split;
-    std::vector<std::uint8_t> TwistSlice, FlipSlice, CornerSlice, LayerSlice, CornerSplit;
-    std::vector<std::uint8_t> SplitOfLayer;
+    std::vector<std::uint8_t> TwistSlice, FlipSlice, TwistFlip;
+    // The symmetry images of the permutations (cached: the slowest to make of the rest).
+    std::vector<std::uint16_t> CornerImages, LayerImages;
+    // Phase two: each permutation up to symmetry with the other's split and the middle layer.
+    std::vector<std::uint8_t> CornerTable, LayerTable;
+
+    // Made from the above when built or read.
+    std::vector<std::uint8_t> SliceImages;
+    SymClasses CornerClasses, LayerClasses;
+    Split CornerSplit, LayerSplit;
     AnyTableFigures Figures;
+
+    SymTable CornerShape() const {
+        return {&CornerPerm, &CornerClasses, &LayerSplit, &SlicePerm, &SliceImages};
+    }
+    SymTable LayerShape() const {
+        return {&LayerPerm, &LayerClasses, &CornerSplit, &SlicePerm, &SliceImages};
+    }
 };
 
-void FillSplitOfLayer(Tables& t) {
-    t.SplitOfLayer.assign(static_cast<std::size_t>(t.LayerPerm.Size), 0);
-    for (int raw = 0; raw < 40320; ++raw) {
-        const int dense = t.LayerPerm.DenseOfRaw[raw];
-        if (dense < 0) continue;
-        int perm[8];
-        PermOf(raw, 8, perm);
-        int split = 0;
-        for (int i = 0; i < 8; ++i)
-            if (IsTopEdge(Cubies().LayerPositions[perm[i]])) split |= 1 << i;
-        t.SplitOfLayer[dense] = static_cast<std::uint8_t>(std::max(0, t.Split.DenseOfRaw[split]));
-    }
+void FillDerived(Tables& t) {
+    t.SliceImages.assign(static_cast<std::size_t>(t.SlicePerm.Size) * SymmetryCount, 0);
+    const std::vector<std::uint16_t> slices = ConjugatePerms(t.SlicePerm, SliceEdges(), 24);
+    for (std::size_t i = 0; i < slices.size(); ++i)
+        t.SliceImages[i] = static_cast<std::uint8_t>(slices[i]);
+    t.CornerClasses = ClassesOf(t.CornerImages, t.CornerPerm.Size);
+    t.LayerClasses = ClassesOf(t.LayerImages, t.LayerPerm.Size);
+    t.CornerSplit = SplitOf(t.CornerPerm, Corners(), 40320, t.CornerImages);
+    t.LayerSplit = SplitOf(t.LayerPerm, LayerEdges(), 40320, t.LayerImages);
+}
+
+std::size_t CountedBytes(const Tables& t) {
+    std::size_t bytes = 0;
+    for (const Coordinate* c : {&t.Twist, &t.Flip, &t.Slice, &t.CornerPerm, &t.LayerPerm,
+                                &t.SlicePerm, &t.CornerSplit.Coord, &t.LayerSplit.Coord})
+        bytes += c->DenseOfRaw.size() * sizeof(int) + c->Next.size() * sizeof(std::uint16_t);
+    for (const auto* d : {&t.TwistSlice, &t.FlipSlice, &t.TwistFlip, &t.CornerTable, &t.LayerTable,
+                          &t.SliceImages, &t.CornerSplit.OfPerm, &t.LayerSplit.OfPerm,
+                          &t.CornerClasses.SymOf, &t.LayerClasses.SymOf})
+        bytes += d->size();
+    for (const auto* d :
+         {&t.CornerImages, &t.LayerImages, &t.CornerClasses.ClassOf, &t.LayerClasses.ClassOf})
+        bytes += d->size() * sizeof(std::uint16_t);
+    return bytes;
 }
 
 std::unique_ptr<Tables> BuildTables() {
@@ -463,11 +727,7 @@ std::unique_ptr<Tables> BuildTables() {
     const Colours solved = ColoursOf(solvedCube);
     const std::vector<Perm> frameMoves(Frame().Moves.begin(), Frame().Moves.end());
     std::vector<Perm> steps;
-    std::vector<int> stepCosts;
-    for (const Step& s : Phase2Steps) {
-        steps.push_back(StepSource(s));
-        stepCosts.push_back(s.Times);
-    }
+    for (const Step& s : Phase2Steps) steps.push_back(StepSource(s));
     t->Twist =
         Discover(6561, EncodeTwist(TwistMarkers(solved)), frameMoves, EncodeTwist, DecodeTwist);
     t->Flip = Discover(4096, EncodeFlip(FlipMarkers(solved)), frameMoves, EncodeFlip, DecodeFlip);
@@ -481,23 +741,37 @@ std::unique_ptr<Tables> BuildTables() {
     t->CornerPerm = permCoordinate(Corners(), 40320);
     t->LayerPerm = permCoordinate(LayerEdges(), 40320);
     t->SlicePerm = permCoordinate(SliceEdges(), 24);
-    t->Split = Discover(256, EncodeSplit(SplitMarkers(solved)), steps, EncodeSplit, DecodeSplit);
     const std::vector<int> unitCosts(FrameMoveCount, 1);
     t->TwistSlice = Distances(t->Twist, t->Slice, unitCosts);
     t->FlipSlice = Distances(t->Flip, t->Slice, unitCosts);
-    t->CornerSlice = Distances(t->CornerPerm, t->SlicePerm, stepCosts);
-    t->LayerSlice = Distances(t->LayerPerm, t->SlicePerm, stepCosts);
-    t->CornerSplit = Distances(t->CornerPerm, t->Split, stepCosts);
-    FillSplitOfLayer(*t);
+    t->TwistFlip = Distances(t->Twist, t->Flip, unitCosts);
+    t->CornerImages = ConjugatePerms(t->CornerPerm, Corners(), 40320);
+    t->LayerImages = ConjugatePerms(t->LayerPerm, LayerEdges(), 40320);
+    FillDerived(*t);
+    t->CornerTable = SymDistances(t->CornerShape());
+    t->LayerTable = SymDistances(t->LayerShape());
 
-    std::size_t bytes = 0;
-    for (const Coordinate* c :
-         {&t->Twist, &t->Flip, &t->Slice, &t->CornerPerm, &t->LayerPerm, &t->SlicePerm, &t->Split})
-        bytes += c->DenseOfRaw.size() * sizeof(int) + c->Next.size() * sizeof(std::uint16_t);
-    for (const auto* d : {&t->TwistSlice, &t->FlipSlice, &t->CornerSlice, &t->LayerSlice,
-                          &t->CornerSplit, &t->SplitOfLayer})
-        bytes += d->size();
-    t->Figures.Bytes = bytes;
+    t->Figures.Bytes = CountedBytes(*t);
+    if (getenv("DEBUGT")) {
+        for (const auto* d :
+             {&t->TwistFlip, &t->TwistSlice, &t->FlipSlice, &t->CornerTable, &t->LayerTable}) {
+            int h[256] = {};
+            for (auto x : *d) h[x]++;
+            fprintf(stderr, "size %zu:", d->size());
+            for (int i = 0; i < 256; ++i)
+                if (h[i]) fprintf(stderr, " %d:%d", i, h[i]);
+            fprintf(stderr, "\n");
+        }
+        fprintf(stderr, "classes %zu %zu splits %d %d\n", t->CornerClasses.Representative.size(),
+                t->LayerClasses.Representative.size(), t->CornerSplit.Coord.Size,
+                t->LayerSplit.Coord.Size);
+        for (int s = 0; s < 16; ++s) {
+            for (int m = 0; m < 18; ++m) fprintf(stderr, "%d ", Symmetries().Moves[s][m]);
+            fprintf(stderr, " | ");
+            for (int m = 0; m < 12; ++m) fprintf(stderr, "%d ", Symmetries().Steps[s][m]);
+            fprintf(stderr, "\n");
+        }
+    }
     t->Figures.BuildMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     return t;
 }
@@ -509,7 +783,7 @@ std::unique_ptr<Tables> BuildTables() {
 // that does not read back exactly is corrupt, and the tables are built afresh.
 
 constexpr char CacheMagic[8] = {'T', 'S', 'N', 'A', 'N', 'Y', 'T', 'B'};
-constexpr std::uint32_t CacheVersion = 2;
+constexpr std::uint32_t CacheVersion = 3;
 
 std::uint64_t Checksum(std::string_view bytes) {
     std::uint64_t h = 0xcbf29ce484222325ULL; // FNV-1a
@@ -558,7 +832,6 @@ constexpr CoordinateShape CoordinateShapes[] = {
     {&Tables::Twist, 6561, FrameMoveCount},       {&Tables::Flip, 4096, FrameMoveCount},
     {&Tables::Slice, 4096, FrameMoveCount},       {&Tables::CornerPerm, 40320, Phase2StepCount},
     {&Tables::LayerPerm, 40320, Phase2StepCount}, {&Tables::SlicePerm, 24, Phase2StepCount},
-    {&Tables::Split, 256, Phase2StepCount},
 };
 struct DistanceShape {
     std::vector<std::uint8_t> Tables::*Member;
@@ -568,9 +841,16 @@ struct DistanceShape {
 constexpr DistanceShape DistanceShapes[] = {
     {&Tables::TwistSlice, &Tables::Twist, &Tables::Slice},
     {&Tables::FlipSlice, &Tables::Flip, &Tables::Slice},
-    {&Tables::CornerSlice, &Tables::CornerPerm, &Tables::SlicePerm},
-    {&Tables::LayerSlice, &Tables::LayerPerm, &Tables::SlicePerm},
-    {&Tables::CornerSplit, &Tables::CornerPerm, &Tables::Split},
+    {&Tables::TwistFlip, &Tables::Twist, &Tables::Flip},
+};
+// Then the symmetry images of the permutations, and the tables over their classes.
+struct ImageShape {
+    std::vector<std::uint16_t> Tables::*Member;
+    Coordinate Tables::*Perm;
+};
+constexpr ImageShape ImageShapes[] = {
+    {&Tables::CornerImages, &Tables::CornerPerm},
+    {&Tables::LayerImages, &Tables::LayerPerm},
 };
 
 std::string CacheBytes(const Tables& t) {
@@ -582,6 +862,9 @@ std::string CacheBytes(const Tables& t) {
         PutVector(payload, coordinate.Next);
     }
     for (const DistanceShape& d : DistanceShapes) PutVector(payload, t.*d.Member);
+    for (const ImageShape& i : ImageShapes) PutVector(payload, t.*i.Member);
+    PutVector(payload, t.CornerTable);
+    PutVector(payload, t.LayerTable);
     std::string file(CacheMagic, sizeof CacheMagic);
     Put(file, CacheVersion);
     Put(file, static_cast<std::uint64_t>(payload.size()));
@@ -621,9 +904,18 @@ std::unique_ptr<Tables> TablesFromCache(std::string_view file) {
         if (!in.GetVector((*t).*d.Member,
                           static_cast<std::uint64_t>(((*t).*d.A).Size) * ((*t).*d.B).Size))
             return nullptr;
-    if (!in.AtEnd()) return nullptr;
-    FillSplitOfLayer(*t);
-    t->Figures.Bytes = CacheBytes(*t).size();
+    for (const ImageShape& i : ImageShapes) {
+        const int size = ((*t).*i.Perm).Size;
+        std::vector<std::uint16_t>& images = (*t).*i.Member;
+        if (!in.GetVector(images, static_cast<std::uint64_t>(size) * SymmetryCount)) return nullptr;
+        for (std::uint16_t image : images)
+            if (image >= size) return nullptr;
+    }
+    FillDerived(*t);
+    if (!in.GetVector(t->CornerTable, t->CornerShape().Size()) ||
+        !in.GetVector(t->LayerTable, t->LayerShape().Size()) || !in.AtEnd())
+        return nullptr;
+    t->Figures.Bytes = CountedBytes(*t);
     return t;
 }
 
@@ -735,7 +1027,8 @@ class TwoPhase {
 
     int Phase1Bound(int tw, int fl, int sl) const {
         const int n = t_.Slice.Size;
-        return std::max(t_.TwistSlice[tw * n + sl], t_.FlipSlice[fl * n + sl]);
+        return std::max({t_.TwistSlice[tw * n + sl], t_.FlipSlice[fl * n + sl],
+                         t_.TwistFlip[tw * t_.Flip.Size + fl]});
     }
 
     void Phase1(int tw, int fl, int sl, int depth, int left) {
@@ -779,9 +1072,8 @@ class TwoPhase {
     }
 
     int Phase2Bound(int cp, int lp, int sp) const {
-        const int n = t_.SlicePerm.Size;
-        return std::max({t_.CornerSlice[cp * n + sp], t_.LayerSlice[lp * n + sp],
-                         t_.CornerSplit[cp * t_.Split.Size + t_.SplitOfLayer[lp]]});
+        return std::max(t_.CornerTable[t_.CornerShape().Index(cp, t_.LayerSplit.OfPerm[lp], sp)],
+                        t_.LayerTable[t_.LayerShape().Index(lp, t_.CornerSplit.OfPerm[cp], sp)]);
     }
 
     bool Phase2(int cp, int lp, int sp, int left) {
@@ -900,6 +1192,32 @@ const FacePermutation& FrameMoveSource(int frameMove) { return Frame().Moves[fra
 const FacePermutation& RotationSource(int rotation) { return Frame().Rotations[rotation]; }
 ConvertedMove ConvertFrameMove(int rotation, int frameMove) {
     return Frame().Converted[rotation][frameMove];
+}
+
+const FacePermutation& AxisSymmetry(int symmetry) { return Symmetries().Facelets[symmetry]; }
+int ConjugateByAxisSymmetry(int symmetry, int frameMove) {
+    return Symmetries().Moves[symmetry][frameMove];
+}
+
+int PhaseOneBound(const ColourSnapshot& frame) {
+    const Tables& t = TheTables();
+    const int tw = t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(frame))],
+              fl = t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(frame))],
+              sl = t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(frame))];
+    if (tw < 0 || fl < 0 || sl < 0) return -1;
+    return std::max({t.TwistSlice[tw * t.Slice.Size + sl], t.FlipSlice[fl * t.Slice.Size + sl],
+                     t.TwistFlip[tw * t.Flip.Size + fl]});
+}
+
+int PhaseTwoBound(const ColourSnapshot& frame) {
+    const Tables& t = TheTables();
+    const int cRaw = PermOfColours(frame, Corners()), lRaw = PermOfColours(frame, LayerEdges()),
+              sRaw = PermOfColours(frame, SliceEdges());
+    if (cRaw < 0 || lRaw < 0 || sRaw < 0 || PhaseOneBound(frame) != 0) return -1;
+    const int cp = t.CornerPerm.DenseOfRaw[cRaw], lp = t.LayerPerm.DenseOfRaw[lRaw],
+              sp = t.SlicePerm.DenseOfRaw[sRaw];
+    return std::max(t.CornerTable[t.CornerShape().Index(cp, t.LayerSplit.OfPerm[lp], sp)],
+                    t.LayerTable[t.LayerShape().Index(lp, t.CornerSplit.OfPerm[cp], sp)]);
 }
 
 AnyTableFigures PrepareAnyTables() { return TheTables().Figures; }

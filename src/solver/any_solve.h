@@ -97,4 +97,15 @@ struct ConvertedMove {
 };
 ConvertedMove ConvertFrameMove(int rotation, int frameMove);
 
+// The 16 symmetries keeping the y axis, on which the near-optimal tables are reduced: facelet i
+// goes to AxisSymmetry(s)[i]; frame move m seen through it is ConjugateByAxisSymmetry(s, m).
+constexpr int AxisSymmetryCount = 16;
+const FacePermutation& AxisSymmetry(int symmetry);
+int ConjugateByAxisSymmetry(int symmetry, int frameMove);
+
+// The near-optimal search's lower bounds on frame colours (centres at home, colour f on face
+// f): of the first phase, and of the second for a position in the subgroup (-1 outside it).
+int PhaseOneBound(const ColourSnapshot& frame);
+int PhaseTwoBound(const ColourSnapshot& frame);
+
 } // namespace tesseron

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,85 @@ TEST(AnySolve, ImprovementsAreReportedShorterEachTime) {
     ASSERT_FALSE(lengths.empty());
     for (size_t i = 1; i < lengths.size(); ++i) EXPECT_LT(lengths[i], lengths[i - 1]);
     EXPECT_EQ(lengths.back(), static_cast<int>(result.Moves.size()));
+}
+
+TEST(AnySolveSymmetry, TheSixteenKeepTheYAxisAndMapFrameMovesOntoFrameMoves) {
+    // Seen through a symmetry, a scrambled cube after a frame move is its image after the
+    // image move; the solved cube's image is solved, with the y faces still y faces.
+    ColourSnapshot labelled{};
+    for (int i = 0; i < FaceletCount; ++i) labelled[i] = static_cast<std::int8_t>(i);
+    std::mt19937 random(16);
+    const ColourSnapshot cube = After(RandomCodes(random, 25), labelled);
+    const auto image = [](const ColourSnapshot& c, const FacePermutation& to) {
+        ColourSnapshot out{};
+        for (int i = 0; i < FaceletCount; ++i) out[to[i]] = c[i];
+        return out;
+    };
+    for (int s = 0; s < AxisSymmetryCount; ++s) {
+        SCOPED_TRACE("symmetry " + std::to_string(s));
+        const FacePermutation& to = AxisSymmetry(s);
+        for (int t = 0; t < s; ++t) EXPECT_NE(to, AxisSymmetry(t));
+        for (int i = 0; i < FaceletCount; ++i) {
+            EXPECT_EQ(to[i] % 9 == 4, i % 9 == 4); // centres stay centres
+            EXPECT_EQ(to[i] / 9 == 1 || to[i] / 9 == 4, i / 9 == 1 || i / 9 == 4);
+        }
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            const int n = ConjugateByAxisSymmetry(s, m);
+            ASSERT_GE(n, 0);
+            ASSERT_LT(n, FrameMoveCount);
+            EXPECT_EQ(n % 6 >= 4, m % 6 >= 4); // pairs stay pairs
+            EXPECT_EQ(image(Permuted(cube, FrameMoveSource(m)), to),
+                      Permuted(image(cube, to), FrameMoveSource(n)));
+        }
+    }
+}
+
+// Frame colours after frame moves from the solved cube.
+ColourSnapshot AfterFrameMoves(const std::vector<int>& frameMoves) {
+    ColourSnapshot c = SolvedColours();
+    for (int m : frameMoves) c = Permuted(c, FrameMoveSource(m));
+    return c;
+}
+
+TEST(AnySolveBounds, NeverMoreThanTheCostOfAKnownWay) {
+    // The tables' bounds against the cost of the moves that made the position: phase one on
+    // any frame moves, phase two on the subgroup's own (half turns of the x and z axes cost
+    // two), so a bound above the cost is a table that overestimates.
+    std::mt19937 random(22);
+    for (int n = 0; n < 400; ++n) {
+        std::vector<int> moves;
+        const int count = 1 + n % 12;
+        for (int i = 0; i < count; ++i) moves.push_back(static_cast<int>(random() % 18));
+        const int bound = PhaseOneBound(AfterFrameMoves(moves));
+        EXPECT_GE(bound, 0);
+        EXPECT_LE(bound, count) << "position " << n;
+    }
+    EXPECT_EQ(PhaseTwoBound(AfterFrameMoves({})), 0);
+    EXPECT_EQ(PhaseTwoBound(AfterFrameMoves({6})), -1); // a quarter turn leaves the subgroup
+    int longest = 0;
+    for (int n = 0; n < 400; ++n) {
+        std::vector<int> moves;
+        int cost = 0;
+        const int steps = 1 + n % 14;
+        for (int i = 0; i < steps; ++i) {
+            const int k = static_cast<int>(random() % 12);
+            if (k < 6) {
+                moves.push_back(k);
+                cost += 1;
+            } else {
+                const int m = 6 + 2 * (k - 6); // a base turn of the x or z axis, twice
+                moves.insert(moves.end(), {m, m});
+                cost += 2;
+            }
+        }
+        const ColourSnapshot frame = AfterFrameMoves(moves);
+        EXPECT_EQ(PhaseOneBound(frame), 0);
+        const int bound = PhaseTwoBound(frame);
+        EXPECT_GE(bound, 0);
+        EXPECT_LE(bound, cost) << "position " << n;
+        longest = std::max(longest, bound);
+    }
+    EXPECT_GE(longest, 8); // and the bounds are not all trivially small
 }
 
 } // namespace
