@@ -4,10 +4,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/program_folder.h"
 #include "cli/cli.h"
 #include "model/facelet.h"
 #include "model/moves.h"
@@ -33,6 +35,9 @@ const char* const SolveUsage =
     "cube can show give \"Solution can not be found!\" with exit status 1. With --optimal as\n"
     "well it finds a shortest sequence in that count instead, which can take long beyond some\n"
     "14 turns.\n"
+    "\n"
+    "The tables behind --any are kept between runs in the user's cache folder\n"
+    "($XDG_CACHE_HOME/tesseron, else ~/.cache/tesseron), so that only the first run builds them.\n"
     "\n"
     "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas\n"
     "  --moves CODES   move codes 0..17 applied at once, separated by commas\n"
@@ -117,14 +122,24 @@ std::string JoinCodes(const std::vector<int>& moves) {
     return out;
 }
 
+// The user's cache folder for the program, as the desktop program finds it: XDG_CACHE_HOME when
+// it names an absolute folder, else ~/.cache; empty when neither is known.
+std::string CacheFolder() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.cache";
+    return base.empty() ? base : base + "/" + InstalledFolderName;
+}
+
 int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
-    // The tables are built apart, so that --stats can tell their cost from the search's.
-    AnyTableFigures tables = PrepareAnyTables();
-    if (options.Optimal) {
-        const AnyTableFigures optimal = PrepareOptimalTables();
-        tables.BuildMs += optimal.BuildMs;
-        tables.Bytes += optimal.Bytes;
+    if (const std::string folder = CacheFolder(); !folder.empty()) {
+        SetAnyTableCacheFile(folder + "/" + AnyTableFileName);
+        SetOptimalTableCacheFile(folder + "/" + OptimalTableFileName);
     }
+    // The tables are made apart, so that --stats can tell their cost from the search's.
+    const AnyTableFigures tables = options.Optimal ? PrepareOptimalTables() : PrepareAnyTables();
     const auto started = std::chrono::steady_clock::now();
     const AnySolveResult result = options.Optimal
                                       ? SolveOptimally(colours)
@@ -134,9 +149,10 @@ int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
     if (options.Stats)
         std::fprintf(stderr,
                      "tesseron-cli: length %zu, %.3f ms (first solution %.3f ms), %llu nodes; "
-                     "tables %.1f MB built in %.0f ms\n",
+                     "tables %.1f MB %s in %.0f ms\n",
                      result.Moves.size(), took.count(), result.FirstSolutionMs,
                      static_cast<unsigned long long>(result.Nodes), tables.Bytes / 1e6,
+                     tables.Source == AnyTableSource::ReadFromCache ? "read" : "built",
                      tables.BuildMs);
     switch (result.Outcome) {
     case AnyOutcome::AlreadySolved: return 0;

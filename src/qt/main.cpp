@@ -40,7 +40,8 @@ void ChooseTableCache() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (base.isEmpty()) return;
     tesseron::SetAnyTableCacheFile(
-        (base + "/" + tesseron::InstalledFolderName + "/any-solve-tables.bin").toStdString());
+        (base + "/" + tesseron::InstalledFolderName + "/" + tesseron::AnyTableFileName)
+            .toStdString());
 }
 
 } // namespace

@@ -69,6 +69,8 @@ AnyTableFigures PrepareAnyTables();
 
 // Before the first use; an empty path (the default) keeps the tables in memory only.
 void SetAnyTableCacheFile(const std::string& path);
+// Its name in the user's cache folder for the program.
+constexpr const char* AnyTableFileName = "any-solve-tables.bin";
 
 // The same steps on a cache file of one's own, without touching the tables in use.
 AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <regex>
@@ -210,9 +211,10 @@ TEST(CliSolveAny, SolvedPrintsNothingAndStatsTellLengthTimeAndNodes) {
     const auto r = Cli({"solve", "--any", "--stats", "--moves", "3,16"});
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), ','), 1) << r.Out;
-    EXPECT_TRUE(std::regex_match(r.Err, std::regex("tesseron-cli: length 2, [0-9.]+ ms \\(first "
-                                                   "solution [0-9.]+ ms\\), [0-9]+ nodes; "
-                                                   "tables [0-9.]+ MB built in [0-9]+ ms\n")))
+    EXPECT_TRUE(
+        std::regex_match(r.Err, std::regex("tesseron-cli: length 2, [0-9.]+ ms \\(first "
+                                           "solution [0-9.]+ ms\\), [0-9]+ nodes; "
+                                           "tables [0-9.]+ MB (built|read) in [0-9]+ ms\n")))
         << r.Err;
 }
 
@@ -233,6 +235,34 @@ TEST(CliSolveAny, ColoursNoCubeCanShowAndBadBudgetsAreRefused) {
         EXPECT_EQ(bad.Out, "");
         EXPECT_NE(bad.Err.find("--budget"), std::string::npos) << bad.Err;
     }
+}
+
+// The first run in a cache folder builds the tables and leaves them there; the next reads them.
+// Without any folder to keep them in, the tool still solves.
+TEST(CliSolveAny, KeepsItsTablesInTheUsersCacheFolder) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("tesseron-cli-cache-" + std::to_string(std::random_device{}()));
+    std::filesystem::remove_all(folder);
+    const std::vector<std::string> args{"solve", "--any", "--stats", "--moves", "3,16"};
+    {
+        const ScopedEnvironment cache("XDG_CACHE_HOME", folder.c_str());
+        const auto first = Cli(args);
+        EXPECT_EQ(first.Status, 0);
+        EXPECT_NE(first.Err.find(" MB built in "), std::string::npos) << first.Err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "tesseron" / "any-solve-tables.bin"));
+        const auto second = Cli(args);
+        EXPECT_EQ(second.Out, first.Out);
+        EXPECT_NE(second.Err.find(" MB read in "), std::string::npos) << second.Err;
+    }
+    {
+        const ScopedEnvironment cache("XDG_CACHE_HOME", nullptr);
+        const ScopedEnvironment home("HOME", nullptr);
+        const auto r = Cli(args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), ','), 1) << r.Out;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CliSolveAny, OptimalGivesTheShortestLength) {
