@@ -1228,6 +1228,13 @@ AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile) {
     return LoadOrBuild(cacheFile)->Figures;
 }
 
+bool AnyTableCacheReadsBack(const std::string& cacheFile) {
+    std::ifstream in(cacheFile, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return TablesFromCache(bytes) != nullptr;
+}
+
 AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptions& options,
                                 const std::atomic<bool>* stop, const AnySolveProgress* progress) {
     AnySolveResult result;

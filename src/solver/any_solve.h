@@ -74,6 +74,8 @@ constexpr const char* AnyTableFileName = "any-solve-tables.bin";
 
 // The same steps on a cache file of one's own, without touching the tables in use.
 AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile);
+// Whether the file reads back intact, without building anything.
+bool AnyTableCacheReadsBack(const std::string& cacheFile);
 
 // --- The frame and its rotation, for tests ---
 

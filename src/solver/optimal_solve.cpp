@@ -823,6 +823,11 @@ AnyTableFigures LoadOrBuildOptimalTables(const std::string& cacheFile) {
     return LoadOrBuild(cacheFile)->Figures;
 }
 
+bool OptimalTableCacheReadsBack(const std::string& cacheFile) {
+    auto t = BuildCoordinates();
+    return ReadCache(cacheFile, *t);
+}
+
 const FacePermutation& SymmetrySource(int symmetry) { return Symmetries().Source[symmetry]; }
 
 int ConjugateFrameMove(int symmetry, int frameMove) {

@@ -33,6 +33,8 @@ constexpr const char* OptimalTableFileName = "optimal-tables.bin";
 
 // The same steps on a cache file of one's own, without touching the tables in use.
 AnyTableFigures LoadOrBuildOptimalTables(const std::string& cacheFile);
+// Whether the file reads back intact, without building anything.
+bool OptimalTableCacheReadsBack(const std::string& cacheFile);
 
 // --- The symmetries and the bound, for tests ---
 

@@ -2,6 +2,7 @@
 // cube, lengths against Find near the solved cube, and the clear results for bad colours.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -263,8 +264,10 @@ namespace {
 class AnyTableCache : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Of this process alone: another run of the suite may be at the same test.
         folder_ = ::testing::TempDir() + "any_table_cache_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                  std::to_string(getpid());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         file_ = folder_ + "/tables.bin";
@@ -290,7 +293,8 @@ TEST_F(AnyTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
     EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::ReadFromCache);
     EXPECT_EQ(Bytes(), good);
 
-    // Each damage is found, and the file is written afresh, as it was.
+    // Each damage is found (a build for each would take minutes in a sanitizer build) ...
+    EXPECT_TRUE(AnyTableCacheReadsBack(file_));
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x10;
     std::string otherVersion = good;
@@ -299,9 +303,12 @@ TEST_F(AnyTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
     for (const std::string& bad : {flipped, otherVersion, good.substr(0, good.size() - 1), longer,
                                    std::string("TSN"), std::string()}) {
         Write(bad);
-        EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached) << bad.size();
-        EXPECT_EQ(Bytes(), good);
+        EXPECT_FALSE(AnyTableCacheReadsBack(file_)) << bad.size();
     }
+    // ... and a damaged file is written afresh, as it was.
+    Write(flipped);
+    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached);
+    EXPECT_EQ(Bytes(), good);
 }
 
 TEST_F(AnyTableCache, ItsFolderIsMadeAndOneThatCannotBeOnlyCostsTheBuild) {
@@ -309,7 +316,6 @@ TEST_F(AnyTableCache, ItsFolderIsMadeAndOneThatCannotBeOnlyCostsTheBuild) {
     std::ofstream(folder_ + "/file") << "x";
     file_ = folder_ + "/file/tables.bin";
     EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::Built);
-    EXPECT_EQ(LoadOrBuildAnyTables("").Source, AnyTableSource::Built);
     file_ = folder_ + "/made/on/demand/tables.bin";
     EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached);
 }

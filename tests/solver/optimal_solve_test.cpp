@@ -2,6 +2,7 @@
 // symmetries against the frame moves and the bound, bounds told and stops, and the table cache.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -213,8 +214,10 @@ TEST(OptimalSymmetry, TheBoundIsTheSameThroughEverySymmetry) {
 class OptimalTableCache : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Of this process alone: another run of the suite may be at the same test.
         folder_ = ::testing::TempDir() + "optimal_table_cache_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                  std::to_string(getpid());
         std::filesystem::remove_all(folder_);
         file_ = folder_ + "/" + OptimalTableFileName;
     }
@@ -242,15 +245,17 @@ TEST_F(OptimalTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
     EXPECT_EQ(read.Bytes, built.Bytes);
     EXPECT_EQ(Bytes(), good);
 
-    // A changed byte deep in the table and a cut-off end are found, and the file is written
-    // afresh, as it was.
+    // A changed byte deep in the table and a cut-off end are found, and a damaged file is
+    // written afresh, as it was (one build for both: each takes a minute in a sanitizer build).
+    EXPECT_TRUE(OptimalTableCacheReadsBack(file_));
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x10;
-    for (const std::string& bad : {flipped, good.substr(0, good.size() - 1)}) {
-        Write(bad);
-        EXPECT_EQ(LoadOrBuildOptimalTables(file_).Source, AnyTableSource::BuiltAndCached);
-        EXPECT_TRUE(Bytes() == good);
-    }
+    Write(good.substr(0, good.size() - 1));
+    EXPECT_FALSE(OptimalTableCacheReadsBack(file_));
+    Write(flipped);
+    EXPECT_FALSE(OptimalTableCacheReadsBack(file_));
+    EXPECT_EQ(LoadOrBuildOptimalTables(file_).Source, AnyTableSource::BuiltAndCached);
+    EXPECT_TRUE(Bytes() == good);
 }
 
 } // namespace
