@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <bit>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
@@ -226,6 +227,23 @@ quint32 Mix(quint32 source, quint32 under, quint32 a) {
     return 0xff000000u | rb | (g << 8);
 }
 
+// The first byte from x on that is zero (or, with zero false, that is not), else the end; eight
+// bytes at a time.
+int NextByte(const uchar* row, int x, int end, bool zero) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+        for (; x + 8 <= end; x += 8) {
+            quint64 word;
+            std::memcpy(&word, row + x, sizeof word);
+            // A zero byte sets its high bit here; only bytes above the first zero can be wrong.
+            const quint64 found = zero ? (word - Ones) & ~word & Highs : word;
+            if (found != 0) return x + std::countr_zero(found) / 8;
+        }
+    }
+    while (x < end && (row[x] == 0) != zero) ++x;
+    return x;
+}
+
 quint64 HashOf(const std::vector<double>& key) {
     quint64 h = 0xcbf29ce484222325ull;
     for (double v : key) {
@@ -400,23 +418,23 @@ bool QImageCanvas::Rasterise(Outline& shape) {
     cairo_surface_flush(maskSurface_);
 
     // The runs of each row that Cairo reached; the rest (most of the box) is never read again.
+    // Gathered in scratch space first, so that the outline holds them in one block each.
+    runs_.clear();
+    coverage_.clear();
     shape.RowRuns.assign(static_cast<size_t>(height) + 1, 0);
     for (int y = 0; y < height; ++y) {
-        shape.RowRuns[y] = static_cast<int>(shape.Runs.size());
+        shape.RowRuns[y] = static_cast<int>(runs_.size());
         const uchar* row = mask_.data() + static_cast<size_t>(y) * maskStride_;
-        int x = 0;
-        while (x < width) {
-            for (quint64 word; x + 8 <= width && (std::memcpy(&word, row + x, 8), word == 0);)
-                x += 8;
-            while (x < width && row[x] == 0) ++x;
-            if (x == width) break;
-            const int start = x;
-            while (x < width && row[x] != 0) ++x;
-            shape.Runs.push_back({start, x - start, static_cast<int>(shape.Coverage.size())});
-            shape.Coverage.insert(shape.Coverage.end(), row + start, row + x);
+        for (int x = NextByte(row, 0, width, false); x < width;) {
+            const int end = NextByte(row, x, width, true);
+            runs_.push_back({x, end - x, static_cast<int>(coverage_.size())});
+            coverage_.insert(coverage_.end(), row + x, row + end);
+            x = NextByte(row, end, width, false);
         }
     }
-    shape.RowRuns[height] = static_cast<int>(shape.Runs.size());
+    shape.RowRuns[height] = static_cast<int>(runs_.size());
+    shape.Runs.assign(runs_.begin(), runs_.end());
+    shape.Coverage.assign(coverage_.begin(), coverage_.end());
     return true;
 }
 
@@ -474,6 +492,27 @@ void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixe
     if (steps == 0) return; // a line to its own start draws nothing
     const int w = std::max(width, 1), lo = (w - 1) / 2, hi = w - lo;
     const bool xMajor = dx >= dy;
+    // At ratio 1 a line wholly inside one rectangle of the clip (most are) is written without
+    // asking the clip again for each run.
+    bool direct = false;
+    if (ratio_ == 1.0) {
+        const int left = std::min(a.x, b.x) - lo - originX_,
+                  right = std::max(a.x, b.x) + hi - originX_;
+        const int top = std::min(a.y, b.y) - lo - originY_,
+                  bottom = std::max(a.y, b.y) + hi - originY_;
+        for (const DeviceRect& c : deviceClip_)
+            direct |= c.left <= left && right <= c.right && c.top <= top && bottom <= c.bottom;
+    }
+    const auto fill = [&](int left, int top, int right, int bottom) {
+        if (!direct) {
+            FillCells(left, top, right, bottom, pixel);
+            return;
+        }
+        for (int row = top; row < bottom; ++row) {
+            quint32* cells = Row(row - originY_) - originX_;
+            std::fill(cells + left, cells + right, pixel);
+        }
+    };
     // Bresenham over the major axis, cells 0..steps-1; runs along the major axis are filled
     // as one rectangle each.
     int error = 2 * (xMajor ? dy : dx) - steps;
@@ -486,9 +525,9 @@ void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixe
             const int runEnd = xMajor ? x : y;
             const int from = std::min(runStart, runEnd), to = std::max(runStart, runEnd);
             if (xMajor)
-                FillCells(from - lo, y - lo, to + hi, y + hi, pixel);
+                fill(from - lo, y - lo, to + hi, y + hi);
             else
-                FillCells(x - lo, from - lo, x + hi, to + hi, pixel);
+                fill(x - lo, from - lo, x + hi, to + hi);
         }
         if (minorStep) {
             if (xMajor)

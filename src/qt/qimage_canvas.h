@@ -151,6 +151,8 @@ class QImageCanvas final : public Canvas {
     Edges edges_;
     std::vector<double> crossings_;
     std::vector<double> key_;
+    std::vector<CoverageRun> runs_;
+    std::vector<uchar> coverage_;
     std::vector<uchar> mask_;
     int maskWidth_ = 0, maskHeight_ = 0, maskStride_ = 0;
     _cairo_surface* maskSurface_ = nullptr;
