@@ -41,7 +41,7 @@ int DeviceLength(int logical, double ratio) {
 constexpr long long ShrinkFactor = 4;
 
 // Outlines kept at most to start with, in bytes, both generations together: at 1080p a
-// frame's take about a quarter of a MiB.
+// frame's take under 200 KiB.
 constexpr size_t DefaultOutlineRoom = size_t{8} << 20;
 
 } // namespace

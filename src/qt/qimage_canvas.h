@@ -9,10 +9,10 @@
 //
 // How it draws, for speed with the same look: rectangles, lines and fills are written straight
 // into the buffer; a polygon's fill is aliased (its outline covers the edge) and its outline
-// antialiased by Cairo; the status text is drawn once with Qt's font and its pixels kept. A frame
-// draws only inside its region, every pixel there exactly as a whole frame has it; the rest of the
-// buffer keeps the last frame. The status text uses the application's font, so a QGuiApplication
-// must exist.
+// antialiased by Cairo, once for each shape, kept for the frames after; the status text is drawn
+// once with Qt's font and its pixels kept. A frame draws only inside its region, every pixel
+// there exactly as a whole frame has it; the rest of the buffer keeps the last frame. The status
+// text uses the application's font, so a QGuiApplication must exist.
 
 #include <QImage>
 #include <QRect>
@@ -114,7 +114,8 @@ class QImageCanvas final : public Canvas {
         int X, Length, Offset; // pixels from the box's left; first byte in Coverage
     };
     struct Outline {
-        std::vector<double> Key; // line width (0: a fill), then the corners x, y, ...
+        // The line width (0: a fill), the box's width and height, then the corners x, y, ...
+        std::vector<double> Key;
         int Width = 0, Height = 0;
         std::vector<int> RowRuns; // runs of row y: RowRuns[y] .. RowRuns[y + 1] - 1
         std::vector<CoverageRun> Runs;
@@ -124,6 +125,7 @@ class QImageCanvas final : public Canvas {
     // The outline of the polygon in hand, from the cache or rasterised into it; null when
     // there is no memory for the mask.
     const Outline* OutlineOf(double lineWidth, int left, int top, int width, int height);
+    // Cairo's coverage of the shape its key gives, as runs; false without memory for the mask.
     bool Rasterise(Outline& shape);
     // The scratch mask that Cairo draws into, at least this large.
     bool PrepareMask(int width, int height);
