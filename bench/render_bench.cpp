@@ -1,6 +1,8 @@
 // Cost of painting, the program's canvas side by side with the one it had before
 // (QPainterCanvas: whole frames, all through QPainter):
 // - one whole frame, at rest and mid-turn;
+// - one whole frame of a view that turns a degree each time, as in a drag: shapes never seen
+//   before, so that nothing kept from an earlier frame helps;
 // - one timer tick mid-turn, with the paint of the region it asks for and the copy of that
 //   region to a window-sized screen image, as the view does;
 // - one in-between frame of a smooth turn, the same way;
@@ -22,6 +24,7 @@
 #include "base/platform.h"
 #include "qpainter_canvas.h"
 #include "qt/qimage_canvas.h"
+#include "render/lattice.h"
 #include "render/projection.h"
 
 namespace {
@@ -98,6 +101,27 @@ void BM_PaintFrame(benchmark::State& state) {
     SetPlatform(nullptr);
 }
 
+void BM_PaintDraggedView(benchmark::State& state) {
+    const Size size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    HeadlessPlatform platform(size);
+    SetUpView(platform);
+    if (state.range(2)) {
+        StartTurn(2);
+        Animation.TurnAngle = 40;
+    }
+    const std::unique_ptr<Canvas> canvas = CanvasOf(state.range(3));
+    for (auto _ : state) {
+        RotateViewY(1);
+        RotateViewX(0.25);
+        RefreshView();
+        OnPaint(*canvas);
+        benchmark::DoNotOptimize(BufferOf(*canvas).constBits());
+    }
+    SetLabel(state);
+    Animation.TurnCode = -1;
+    SetPlatform(nullptr);
+}
+
 // A tick of a turn that is in progress: the layer's old and new boxes and the status strip
 // repainted. The angle goes back each time so that the turn never completes.
 void BM_TickMidTurn(benchmark::State& state) {
@@ -154,6 +178,7 @@ void Sizes(benchmark::internal::Benchmark* b, bool restToo) {
 }
 
 BENCHMARK(BM_PaintFrame)->Apply([](auto* b) { Sizes(b, true); });
+BENCHMARK(BM_PaintDraggedView)->Apply([](auto* b) { Sizes(b, true); });
 BENCHMARK(BM_TickMidTurn)->Apply([](auto* b) { Sizes(b, false); });
 BENCHMARK(BM_DisplayFrame)->Apply([](auto* b) { Sizes(b, false); });
 

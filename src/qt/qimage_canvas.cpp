@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <bit>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
@@ -39,10 +40,14 @@ int DeviceLength(int logical, double ratio) {
 // A buffer this many times larger than the frame is given back.
 constexpr long long ShrinkFactor = 4;
 
+// Outlines kept at most to start with, in bytes, both generations together: at 1080p a
+// frame's take under 200 KiB.
+constexpr size_t DefaultOutlineRoom = size_t{8} << 20;
+
 } // namespace
 
 QImageCanvas::QImageCanvas(double devicePixelRatio)
-    : ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1.0) {}
+    : ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1.0), outlineRoom_(DefaultOutlineRoom) {}
 
 QImageCanvas::~QImageCanvas() { ReleaseMask(); }
 
@@ -205,22 +210,64 @@ void QImageCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brus
 // of its own and blended from there. Cairo's coverage near an edge depends on every edge its
 // scan converter sees in that pixel row, and a clip cuts edges away; unclipped in a mask that
 // holds all of it, an outline comes out the same whatever the frame's region, so a clipped
-// frame gets exactly the pixels of a whole one.
+// frame gets exactly the pixels of a whole one. For the same reason the mask depends only on
+// what Cairo is given, which makes it worth keeping: most frames repeat the last one's shapes,
+// and the facelets of a face often share theirs.
 
 namespace {
 
-// x * a / 255 + y * (255 - a) / 255, rounded, per channel of two opaque pixels.
+// x * a / 255 + y * (255 - a) / 255, rounded, per channel of two opaque pixels; red and blue
+// side by side in one word (each lane's sum stays below 2^16).
 quint32 Mix(quint32 source, quint32 under, quint32 a) {
     const quint32 na = 255 - a;
-    quint32 out = 0xff000000u;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const quint32 v = ((source >> shift) & 0xff) * a + ((under >> shift) & 0xff) * na + 0x80;
-        out |= ((v + (v >> 8)) >> 8) << shift;
+    quint32 rb = (source & 0xff00ffu) * a + (under & 0xff00ffu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    quint32 g = ((source >> 8) & 0xffu) * a + ((under >> 8) & 0xffu) * na + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    return 0xff000000u | rb | (g << 8);
+}
+
+// The first byte from x on that is zero (or, with zero false, that is not), else the end; eight
+// bytes at a time.
+int NextByte(const uchar* row, int x, int end, bool zero) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr quint64 Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+        for (; x + 8 <= end; x += 8) {
+            quint64 word;
+            std::memcpy(&word, row + x, sizeof word);
+            // A zero byte sets its high bit here; only bytes above the first zero can be wrong.
+            const quint64 found = zero ? (word - Ones) & ~word & Highs : word;
+            if (found != 0) return x + std::countr_zero(found) / 8;
+        }
     }
-    return out;
+    while (x < end && (row[x] == 0) != zero) ++x;
+    return x;
+}
+
+quint64 HashOf(const std::vector<double>& key) {
+    quint64 h = 0xcbf29ce484222325ull;
+    for (double v : key) {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    return h;
 }
 
 } // namespace
+
+void QImageCanvas::SetOutlineRoom(size_t bytes) {
+    outlineRoom_ = bytes;
+    outlines_.clear();
+    olderOutlines_.clear();
+    outlineBytes_ = 0;
+}
+
+size_t QImageCanvas::Outline::Bytes() const {
+    return sizeof(Outline) + Key.size() * sizeof(double) + RowRuns.size() * sizeof(int) +
+           Runs.size() * sizeof(CoverageRun) + Coverage.size();
+}
 
 void QImageCanvas::PrepareEdges(const ScreenPoint* points, int count) {
     Edges& e = edges_;
@@ -231,32 +278,6 @@ void QImageCanvas::PrepareEdges(const ScreenPoint* points, int count) {
         // A GDI point is a pixel cell; the path runs through the cells' centres.
         e.X[i] = (points[i].x + 0.5) * ratio_;
         e.Y[i] = (points[i].y + 0.5) * ratio_;
-    }
-    double area = 0;
-    for (int i = 0; i < count; ++i) {
-        const int j = (i + 1) % count;
-        area += e.X[i] * e.Y[j] - e.X[j] * e.Y[i];
-    }
-    const double sense = area > 0 ? 1 : area < 0 ? -1 : 0;
-    e.Segments.clear();
-    e.Convex = sense != 0;
-    for (int i = 0; i < count; ++i) {
-        const int j = (i + 1) % count;
-        const double dx = e.X[j] - e.X[i], dy = e.Y[j] - e.Y[i];
-        const double lengthSquared = dx * dx + dy * dy;
-        EdgeLine s{e.X[i], e.Y[i], dx, dy, lengthSquared > 0 ? 1 / lengthSquared : 0, 0, 0, 0};
-        if (lengthSquared > 0) {
-            const double length = std::sqrt(lengthSquared);
-            // (-dy, dx) points inside when the signed area is positive.
-            s.NormalX = -dy / length * sense;
-            s.NormalY = dx / length * sense;
-            s.Offset = s.NormalX * e.X[i] + s.NormalY * e.Y[i];
-        }
-        e.Segments.push_back(s);
-        // Convex: every corner on the inner side of every edge's line.
-        if (lengthSquared > 0 && e.Convex && s.NormalX * s.NormalX + s.NormalY * s.NormalY > 0)
-            for (int k = 0; k < count; ++k)
-                if (s.NormalX * e.X[k] + s.NormalY * e.Y[k] < s.Offset - 1e-6) e.Convex = false;
     }
     e.MinX = *std::min_element(e.X.begin(), e.X.end());
     e.MaxX = *std::max_element(e.X.begin(), e.X.end());
@@ -328,62 +349,112 @@ void QImageCanvas::ReleaseMask() {
     maskWidth_ = maskHeight_ = maskStride_ = 0;
 }
 
-void QImageCanvas::BlendMask(int left, int top, int width, int height, quint32 pixel,
-                             double depth) {
+const QImageCanvas::Outline* QImageCanvas::OutlineOf(double lineWidth, int left, int top, int width,
+                                                     int height) {
     const Edges& e = edges_;
+    key_.clear();
+    key_.push_back(lineWidth);
+    key_.push_back(width);
+    key_.push_back(height);
+    for (size_t i = 0; i < e.X.size(); ++i) {
+        key_.push_back(e.X[i] - left);
+        key_.push_back(e.Y[i] - top);
+    }
+    const quint64 hash = HashOf(key_);
+    if (const auto found = outlines_.find(hash); found != outlines_.end()) {
+        if (found->second.Key == key_) return &found->second;
+        outlines_.erase(found); // another shape of the same hash: this one takes its place
+    }
+    Outline shape;
+    if (auto older = olderOutlines_.find(hash);
+        older != olderOutlines_.end() && older->second.Key == key_) {
+        shape = std::move(older->second);
+        olderOutlines_.erase(older);
+    } else {
+        shape.Key = key_;
+        shape.Width = width;
+        shape.Height = height;
+        if (!Rasterise(shape)) return nullptr;
+    }
+    const size_t bytes = shape.Bytes();
+    if (bytes > outlineRoom_ / 2) {
+        // Too large to keep (a view far larger than any screen): drawn from here this once.
+        uncachedOutline_ = std::move(shape);
+        return &uncachedOutline_;
+    }
+    if (outlineBytes_ + bytes > outlineRoom_ / 2) {
+        olderOutlines_ = std::move(outlines_);
+        outlines_.clear();
+        outlineBytes_ = 0;
+    }
+    outlineBytes_ += bytes;
+    return &(outlines_[hash] = std::move(shape));
+}
+
+bool QImageCanvas::Rasterise(Outline& shape) {
+    const int width = shape.Width, height = shape.Height;
+    if (!PrepareMask(width, height)) return false;
+    for (int y = 0; y < height; ++y)
+        std::memset(mask_.data() + static_cast<size_t>(y) * maskStride_, 0,
+                    static_cast<size_t>(width));
+    cairo_surface_mark_dirty(maskSurface_);
+    cairo_t* cr = maskCairo_;
+    cairo_new_path(cr);
+    const std::vector<double>& key = shape.Key;
+    for (size_t i = 3; i + 1 < key.size(); i += 2) {
+        if (i == 3)
+            cairo_move_to(cr, key[i], key[i + 1]);
+        else
+            cairo_line_to(cr, key[i], key[i + 1]);
+    }
+    cairo_close_path(cr);
+    if (key[0] == 0) {
+        cairo_fill(cr);
+    } else {
+        // A wide GDI pen is geometric: centred on the edge, with round joins.
+        cairo_set_line_width(cr, key[0]);
+        cairo_stroke(cr);
+    }
+    cairo_surface_flush(maskSurface_);
+
+    // The runs of each row that Cairo reached; the rest (most of the box) is never read again.
+    // Gathered in scratch space first, so that the outline holds them in one block each.
+    runs_.clear();
+    coverage_.clear();
+    shape.RowRuns.assign(static_cast<size_t>(height) + 1, 0);
+    for (int y = 0; y < height; ++y) {
+        shape.RowRuns[y] = static_cast<int>(runs_.size());
+        const uchar* row = mask_.data() + static_cast<size_t>(y) * maskStride_;
+        for (int x = NextByte(row, 0, width, false); x < width;) {
+            const int end = NextByte(row, x, width, true);
+            runs_.push_back({x, end - x, static_cast<int>(coverage_.size())});
+            coverage_.insert(coverage_.end(), row + x, row + end);
+            x = NextByte(row, end, width, false);
+        }
+    }
+    shape.RowRuns[height] = static_cast<int>(runs_.size());
+    shape.Runs.assign(runs_.begin(), runs_.end());
+    shape.Coverage.assign(coverage_.begin(), coverage_.end());
+    return true;
+}
+
+void QImageCanvas::BlendOutline(const Outline& shape, int left, int top, quint32 pixel) {
     for (const DeviceRect& c : deviceClip_) {
-        const int x0 = std::max(left, c.left), x1 = std::min(left + width, c.right);
-        const int y0 = std::max(top, c.top), y1 = std::min(top + height, c.bottom);
+        const int y0 = std::max(top, c.top), y1 = std::min(top + shape.Height, c.bottom);
         for (int y = y0; y < y1; ++y) {
-            const uchar* cover = mask_.data() + static_cast<size_t>(y - top) * maskStride_ - left;
             quint32* row = Row(y);
-            // For a convex polygon, pixels whose whole square lies `depth` outside an edge's
-            // line, or `depth` inside all of them, are clear of its outline: the mask is empty
-            // there and is not read.
-            int from = x0, to = x1, skipFrom = x1, skipTo = x1;
-            if (depth > 0 && e.Convex) {
-                const double yTop = y + originY_;
-                double outLow = -1e300, outHigh = 1e300, inLow = -1e300, inHigh = 1e300;
-                for (const EdgeLine& s : e.Segments) {
-                    if (s.InverseLengthSquared == 0) continue;
-                    const double a = s.NormalX;
-                    const double lowY = std::min(s.NormalY * yTop, s.NormalY * (yTop + 1));
-                    const double highY = std::max(s.NormalY * yTop, s.NormalY * (yTop + 1));
-                    // Inside: a x + min(0, a) + lowY >= Offset + depth for the square at x.
-                    // Reached: a x + max(0, a) + highY >= Offset - depth.
-                    const double inNeeded = s.Offset + depth - lowY;
-                    const double outNeeded = s.Offset - depth - highY;
-                    if (a > 1e-12) {
-                        inLow = std::max(inLow, inNeeded / a);
-                        outLow = std::max(outLow, outNeeded / a - 1);
-                    } else if (a < -1e-12) {
-                        inHigh = std::min(inHigh, inNeeded / a - 1);
-                        outHigh = std::min(outHigh, outNeeded / a);
-                    } else {
-                        if (inNeeded > 0) inHigh = -1e300;
-                        if (outNeeded > 0) outHigh = -1e300;
-                    }
-                }
-                // Rounded outward, so that only pixels beyond doubt are passed over.
-                from =
-                    std::max(x0, static_cast<int>(std::floor(std::max(outLow, -1e9))) - originX_);
-                to = std::min(x1,
-                              static_cast<int>(std::ceil(std::min(outHigh, 1e9))) - originX_ + 1);
-                if (inHigh > inLow) {
-                    skipFrom = std::max(from, static_cast<int>(std::ceil(inLow)) - originX_);
-                    skipTo = std::min(to, static_cast<int>(std::floor(inHigh)) - originX_ + 1);
-                }
-                if (skipTo <= skipFrom) skipFrom = skipTo = to;
-            }
-            const auto run = [&](int from, int to) {
-                for (int x = from; x < to; ++x) {
+            const int first = shape.RowRuns[y - top], last = shape.RowRuns[y - top + 1];
+            for (int k = first; k < last; ++k) {
+                const CoverageRun& run = shape.Runs[k];
+                const int runLeft = left + run.X;
+                const int x0 = std::max(runLeft, c.left);
+                const int x1 = std::min(runLeft + run.Length, c.right);
+                const uchar* cover = shape.Coverage.data() + run.Offset - runLeft;
+                for (int x = x0; x < x1; ++x) {
                     const quint32 a = cover[x];
-                    if (a == 0) continue;
                     row[x] = a == 255 ? pixel : Mix(pixel, row[x], a);
                 }
-            };
-            run(from, std::min(skipFrom, to));
-            run(std::max(skipTo, from), to);
+            }
         }
     }
 }
@@ -407,30 +478,9 @@ void QImageCanvas::Polygon(const ScreenPoint* points, int count, const Pen& pen,
     for (const DeviceRect& c : deviceClip_)
         seen |= inLeft < c.right && c.left < inLeft + width && inTop < c.bottom &&
                 c.top < inTop + height;
-    if (!seen || !PrepareMask(width, height)) return;
-    for (int y = 0; y < height; ++y)
-        std::memset(mask_.data() + static_cast<size_t>(y) * maskStride_, 0,
-                    static_cast<size_t>(width));
-    cairo_surface_mark_dirty(maskSurface_);
-    cairo_t* cr = maskCairo_;
-    cairo_new_path(cr);
-    for (size_t i = 0; i < e.X.size(); ++i) {
-        if (i == 0)
-            cairo_move_to(cr, e.X[i] - left, e.Y[i] - top);
-        else
-            cairo_line_to(cr, e.X[i] - left, e.Y[i] - top);
-    }
-    cairo_close_path(cr);
-    if (pen.Null) {
-        cairo_fill(cr);
-    } else {
-        // A wide GDI pen is geometric: centred on the edge, with round joins.
-        cairo_set_line_width(cr, 2 * halfPen);
-        cairo_stroke(cr);
-    }
-    cairo_surface_flush(maskSurface_);
-    BlendMask(inLeft, inTop, width, height, PixelOf(pen.Null ? brush.Colour : pen.Colour),
-              pen.Null ? 0.0 : halfPen + 1);
+    if (!seen) return;
+    const Outline* shape = OutlineOf(2 * halfPen, left, top, width, height);
+    if (shape) BlendOutline(*shape, inLeft, inTop, PixelOf(pen.Null ? brush.Colour : pen.Colour));
 }
 
 // --- Lines ---
@@ -442,6 +492,27 @@ void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixe
     if (steps == 0) return; // a line to its own start draws nothing
     const int w = std::max(width, 1), lo = (w - 1) / 2, hi = w - lo;
     const bool xMajor = dx >= dy;
+    // At ratio 1 a line wholly inside one rectangle of the clip (most are) is written without
+    // asking the clip again for each run.
+    bool direct = false;
+    if (ratio_ == 1.0) {
+        const int left = std::min(a.x, b.x) - lo - originX_,
+                  right = std::max(a.x, b.x) + hi - originX_;
+        const int top = std::min(a.y, b.y) - lo - originY_,
+                  bottom = std::max(a.y, b.y) + hi - originY_;
+        for (const DeviceRect& c : deviceClip_)
+            direct |= c.left <= left && right <= c.right && c.top <= top && bottom <= c.bottom;
+    }
+    const auto fill = [&](int left, int top, int right, int bottom) {
+        if (!direct) {
+            FillCells(left, top, right, bottom, pixel);
+            return;
+        }
+        for (int row = top; row < bottom; ++row) {
+            quint32* cells = Row(row - originY_) - originX_;
+            std::fill(cells + left, cells + right, pixel);
+        }
+    };
     // Bresenham over the major axis, cells 0..steps-1; runs along the major axis are filled
     // as one rectangle each.
     int error = 2 * (xMajor ? dy : dx) - steps;
@@ -454,9 +525,9 @@ void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixe
             const int runEnd = xMajor ? x : y;
             const int from = std::min(runStart, runEnd), to = std::max(runStart, runEnd);
             if (xMajor)
-                FillCells(from - lo, y - lo, to + hi, y + hi, pixel);
+                fill(from - lo, y - lo, to + hi, y + hi);
             else
-                FillCells(x - lo, from - lo, x + hi, to + hi, pixel);
+                fill(x - lo, from - lo, x + hi, to + hi);
         }
         if (minorStep) {
             if (xMajor)

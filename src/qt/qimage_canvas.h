@@ -9,16 +9,17 @@
 //
 // How it draws, for speed with the same look: rectangles, lines and fills are written straight
 // into the buffer; a polygon's fill is aliased (its outline covers the edge) and its outline
-// antialiased by Cairo; the status text is drawn once with Qt's font and its pixels kept. A frame
-// draws only inside its region, every pixel there exactly as a whole frame has it; the rest of the
-// buffer keeps the last frame. The status text uses the application's font, so a QGuiApplication
-// must exist.
+// antialiased by Cairo, once for each shape, kept for the frames after; the status text is drawn
+// once with Qt's font and its pixels kept. A frame draws only inside its region, every pixel
+// there exactly as a whole frame has it; the rest of the buffer keeps the last frame. The status
+// text uses the application's font, so a QGuiApplication must exist.
 
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "render/canvas.h"
@@ -55,6 +56,9 @@ class QImageCanvas final : public Canvas {
 
     // The most device pixels the back buffer may hold; 0 (the start value) for no limit.
     void SetBufferLimit(long long devicePixels) { limit_ = devicePixels; }
+    // The most bytes that the outlines kept for later frames may take; 0 keeps none.
+    void SetOutlineRoom(size_t bytes);
+
     // The part of the client the back buffer holds from the next frame on, its top left corner
     // at the buffer's first pixel; frames draw only there. An empty rectangle (the start value)
     // is the whole client. A view too large for the limit is drawn one part at a time.
@@ -93,29 +97,42 @@ class QImageCanvas final : public Canvas {
     // (out of memory, or the part asked for exceeds the limit).
     bool PrepareBuffer(const Rect& part, bool& fresh);
     void DrawTextDirectly(const QString& s, int left, int top, int ascent);
-    // The polygon in hand, in client device pixels: corners, edges, bounds.
-    struct EdgeLine {
-        double X, Y, DX, DY, InverseLengthSquared; // 0 for an edge of no length
-        // The inward unit normal and its offset: NormalX x + NormalY y >= Offset inside the
-        // edge's line (zero for an edge of no length).
-        double NormalX, NormalY, Offset;
-    };
+    // The polygon in hand, in client device pixels: corners and bounds.
     struct Edges {
         std::vector<double> X, Y;
-        std::vector<EdgeLine> Segments;
-        bool Convex = false;
         double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
     };
     void PrepareEdges(const ScreenPoint* points, int count);
     // The pixels whose centres lie inside the polygon, even-odd, inside the frame's clip only.
     void FillAliased(quint32 pixel);
-    // The scratch mask of antialiased coverage, at least this large.
+
+    // An outline's antialiased coverage as Cairo gives it, kept as the runs of pixels it
+    // reaches. It depends on nothing but what Cairo is given: the corners relative to the
+    // mask's first pixel and the pen, so an outline of the same shape anywhere, in this frame or
+    // a later one, is taken from here instead of being rasterised again.
+    struct CoverageRun {
+        int X, Length, Offset; // pixels from the box's left; first byte in Coverage
+    };
+    struct Outline {
+        // The line width (0: a fill), the box's width and height, then the corners x, y, ...
+        std::vector<double> Key;
+        int Width = 0, Height = 0;
+        std::vector<int> RowRuns; // runs of row y: RowRuns[y] .. RowRuns[y + 1] - 1
+        std::vector<CoverageRun> Runs;
+        std::vector<uchar> Coverage;
+        size_t Bytes() const;
+    };
+    // The outline of the polygon in hand, from the cache or rasterised into it; null when
+    // there is no memory for the mask.
+    const Outline* OutlineOf(double lineWidth, int left, int top, int width, int height);
+    // Cairo's coverage of the shape its key gives, as runs; false without memory for the mask.
+    bool Rasterise(Outline& shape);
+    // The scratch mask that Cairo draws into, at least this large.
     bool PrepareMask(int width, int height);
     void ReleaseMask();
-    // The pixel blended into the buffer by the mask's coverage, the mask's first byte at buffer
-    // pixel (left, top), inside the frame's clip only. With a depth, pixels that far inside all
-    // of a convex polygon's edges are known to be empty and are not read.
-    void BlendMask(int left, int top, int width, int height, quint32 pixel, double depth);
+    // The pixel blended into the buffer by the outline's coverage, its box's first pixel at
+    // buffer pixel (left, top), inside the frame's clip only.
+    void BlendOutline(const Outline& shape, int left, int top, quint32 pixel);
 
     double ratio_;
     long long limit_ = 0;
@@ -135,10 +152,20 @@ class QImageCanvas final : public Canvas {
 
     Edges edges_;
     std::vector<double> crossings_;
+    std::vector<double> key_;
+    std::vector<CoverageRun> runs_;
+    std::vector<uchar> coverage_;
     std::vector<uchar> mask_;
     int maskWidth_ = 0, maskHeight_ = 0, maskStride_ = 0;
     _cairo_surface* maskSurface_ = nullptr;
     _cairo* maskCairo_ = nullptr;
+    // Two generations, by hash of the key: a shape found in the older one moves to the newer;
+    // when the newer one fills its half of the room, the older is dropped.
+    using OutlineCache = std::unordered_map<quint64, Outline>;
+    OutlineCache outlines_, olderOutlines_;
+    size_t outlineBytes_ = 0;
+    size_t outlineRoom_;
+    Outline uncachedOutline_;
 
     // The status text's pixels, white box and all, where they were last drawn.
     struct TextCache {

@@ -408,6 +408,50 @@ TEST(QImageCanvas, AClippedFrameRedrawsItsRegionExactlyAndKeepsTheRest) {
     }
 }
 
+// Frames of overlapping outlined and pen-less polygons, a few shapes again and again at other
+// places, so that outlines come from what earlier polygons and frames left.
+void DrawShapes(QImageCanvas& c, int frame) {
+    const ScreenPoint shapes[][4] = {
+        {{0, 0}, {21, 5}, {25, 27}, {3, 22}},
+        {{0, 10}, {14, 0}, {28, 10}, {14, 20}},
+        {{0, 4}, {30, 0}, {30, 9}, {0, 13}},
+        {{2, 0}, {5, 0}, {5, 30}, {2, 30}},
+    };
+    const Size size{120, 90};
+    c.BeginFrame(size.width, size.height);
+    c.FillRect({0, 0, size.width, size.height}, {Background, false});
+    for (int i = 0; i < 14; ++i) {
+        const auto& shape = shapes[(i * 3 + frame) % 4];
+        const int dx = (i * 17 + frame * 11) % 90, dy = (i * 13 + frame * 7) % 60;
+        ScreenPoint quad[4];
+        for (int k = 0; k < 4; ++k) quad[k] = {shape[k].x + dx, shape[k].y + dy};
+        const ColourRef fill = 0x2040c0u * static_cast<ColourRef>(i + 1) & 0xffffffu;
+        if (i % 5 == 4)
+            c.Polygon(quad, 4, NoPen, {fill, false});
+        else
+            c.Polygon(quad, 4, {0x808080, 3, false}, {fill, false});
+    }
+    c.EndFrame();
+}
+
+TEST(QImageCanvas, OutlinesKeptForLaterAreExactlyThoseDrawnAfresh) {
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImageCanvas fresh(ratio), kept(ratio), tight(ratio);
+        fresh.SetOutlineRoom(0);
+        // Room for a few outlines only: both generations turn over within a frame.
+        tight.SetOutlineRoom(6000);
+        for (int frame = 0; frame < 8; ++frame) {
+            DrawShapes(fresh, frame);
+            DrawShapes(kept, frame);
+            DrawShapes(tight, frame);
+            const QImage expected = fresh.Frame();
+            EXPECT_EQ(kept.Frame(), expected) << "frame " << frame;
+            EXPECT_EQ(tight.Frame(), expected) << "frame " << frame;
+        }
+    }
+}
+
 TEST(QImageCanvas, ANewOrResizedBufferRedrawsTheWholeFrame) {
     QImageCanvas c;
     PaintRegion small;
