@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "model/facelet.h"
+#include "solver/facelet_permutation.h"
 
 namespace tesseron {
 
@@ -85,7 +86,6 @@ constexpr int RotationCount = 24;
 // Frame move 6a + k about axis a (0: the y slices 0..2, 1: x slices 3..5, 2: z slices 6..8):
 // k = 0, 1 the first outer slice's base turn and inverse, 2, 3 the other outer slice's, 4 both
 // base turns, 5 both inverses. Its inverse is m XOR 1.
-using FacePermutation = std::array<std::int8_t, FaceletCount>;
 
 // After frame move m, facelet i holds the colour facelet FrameMoveSource(m)[i] held before.
 const FacePermutation& FrameMoveSource(int frameMove);

@@ -5,16 +5,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/atomic_file.h"
 #include "model/moves.h"
+#include "solver/facelet_permutation.h"
+#include "solver/table_file.h"
 
 namespace tesseron {
 
@@ -30,54 +29,9 @@ double MsSince(Clock::time_point started) {
 
 // --- Facelet permutations and the symmetries ---
 
-Perm IdentityPerm() {
-    Perm p{};
-    for (int i = 0; i < FaceletCount; ++i) p[i] = static_cast<std::int8_t>(i);
-    return p;
-}
-
-// First a, then b.
-Perm Then(const Perm& a, const Perm& b) {
-    Perm p{};
-    for (int i = 0; i < FaceletCount; ++i) p[i] = a[b[i]];
-    return p;
-}
-
-Colours Apply(const Colours& from, const Perm& source) {
-    Colours to{};
-    for (int i = 0; i < FaceletCount; ++i) to[i] = from[source[i]];
-    return to;
-}
-
-Perm CodesSource(std::initializer_list<int> codes) {
-    FaceletArray cube;
-    BuildSolved(cube);
-    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = static_cast<std::int8_t>(i);
-    for (int c : codes) ApplyMove(cube, c);
-    return ColoursOf(cube);
-}
-
-// The colours renamed so that each centre has its face's colour; false when two centres share
-// a colour.
-bool Renamed(const Colours& colours, Colours& frame) {
-    std::array<int, 256> faceOf;
-    faceOf.fill(-1);
-    for (int f = 0; f < FaceCount; ++f) {
-        const int c = static_cast<std::uint8_t>(colours[9 * f + 4]);
-        if (faceOf[c] >= 0) return false;
-        faceOf[c] = f;
-    }
-    for (int i = 0; i < FaceletCount; ++i) {
-        const int f = faceOf[static_cast<std::uint8_t>(colours[i])];
-        if (f < 0) return false;
-        frame[i] = static_cast<std::int8_t>(f);
-    }
-    return true;
-}
-
 Colours Seen(const Colours& frame, const Perm& symmetry) {
     Colours seen{};
-    Renamed(Apply(frame, symmetry), seen);
+    RenamedAfterCentres(Permuted(frame, symmetry), seen);
     return seen;
 }
 
@@ -121,7 +75,7 @@ SymmetryTables BuildSymmetries() {
     std::stable_partition(all.begin(), all.end(),
                           [](const Perm& s) { return s[13] == 13 || s[13] == 40; });
     std::copy(all.begin(), all.end(), t.Source.begin());
-    const Perm identity = IdentityPerm();
+    const Perm identity = IdentityPermutation();
     for (int s = 0; s < SymmetryCount; ++s) {
         for (int u = 0; u < SymmetryCount; ++u)
             if (Then(t.Source[s], t.Source[u]) == identity) t.Inverse[s] = u;
@@ -315,7 +269,7 @@ Coordinate Discover(int rawCount, Encode encode, Decode decode) {
     for (std::size_t d = 0; d < c.RawOfDense.size(); ++d) {
         const Colours colours = decode(c.RawOfDense[d]);
         for (int m = 0; m < FrameMoveCount; ++m) {
-            const int raw = encode(Apply(colours, FrameMoveSource(m)));
+            const int raw = encode(Permuted(colours, FrameMoveSource(m)));
             if (c.DenseOfRaw[raw] < 0) {
                 c.DenseOfRaw[raw] = static_cast<int>(c.RawOfDense.size());
                 c.RawOfDense.push_back(raw);
@@ -518,78 +472,42 @@ std::size_t BytesOf(const OptimalTables& t) {
 // afresh, in the same order every time. Anything that does not read back exactly is corrupt, and
 // the tables are built afresh.
 
-constexpr char CacheMagic[8] = {'T', 'S', 'N', 'O', 'P', 'T', 'T', 'B'};
-constexpr std::uint32_t CacheVersion = 1;
-
-// FNV-1a over 64-bit words (the tail bytewise): a damaged file, not an attacker.
-std::uint64_t Checksum(std::uint64_t h, const std::uint8_t* bytes, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + i, 8);
-        h = (h ^ word) * 0x100000001b3ULL;
-    }
-    for (; i < n; ++i) h = (h ^ bytes[i]) * 0x100000001b3ULL;
-    return h;
-}
-constexpr std::uint64_t ChecksumStart = 0xcbf29ce484222325ULL;
-
-template <typename T> void Put(std::string& out, const T& value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
+constexpr std::string_view CacheMagic{"TSNOPTTB", 8};
+constexpr std::uint32_t CacheVersion = 2;
 
 std::string CacheBytes(const OptimalTables& t) {
-    std::uint64_t checksum = ChecksumStart;
     std::string payload;
     for (const std::vector<std::uint8_t>* table : {&t.Phase1, &t.CornerDepth}) {
-        std::string size;
-        Put(size, static_cast<std::uint64_t>(table->size()));
-        checksum = Checksum(checksum, reinterpret_cast<const std::uint8_t*>(size.data()), 8);
-        checksum = Checksum(checksum, table->data(), table->size());
-        payload += size;
+        const auto size = static_cast<std::uint64_t>(table->size());
+        payload.append(reinterpret_cast<const char*>(&size), sizeof size);
         payload.append(reinterpret_cast<const char*>(table->data()), table->size());
     }
-    std::string file(CacheMagic, sizeof CacheMagic);
-    Put(file, CacheVersion);
-    Put(file, static_cast<std::uint64_t>(payload.size()));
-    Put(file, checksum);
-    return file + payload;
+    return TableFileBytes(CacheMagic, CacheVersion, payload);
 }
 
-// Reads the two tables of the sizes the coordinates give straight into place.
+// Reads the two tables of the sizes the coordinates give.
 bool ReadCache(const std::string& cacheFile, OptimalTables& t) {
-    std::ifstream in(cacheFile, std::ios::binary);
-    if (!in) return false;
-    char magic[sizeof CacheMagic];
-    std::uint32_t version = 0;
-    std::uint64_t length = 0, checksum = 0;
-    if (!in.read(magic, sizeof magic) || std::memcmp(magic, CacheMagic, sizeof magic) != 0 ||
-        !in.read(reinterpret_cast<char*>(&version), sizeof version) || version != CacheVersion ||
-        !in.read(reinterpret_cast<char*>(&length), sizeof length) ||
-        !in.read(reinterpret_cast<char*>(&checksum), sizeof checksum))
-        return false;
+    const std::optional<std::string> payload = ReadTableFile(cacheFile, CacheMagic, CacheVersion);
+    if (!payload) return false;
     const std::size_t twists = static_cast<std::size_t>(t.Twist.Size);
     const std::size_t sizes[2] = {(t.FlipSlice.Representative.size() * twists + 1) / 2,
                                   (t.Corners.Representative.size() * twists + 1) / 2};
-    if (length != 2 * sizeof(std::uint64_t) + sizes[0] + sizes[1]) return false;
-    std::uint64_t sum = ChecksumStart;
     std::vector<std::uint8_t>* tables[2] = {&t.Phase1, &t.CornerDepth};
+    std::size_t at = 0;
     for (int k = 0; k < 2; ++k) {
         std::uint64_t size = 0;
-        if (!in.read(reinterpret_cast<char*>(&size), sizeof size) || size != sizes[k]) return false;
-        sum = Checksum(sum, reinterpret_cast<const std::uint8_t*>(&size), sizeof size);
-        tables[k]->resize(sizes[k]);
-        if (!in.read(reinterpret_cast<char*>(tables[k]->data()),
-                     static_cast<std::streamsize>(sizes[k])))
-            return false;
-        sum = Checksum(sum, tables[k]->data(), sizes[k]);
+        if (payload->size() - at < sizeof size) return false;
+        std::memcpy(&size, payload->data() + at, sizeof size);
+        at += sizeof size;
+        if (size != sizes[k] || payload->size() - at < sizes[k]) return false;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(payload->data() + at);
+        tables[k]->assign(data, data + sizes[k]);
+        at += sizes[k];
     }
-    if (sum != checksum || in.peek() != std::ifstream::traits_type::eof()) {
-        t.Phase1.clear();
-        t.CornerDepth.clear();
-        return false;
-    }
-    return true;
+    if (at == payload->size()) return true;
+    t.Phase1.clear();
+    t.CornerDepth.clear();
+    return false;
 }
 
 std::unique_ptr<OptimalTables> LoadOrBuild(const std::string& cacheFile) {
@@ -601,13 +519,8 @@ std::unique_ptr<OptimalTables> LoadOrBuild(const std::string& cacheFile) {
     }
     BuildDistances(*t);
     t->Figures = {MsSince(started), BytesOf(*t), AnyTableSource::Built};
-    // A cache that cannot be written costs the next start its build time, nothing more.
-    if (!cacheFile.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
-        if (!error && WriteFileAtomically(cacheFile, CacheBytes(*t)).Status == WriteStatus::Written)
-            t->Figures.Source = AnyTableSource::BuiltAndCached;
-    }
+    if (!cacheFile.empty() && WriteTableFile(cacheFile, CacheBytes(*t)))
+        t->Figures.Source = AnyTableSource::BuiltAndCached;
     return t;
 }
 
@@ -677,7 +590,7 @@ bool IsReachable(const Colours& frame) {
 bool StartOf(const OptimalTables& t, const Colours& start, Colours& frame, Node& node) {
     for (std::int8_t c : start)
         if (c < 0 || c >= FaceCount) return false;
-    if (!Renamed(start, frame) || !IsReachable(frame)) return false;
+    if (!RenamedAfterCentres(start, frame) || !IsReachable(frame)) return false;
     for (int a = 0; a < 3; ++a) {
         const Colours seen = Seen(frame, Symmetries().Source[Symmetries().AlongAxis[a]]);
         const int twist = t.Twist.DenseOfRaw[EncodeTwist(seen)];
@@ -772,7 +685,7 @@ class Optimal {
 
     bool SolvesFrame(int length) const {
         Colours c = frame_;
-        for (int k = 0; k < length; ++k) c = Apply(c, FrameMoveSource(moves_[k]));
+        for (int k = 0; k < length; ++k) c = Permuted(c, FrameMoveSource(moves_[k]));
         return c == SolvedFrame();
     }
 
