@@ -670,6 +670,63 @@ std::vector<std::uint8_t> SymDistances(const SymTable& t) {
         });
 }
 
+// The exact phase-one distance of every (twist, flip, slice) within NearDepth of the subgroup,
+// in an open-addressed hash on the three as one number: near the end of phase one, where the
+// pair tables' bound is loosest, the search then follows only moves that truly get there.
+constexpr int NearDepth = 5;
+
+// One level further (1.4 million keys), only whether a key may be within FilterDepth: three
+// bits of a 4 MB bit array each, all set for every key that is (some 2 in 1000 others pass).
+constexpr int FilterDepth = NearDepth + 1;
+constexpr int FilterBits = 25;
+
+struct NearTable {
+    static constexpr std::uint32_t Empty = 0xffffffff; // above every key
+    std::vector<std::uint32_t> Keys;
+    std::vector<std::uint8_t> Distance;
+    std::uint32_t Shift = 32;
+    std::vector<std::uint64_t> Filter;
+
+    static constexpr int FilterHashes = 3;
+    static std::uint32_t FilterBit(std::uint32_t key, int which) {
+        static constexpr std::uint64_t Multipliers[FilterHashes] = {
+            0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL};
+        const std::uint64_t h = (key + 1ULL) * Multipliers[which];
+        return static_cast<std::uint32_t>(h >> (64 - FilterBits));
+    }
+    void Mark(std::uint32_t key) {
+        for (int w = 0; w < FilterHashes; ++w) {
+            const std::uint32_t b = FilterBit(key, w);
+            Filter[b >> 6] |= 1ULL << (b & 63);
+        }
+    }
+    bool MayBeWithinFilterDepth(std::uint32_t key) const {
+        std::uint64_t all = 1;
+        for (int w = 0; w < FilterHashes; ++w) {
+            const std::uint32_t b = FilterBit(key, w);
+            all &= Filter[b >> 6] >> (b & 63);
+        }
+        return all != 0;
+    }
+
+    static std::uint32_t Hash(std::uint32_t key, std::uint32_t shift) {
+        return static_cast<std::uint32_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) >> shift;
+    }
+    // A lower bound: exact up to NearDepth, then FilterDepth or one more.
+    int BoundOf(std::uint32_t key) const {
+        const int d = DistanceOf(key);
+        return d <= NearDepth ? d : MayBeWithinFilterDepth(key) ? FilterDepth : FilterDepth + 1;
+    }
+    // NearDepth + 1 when farther.
+    int DistanceOf(std::uint32_t key) const {
+        const std::uint32_t mask = static_cast<std::uint32_t>(Keys.size() - 1);
+        for (std::uint32_t h = Hash(key, Shift);; h = (h + 1) & mask) {
+            if (Keys[h] == key) return Distance[h];
+            if (Keys[h] == Empty) return NearDepth + 1;
+        }
+    }
+};
+
 struct Tables {
     Coordinate Twist, Flip, Slice;               // under the 18 frame moves
     Coordinate CornerPerm, LayerPerm, SlicePerm; // under the phase-two steps
@@ -680,10 +737,17 @@ struct Tables {
     std::vector<std::uint8_t> CornerTable, LayerTable;
 
     // Made from the above when built or read.
+    NearTable Near;
     std::vector<std::uint8_t> SliceImages;
     SymClasses CornerClasses, LayerClasses;
     Split CornerSplit, LayerSplit;
     AnyTableFigures Figures;
+
+    std::uint32_t NearKey(int tw, int fl, int sl) const {
+        return (static_cast<std::uint32_t>(tw) * Flip.Size + static_cast<std::uint32_t>(fl)) *
+                   static_cast<std::uint32_t>(Slice.Size) +
+               static_cast<std::uint32_t>(sl);
+    }
 
     SymTable CornerShape() const {
         return {&CornerPerm, &CornerClasses, &LayerSplit, &SlicePerm, &SliceImages};
@@ -693,7 +757,56 @@ struct Tables {
     }
 };
 
+// Breadth-first from the subgroup over sorted lists of keys; a few tens of milliseconds.
+NearTable NearTableOf(const Tables& t) {
+    std::vector<std::uint32_t> frontier{0}, seen{0}, next, fresh, merged;
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> all{{0, 0}};
+    NearTable near;
+    near.Filter.assign((std::size_t{1} << FilterBits) / 64, 0);
+    near.Mark(0);
+    for (int d = 1; d <= FilterDepth; ++d) {
+        next.clear();
+        for (std::uint32_t k : frontier) {
+            const int sl = static_cast<int>(k % t.Slice.Size),
+                      fl = static_cast<int>(k / t.Slice.Size % t.Flip.Size),
+                      tw = static_cast<int>(k / t.Slice.Size / t.Flip.Size);
+            for (int m = 0; m < FrameMoveCount; ++m)
+                next.push_back(t.NearKey(t.Twist.Next[tw * FrameMoveCount + m],
+                                         t.Flip.Next[fl * FrameMoveCount + m],
+                                         t.Slice.Next[sl * FrameMoveCount + m]));
+        }
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        fresh.clear();
+        std::set_difference(next.begin(), next.end(), seen.begin(), seen.end(),
+                            std::back_inserter(fresh));
+        merged.clear();
+        std::merge(seen.begin(), seen.end(), fresh.begin(), fresh.end(),
+                   std::back_inserter(merged));
+        seen.swap(merged);
+        frontier.swap(fresh);
+        for (std::uint32_t k : frontier) {
+            near.Mark(k);
+            if (d <= NearDepth) all.emplace_back(k, static_cast<std::uint8_t>(d));
+        }
+    }
+    std::uint32_t bits = 1;
+    while ((std::size_t{1} << bits) < 2 * all.size()) ++bits;
+    near.Shift = 32 - bits;
+    near.Keys.assign(std::size_t{1} << bits, NearTable::Empty);
+    near.Distance.assign(near.Keys.size(), 0);
+    const std::uint32_t mask = static_cast<std::uint32_t>(near.Keys.size() - 1);
+    for (const auto& [key, d] : all) {
+        std::uint32_t h = NearTable::Hash(key, near.Shift);
+        while (near.Keys[h] != NearTable::Empty) h = (h + 1) & mask;
+        near.Keys[h] = key;
+        near.Distance[h] = d;
+    }
+    return near;
+}
+
 void FillDerived(Tables& t) {
+    t.Near = NearTableOf(t);
     t.SliceImages.assign(static_cast<std::size_t>(t.SlicePerm.Size) * SymmetryCount, 0);
     const std::vector<std::uint16_t> slices = ConjugatePerms(t.SlicePerm, SliceEdges(), 24);
     for (std::size_t i = 0; i < slices.size(); ++i)
@@ -709,9 +822,11 @@ std::size_t CountedBytes(const Tables& t) {
     for (const Coordinate* c : {&t.Twist, &t.Flip, &t.Slice, &t.CornerPerm, &t.LayerPerm,
                                 &t.SlicePerm, &t.CornerSplit.Coord, &t.LayerSplit.Coord})
         bytes += c->DenseOfRaw.size() * sizeof(int) + c->Next.size() * sizeof(std::uint16_t);
-    for (const auto* d : {&t.TwistSlice, &t.FlipSlice, &t.TwistFlip, &t.CornerTable, &t.LayerTable,
-                          &t.SliceImages, &t.CornerSplit.OfPerm, &t.LayerSplit.OfPerm,
-                          &t.CornerClasses.SymOf, &t.LayerClasses.SymOf})
+    bytes +=
+        t.Near.Keys.size() * sizeof(std::uint32_t) + t.Near.Filter.size() * sizeof(std::uint64_t);
+    for (const auto* d : {&t.Near.Distance, &t.TwistSlice, &t.FlipSlice, &t.TwistFlip,
+                          &t.CornerTable, &t.LayerTable, &t.SliceImages, &t.CornerSplit.OfPerm,
+                          &t.LayerSplit.OfPerm, &t.CornerClasses.SymOf, &t.LayerClasses.SymOf})
         bytes += d->size();
     for (const auto* d :
          {&t.CornerImages, &t.LayerImages, &t.CornerClasses.ClassOf, &t.LayerClasses.ClassOf})
@@ -974,6 +1089,25 @@ bool MayFollow(Step prev2, Step prev, Step next) {
 
 constexpr Step NoStep{-1, 1};
 
+// Phase one's frame moves that may follow two given ones (-1: none), as bit masks.
+struct FollowTables {
+    std::array<std::array<std::uint32_t, FrameMoveCount + 1>, FrameMoveCount + 1> Allowed{};
+};
+
+const FollowTables& Follow() {
+    static const FollowTables tables = [] {
+        FollowTables t;
+        for (int p2 = -1; p2 < FrameMoveCount; ++p2)
+            for (int p = -1; p < FrameMoveCount; ++p)
+                for (int m = 0; m < FrameMoveCount; ++m)
+                    if (MayFollow(p2 < 0 ? NoStep : Step{p2, 1}, p < 0 ? NoStep : Step{p, 1},
+                                  {m, 1}))
+                        t.Allowed[p2 + 1][p + 1] |= 1u << m;
+        return t;
+    }();
+    return tables;
+}
+
 // --- The search ---
 
 constexpr int MaxPhase1 = 20;
@@ -1003,6 +1137,9 @@ class TwoPhase {
                 if (depth >= bestLength_ || ended_) return;
                 variant_ = &v;
                 depth1_ = depth;
+                if (depth == 0 ? v.Twist != 0 || v.Flip != 0 || v.Slice != 0
+                               : Phase1Exceeds(v.Twist, v.Flip, v.Slice, depth))
+                    continue;
                 Phase1(v.Twist, v.Flip, v.Slice, 0, depth);
             }
     }
@@ -1025,29 +1162,61 @@ class TwoPhase {
         return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
     }
 
-    int Phase1Bound(int tw, int fl, int sl) const {
+    // Whether the phase-one bound exceeds left, cheapest table first.
+    bool Phase1Exceeds(int tw, int fl, int sl, int left) const {
         const int n = t_.Slice.Size;
-        return std::max({t_.TwistSlice[tw * n + sl], t_.FlipSlice[fl * n + sl],
-                         t_.TwistFlip[tw * t_.Flip.Size + fl]});
+        return t_.TwistSlice[tw * n + sl] > left || t_.FlipSlice[fl * n + sl] > left ||
+               t_.TwistFlip[tw * t_.Flip.Size + fl] > left;
     }
 
+    // Searched only within its bound: children are pruned before they are entered.
     void Phase1(int tw, int fl, int sl, int depth, int left) {
         if (CountNode()) return;
         if (left == 0) {
-            if (tw != 0 || fl != 0 || sl != 0) return;
-            // Ending on a turn about the subgroup's own axis: the shorter start was tried.
-            if (depth > 0 && AxisOf(moves1_[depth - 1]) == 0) return;
             StartPhase2();
             return;
         }
-        if (Phase1Bound(tw, fl, sl) > left) return;
-        const Step prev = depth > 0 ? Step{moves1_[depth - 1], 1} : NoStep;
-        const Step prev2 = depth > 1 ? Step{moves1_[depth - 2], 1} : NoStep;
-        for (int m = 0; m < FrameMoveCount && !ended_; ++m) {
-            if (!MayFollow(prev2, prev, {m, 1})) continue;
+        const int prev = depth > 0 ? moves1_[depth - 1] : -1;
+        const int prev2 = depth > 1 ? moves1_[depth - 2] : -1;
+        const std::uint32_t allowed = Follow().Allowed[prev2 + 1][prev + 1];
+        // All children's coordinates and bounds first, so that their table reads overlap.
+        int next[FrameMoveCount][3];
+        std::int8_t moveOf[FrameMoveCount];
+        int count = 0;
+        const int n = t_.Slice.Size;
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            if (!(allowed >> m & 1)) continue;
+            int* c = next[count++];
+            c[0] = t_.Twist.Next[tw * FrameMoveCount + m];
+            c[1] = t_.Flip.Next[fl * FrameMoveCount + m];
+            c[2] = t_.Slice.Next[sl * FrameMoveCount + m];
+            moveOf[count - 1] = static_cast<std::int8_t>(m);
+        }
+        int bound[FrameMoveCount];
+        if (left - 1 == FilterDepth) {
+            for (int i = 0; i < count; ++i)
+                bound[i] =
+                    t_.Near.MayBeWithinFilterDepth(t_.NearKey(next[i][0], next[i][1], next[i][2]))
+                        ? 0
+                        : FilterDepth + 1;
+        } else if (left - 1 <= NearDepth) {
+            for (int i = 0; i < count; ++i)
+                bound[i] = t_.Near.DistanceOf(t_.NearKey(next[i][0], next[i][1], next[i][2]));
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const int* c = next[i];
+                bound[i] = std::max({t_.TwistSlice[c[0] * n + c[2]], t_.FlipSlice[c[1] * n + c[2]],
+                                     t_.TwistFlip[c[0] * t_.Flip.Size + c[1]]});
+            }
+        }
+        for (int i = 0; i < count && !ended_; ++i) {
+            if (bound[i] > left - 1) continue;
+            const int m = moveOf[i];
+            // Ending on a turn about the subgroup's own axis, or on a move twice: the start
+            // before them was in the subgroup already.
+            if (left == 1 && (AxisOf(m) == 0 || m == prev)) continue;
             moves1_[depth] = m;
-            Phase1(t_.Twist.Next[tw * FrameMoveCount + m], t_.Flip.Next[fl * FrameMoveCount + m],
-                   t_.Slice.Next[sl * FrameMoveCount + m], depth + 1, left - 1);
+            Phase1(next[i][0], next[i][1], next[i][2], depth + 1, left - 1);
         }
     }
 
@@ -1205,8 +1374,10 @@ int PhaseOneBound(const ColourSnapshot& frame) {
               fl = t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(frame))],
               sl = t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(frame))];
     if (tw < 0 || fl < 0 || sl < 0) return -1;
-    return std::max({t.TwistSlice[tw * t.Slice.Size + sl], t.FlipSlice[fl * t.Slice.Size + sl],
-                     t.TwistFlip[tw * t.Flip.Size + fl]});
+    return std::max({static_cast<int>(t.TwistSlice[tw * t.Slice.Size + sl]),
+                     static_cast<int>(t.FlipSlice[fl * t.Slice.Size + sl]),
+                     static_cast<int>(t.TwistFlip[tw * t.Flip.Size + fl]),
+                     t.Near.BoundOf(t.NearKey(tw, fl, sl))});
 }
 
 int PhaseTwoBound(const ColourSnapshot& frame) {
