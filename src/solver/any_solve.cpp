@@ -675,47 +675,54 @@ std::vector<std::uint8_t> SymDistances(const SymTable& t) {
 // pair tables' bound is loosest, the search then follows only moves that truly get there.
 constexpr int NearDepth = 5;
 
-// One level further (1.4 million keys), only whether a key may be within FilterDepth: three
-// bits of a 4 MB bit array each, all set for every key that is (some 2 in 1000 others pass).
-constexpr int FilterDepth = NearDepth + 1;
-constexpr int FilterBits = 25;
+// Two levels further, only whether a key may be within that distance, in bit filters: each key
+// sets a few bits, and a key whose bits are not all set is farther. Within six (1.4 million
+// keys): three bits of 2 MB, so some 1 in 100 farther keys pass; within seven (some 17
+// million): two bits of 8 MB, some 15 in 100 pass.
+struct BitFilter {
+    int Bits = 0, Hashes = 0;
+    std::vector<std::uint64_t> Words;
+
+    BitFilter(int bits, int hashes)
+        : Bits(bits), Hashes(hashes), Words((std::size_t{1} << bits) / 64, 0) {}
+    std::uint32_t BitOf(std::uint32_t key, int which) const {
+        static constexpr std::uint64_t Multipliers[3] = {
+            0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL};
+        return static_cast<std::uint32_t>(((key + 1ULL) * Multipliers[which]) >> (64 - Bits));
+    }
+    void Mark(std::uint32_t key) {
+        for (int w = 0; w < Hashes; ++w) {
+            const std::uint32_t b = BitOf(key, w);
+            Words[b >> 6] |= 1ULL << (b & 63);
+        }
+    }
+    bool MayHold(std::uint32_t key) const {
+        std::uint64_t all = 1;
+        for (int w = 0; w < Hashes; ++w) {
+            const std::uint32_t b = BitOf(key, w);
+            all &= Words[b >> 6] >> (b & 63);
+        }
+        return all != 0;
+    }
+};
 
 struct NearTable {
     static constexpr std::uint32_t Empty = 0xffffffff; // above every key
     std::vector<std::uint32_t> Keys;
     std::vector<std::uint8_t> Distance;
     std::uint32_t Shift = 32;
-    std::vector<std::uint64_t> Filter;
-
-    static constexpr int FilterHashes = 3;
-    static std::uint32_t FilterBit(std::uint32_t key, int which) {
-        static constexpr std::uint64_t Multipliers[FilterHashes] = {
-            0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL};
-        const std::uint64_t h = (key + 1ULL) * Multipliers[which];
-        return static_cast<std::uint32_t>(h >> (64 - FilterBits));
-    }
-    void Mark(std::uint32_t key) {
-        for (int w = 0; w < FilterHashes; ++w) {
-            const std::uint32_t b = FilterBit(key, w);
-            Filter[b >> 6] |= 1ULL << (b & 63);
-        }
-    }
-    bool MayBeWithinFilterDepth(std::uint32_t key) const {
-        std::uint64_t all = 1;
-        for (int w = 0; w < FilterHashes; ++w) {
-            const std::uint32_t b = FilterBit(key, w);
-            all &= Filter[b >> 6] >> (b & 63);
-        }
-        return all != 0;
-    }
+    BitFilter WithinSix{24, 3}, WithinSeven{26, 2};
 
     static std::uint32_t Hash(std::uint32_t key, std::uint32_t shift) {
         return static_cast<std::uint32_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) >> shift;
     }
-    // A lower bound: exact up to NearDepth, then FilterDepth or one more.
+    // A lower bound: exact up to NearDepth, then by the filters.
     int BoundOf(std::uint32_t key) const {
         const int d = DistanceOf(key);
-        return d <= NearDepth ? d : MayBeWithinFilterDepth(key) ? FilterDepth : FilterDepth + 1;
+        return d <= NearDepth             ? d
+               : WithinSix.MayHold(key)   ? NearDepth + 1
+               : WithinSeven.MayHold(key) ? NearDepth + 2
+                                          : NearDepth + 3;
     }
     // NearDepth + 1 when farther.
     int DistanceOf(std::uint32_t key) const {
@@ -731,7 +738,8 @@ struct Tables {
     Coordinate Twist, Flip, Slice;               // under the 18 frame moves
     Coordinate CornerPerm, LayerPerm, SlicePerm; // under the phase-two steps
     std::vector<std::uint8_t> TwistSlice, FlipSlice, TwistFlip;
-    // The symmetry images of the permutations (cached: the slowest to make of the rest).
+    // The symmetry images of the permutations (cached: the slowest to make of the rest; let go
+    // once the rest is made).
     std::vector<std::uint16_t> CornerImages, LayerImages;
     // Phase two: each permutation up to symmetry with the other's split and the middle layer.
     std::vector<std::uint8_t> CornerTable, LayerTable;
@@ -762,9 +770,9 @@ NearTable NearTableOf(const Tables& t) {
     std::vector<std::uint32_t> frontier{0}, seen{0}, next, fresh, merged;
     std::vector<std::pair<std::uint32_t, std::uint8_t>> all{{0, 0}};
     NearTable near;
-    near.Filter.assign((std::size_t{1} << FilterBits) / 64, 0);
-    near.Mark(0);
-    for (int d = 1; d <= FilterDepth; ++d) {
+    near.WithinSix.Mark(0);
+    near.WithinSeven.Mark(0);
+    for (int d = 1; d <= NearDepth + 1; ++d) {
         next.clear();
         for (std::uint32_t k : frontier) {
             const int sl = static_cast<int>(k % t.Slice.Size),
@@ -786,9 +794,20 @@ NearTable NearTableOf(const Tables& t) {
         seen.swap(merged);
         frontier.swap(fresh);
         for (std::uint32_t k : frontier) {
-            near.Mark(k);
+            near.WithinSix.Mark(k);
+            near.WithinSeven.Mark(k);
             if (d <= NearDepth) all.emplace_back(k, static_cast<std::uint8_t>(d));
         }
+    }
+    // The last level needs no list: every neighbour of a key within six is within seven.
+    for (std::uint32_t k : frontier) {
+        const int sl = static_cast<int>(k % t.Slice.Size),
+                  fl = static_cast<int>(k / t.Slice.Size % t.Flip.Size),
+                  tw = static_cast<int>(k / t.Slice.Size / t.Flip.Size);
+        for (int m = 0; m < FrameMoveCount; ++m)
+            near.WithinSeven.Mark(t.NearKey(t.Twist.Next[tw * FrameMoveCount + m],
+                                            t.Flip.Next[fl * FrameMoveCount + m],
+                                            t.Slice.Next[sl * FrameMoveCount + m]));
     }
     std::uint32_t bits = 1;
     while ((std::size_t{1} << bits) < 2 * all.size()) ++bits;
@@ -823,7 +842,8 @@ std::size_t CountedBytes(const Tables& t) {
                                 &t.SlicePerm, &t.CornerSplit.Coord, &t.LayerSplit.Coord})
         bytes += c->DenseOfRaw.size() * sizeof(int) + c->Next.size() * sizeof(std::uint16_t);
     bytes +=
-        t.Near.Keys.size() * sizeof(std::uint32_t) + t.Near.Filter.size() * sizeof(std::uint64_t);
+        t.Near.Keys.size() * sizeof(std::uint32_t) +
+        (t.Near.WithinSix.Words.size() + t.Near.WithinSeven.Words.size()) * sizeof(std::uint64_t);
     for (const auto* d : {&t.Near.Distance, &t.TwistSlice, &t.FlipSlice, &t.TwistFlip,
                           &t.CornerTable, &t.LayerTable, &t.SliceImages, &t.CornerSplit.OfPerm,
                           &t.LayerSplit.OfPerm, &t.CornerClasses.SymOf, &t.LayerClasses.SymOf})
@@ -1034,6 +1054,14 @@ std::unique_ptr<Tables> TablesFromCache(std::string_view file) {
     return t;
 }
 
+// The permutations' symmetry images are kept in the cache but the search needs only what is
+// made from them.
+void ReleaseImages(Tables& t) {
+    t.Figures.Bytes -= (t.CornerImages.size() + t.LayerImages.size()) * sizeof(std::uint16_t);
+    std::vector<std::uint16_t>().swap(t.CornerImages);
+    std::vector<std::uint16_t>().swap(t.LayerImages);
+}
+
 std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
     const auto started = Clock::now();
     if (!cacheFile.empty()) {
@@ -1042,6 +1070,7 @@ std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
             const std::string bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
             if (auto t = TablesFromCache(bytes)) {
+                ReleaseImages(*t);
                 t->Figures.Source = AnyTableSource::ReadFromCache;
                 t->Figures.BuildMs =
                     std::chrono::duration<double, std::milli>(Clock::now() - started).count();
@@ -1058,6 +1087,7 @@ std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
         if (!error && WriteFileAtomically(cacheFile, CacheBytes(*t)).Status == WriteStatus::Written)
             t->Figures.Source = AnyTableSource::BuiltAndCached;
     }
+    ReleaseImages(*t);
     return t;
 }
 
@@ -1114,7 +1144,8 @@ constexpr int MaxPhase1 = 20;
 constexpr int MaxTotal = 40;
 // Longer second phases cost more than trying the next first phase.
 constexpr int MaxPhase2 = 16;
-constexpr std::uint64_t CheckInterval = 4096;
+// A node now reads a dozen children's bounds, so the clock and the stop are read this often.
+constexpr std::uint64_t CheckInterval = 1024;
 
 // One of the six starts: the position seen along one axis, or its inverse.
 struct Variant {
@@ -1132,6 +1163,8 @@ class TwoPhase {
 
     // Fills best_ (frame moves, for variant bestVariant_).
     void Run(const std::vector<Variant>& variants) {
+        // A stop before the start ends it before the first solution, however quick that is.
+        if (stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = ended_ = true;
         for (int depth = 0; depth <= MaxPhase1 && !ended_; ++depth)
             for (const Variant& v : variants) {
                 if (depth >= bestLength_ || ended_) return;
@@ -1193,12 +1226,12 @@ class TwoPhase {
             moveOf[count - 1] = static_cast<std::int8_t>(m);
         }
         int bound[FrameMoveCount];
-        if (left - 1 == FilterDepth) {
+        if (left - 1 <= NearDepth + 2 && left - 1 > NearDepth) {
+            const BitFilter& filter =
+                left - 1 == NearDepth + 1 ? t_.Near.WithinSix : t_.Near.WithinSeven;
             for (int i = 0; i < count; ++i)
                 bound[i] =
-                    t_.Near.MayBeWithinFilterDepth(t_.NearKey(next[i][0], next[i][1], next[i][2]))
-                        ? 0
-                        : FilterDepth + 1;
+                    filter.MayHold(t_.NearKey(next[i][0], next[i][1], next[i][2])) ? 0 : left;
         } else if (left - 1 <= NearDepth) {
             for (int i = 0; i < count; ++i)
                 bound[i] = t_.Near.DistanceOf(t_.NearKey(next[i][0], next[i][1], next[i][2]));
@@ -1245,10 +1278,10 @@ class TwoPhase {
                         t_.LayerTable[t_.LayerShape().Index(lp, t_.CornerSplit.OfPerm[cp], sp)]);
     }
 
+    // Entered only within its bound; like phase one, it reads its children's bounds together.
     bool Phase2(int cp, int lp, int sp, int left) {
         if (CountNode()) return false;
         if (cp == 0 && lp == 0 && sp == 0) return true;
-        if (Phase2Bound(cp, lp, sp) > left) return false;
         const std::size_t depth = steps2_.size();
         const Step prev = depth > 0     ? steps2_[depth - 1]
                           : depth1_ > 0 ? Step{moves1_[depth1_ - 1], 1}
@@ -1256,14 +1289,25 @@ class TwoPhase {
         const Step prev2 = depth > 1    ? steps2_[depth - 2]
                            : depth == 1 ? (depth1_ > 0 ? Step{moves1_[depth1_ - 1], 1} : NoStep)
                                         : (depth1_ > 1 ? Step{moves1_[depth1_ - 2], 1} : NoStep);
-        for (int k = 0; k < Phase2StepCount && !ended_; ++k) {
+        int next[Phase2StepCount][3];
+        std::int8_t stepOf[Phase2StepCount];
+        int bound[Phase2StepCount];
+        int count = 0;
+        for (int k = 0; k < Phase2StepCount; ++k) {
             const Step s = Phase2Steps[k];
             if (s.Times > left || !MayFollow(prev2, prev, s)) continue;
+            int* c = next[count];
+            c[0] = t_.CornerPerm.Next[cp * Phase2StepCount + k];
+            c[1] = t_.LayerPerm.Next[lp * Phase2StepCount + k];
+            c[2] = t_.SlicePerm.Next[sp * Phase2StepCount + k];
+            stepOf[count++] = static_cast<std::int8_t>(k);
+        }
+        for (int i = 0; i < count; ++i) bound[i] = Phase2Bound(next[i][0], next[i][1], next[i][2]);
+        for (int i = 0; i < count && !ended_; ++i) {
+            const Step s = Phase2Steps[stepOf[i]];
+            if (bound[i] > left - s.Times) continue;
             steps2_.push_back(s);
-            if (Phase2(t_.CornerPerm.Next[cp * Phase2StepCount + k],
-                       t_.LayerPerm.Next[lp * Phase2StepCount + k],
-                       t_.SlicePerm.Next[sp * Phase2StepCount + k], left - s.Times))
-                return true;
+            if (Phase2(next[i][0], next[i][1], next[i][2], left - s.Times)) return true;
             steps2_.pop_back();
         }
         return false;
