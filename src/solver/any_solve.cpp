@@ -1229,9 +1229,16 @@ class TwoPhase {
         if (left - 1 <= NearDepth + 2 && left - 1 > NearDepth) {
             const BitFilter& filter =
                 left - 1 == NearDepth + 1 ? t_.Near.WithinSix : t_.Near.WithinSeven;
+            // The pair tables first: what they let through the filter weeds out.
+            for (int i = 0; i < count; ++i) {
+                const int* c = next[i];
+                bound[i] = std::max({t_.TwistSlice[c[0] * n + c[2]], t_.FlipSlice[c[1] * n + c[2]],
+                                     t_.TwistFlip[c[0] * t_.Flip.Size + c[1]]});
+            }
             for (int i = 0; i < count; ++i)
-                bound[i] =
-                    filter.MayHold(t_.NearKey(next[i][0], next[i][1], next[i][2])) ? 0 : left;
+                if (bound[i] <= left - 1 &&
+                    !filter.MayHold(t_.NearKey(next[i][0], next[i][1], next[i][2])))
+                    bound[i] = left;
         } else if (left - 1 <= NearDepth) {
             for (int i = 0; i < count; ++i)
                 bound[i] = t_.Near.DistanceOf(t_.NearKey(next[i][0], next[i][1], next[i][2]));
