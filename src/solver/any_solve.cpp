@@ -670,20 +670,92 @@ std::vector<std::uint8_t> SymDistances(const SymTable& t) {
         });
 }
 
+// The exact phase-one distance of every (twist, flip, slice) within NearDepth of the subgroup,
+// in an open-addressed hash on the three as one number: near the end of phase one, where the
+// pair tables' bound is loosest, the search then follows only moves that truly get there.
+constexpr int NearDepth = 5;
+
+// Two levels further, only whether a key may be within that distance, in bit filters: each key
+// sets a few bits, and a key whose bits are not all set is farther. Within six (1.4 million
+// keys): three bits of 2 MB, so some 1 in 100 farther keys pass; within seven (some 17
+// million): two bits of 8 MB, some 15 in 100 pass.
+struct BitFilter {
+    int Bits = 0, Hashes = 0;
+    std::vector<std::uint64_t> Words;
+
+    BitFilter(int bits, int hashes)
+        : Bits(bits), Hashes(hashes), Words((std::size_t{1} << bits) / 64, 0) {}
+    std::uint32_t BitOf(std::uint32_t key, int which) const {
+        static constexpr std::uint64_t Multipliers[3] = {
+            0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL};
+        return static_cast<std::uint32_t>(((key + 1ULL) * Multipliers[which]) >> (64 - Bits));
+    }
+    void Mark(std::uint32_t key) {
+        for (int w = 0; w < Hashes; ++w) {
+            const std::uint32_t b = BitOf(key, w);
+            Words[b >> 6] |= 1ULL << (b & 63);
+        }
+    }
+    bool MayHold(std::uint32_t key) const {
+        std::uint64_t all = 1;
+        for (int w = 0; w < Hashes; ++w) {
+            const std::uint32_t b = BitOf(key, w);
+            all &= Words[b >> 6] >> (b & 63);
+        }
+        return all != 0;
+    }
+};
+
+struct NearTable {
+    static constexpr std::uint32_t Empty = 0xffffffff; // above every key
+    std::vector<std::uint32_t> Keys;
+    std::vector<std::uint8_t> Distance;
+    std::uint32_t Shift = 32;
+    BitFilter WithinSix{24, 3}, WithinSeven{26, 2};
+
+    static std::uint32_t Hash(std::uint32_t key, std::uint32_t shift) {
+        return static_cast<std::uint32_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) >> shift;
+    }
+    // A lower bound: exact up to NearDepth, then by the filters.
+    int BoundOf(std::uint32_t key) const {
+        const int d = DistanceOf(key);
+        return d <= NearDepth             ? d
+               : WithinSix.MayHold(key)   ? NearDepth + 1
+               : WithinSeven.MayHold(key) ? NearDepth + 2
+                                          : NearDepth + 3;
+    }
+    // NearDepth + 1 when farther.
+    int DistanceOf(std::uint32_t key) const {
+        const std::uint32_t mask = static_cast<std::uint32_t>(Keys.size() - 1);
+        for (std::uint32_t h = Hash(key, Shift);; h = (h + 1) & mask) {
+            if (Keys[h] == key) return Distance[h];
+            if (Keys[h] == Empty) return NearDepth + 1;
+        }
+    }
+};
+
 struct Tables {
     Coordinate Twist, Flip, Slice;               // under the 18 frame moves
     Coordinate CornerPerm, LayerPerm, SlicePerm; // under the phase-two steps
     std::vector<std::uint8_t> TwistSlice, FlipSlice, TwistFlip;
-    // The symmetry images of the permutations (cached: the slowest to make of the rest).
+    // The symmetry images of the permutations (cached: the slowest to make of the rest; let go
+    // once the rest is made).
     std::vector<std::uint16_t> CornerImages, LayerImages;
     // Phase two: each permutation up to symmetry with the other's split and the middle layer.
     std::vector<std::uint8_t> CornerTable, LayerTable;
 
     // Made from the above when built or read.
+    NearTable Near;
     std::vector<std::uint8_t> SliceImages;
     SymClasses CornerClasses, LayerClasses;
     Split CornerSplit, LayerSplit;
     AnyTableFigures Figures;
+
+    std::uint32_t NearKey(int tw, int fl, int sl) const {
+        return (static_cast<std::uint32_t>(tw) * Flip.Size + static_cast<std::uint32_t>(fl)) *
+                   static_cast<std::uint32_t>(Slice.Size) +
+               static_cast<std::uint32_t>(sl);
+    }
 
     SymTable CornerShape() const {
         return {&CornerPerm, &CornerClasses, &LayerSplit, &SlicePerm, &SliceImages};
@@ -693,7 +765,67 @@ struct Tables {
     }
 };
 
+// Breadth-first from the subgroup over sorted lists of keys; a few tens of milliseconds.
+NearTable NearTableOf(const Tables& t) {
+    std::vector<std::uint32_t> frontier{0}, seen{0}, next, fresh, merged;
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> all{{0, 0}};
+    NearTable near;
+    near.WithinSix.Mark(0);
+    near.WithinSeven.Mark(0);
+    for (int d = 1; d <= NearDepth + 1; ++d) {
+        next.clear();
+        for (std::uint32_t k : frontier) {
+            const int sl = static_cast<int>(k % t.Slice.Size),
+                      fl = static_cast<int>(k / t.Slice.Size % t.Flip.Size),
+                      tw = static_cast<int>(k / t.Slice.Size / t.Flip.Size);
+            for (int m = 0; m < FrameMoveCount; ++m)
+                next.push_back(t.NearKey(t.Twist.Next[tw * FrameMoveCount + m],
+                                         t.Flip.Next[fl * FrameMoveCount + m],
+                                         t.Slice.Next[sl * FrameMoveCount + m]));
+        }
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        fresh.clear();
+        std::set_difference(next.begin(), next.end(), seen.begin(), seen.end(),
+                            std::back_inserter(fresh));
+        merged.clear();
+        std::merge(seen.begin(), seen.end(), fresh.begin(), fresh.end(),
+                   std::back_inserter(merged));
+        seen.swap(merged);
+        frontier.swap(fresh);
+        for (std::uint32_t k : frontier) {
+            near.WithinSix.Mark(k);
+            near.WithinSeven.Mark(k);
+            if (d <= NearDepth) all.emplace_back(k, static_cast<std::uint8_t>(d));
+        }
+    }
+    // The last level needs no list: every neighbour of a key within six is within seven.
+    for (std::uint32_t k : frontier) {
+        const int sl = static_cast<int>(k % t.Slice.Size),
+                  fl = static_cast<int>(k / t.Slice.Size % t.Flip.Size),
+                  tw = static_cast<int>(k / t.Slice.Size / t.Flip.Size);
+        for (int m = 0; m < FrameMoveCount; ++m)
+            near.WithinSeven.Mark(t.NearKey(t.Twist.Next[tw * FrameMoveCount + m],
+                                            t.Flip.Next[fl * FrameMoveCount + m],
+                                            t.Slice.Next[sl * FrameMoveCount + m]));
+    }
+    std::uint32_t bits = 1;
+    while ((std::size_t{1} << bits) < 2 * all.size()) ++bits;
+    near.Shift = 32 - bits;
+    near.Keys.assign(std::size_t{1} << bits, NearTable::Empty);
+    near.Distance.assign(near.Keys.size(), 0);
+    const std::uint32_t mask = static_cast<std::uint32_t>(near.Keys.size() - 1);
+    for (const auto& [key, d] : all) {
+        std::uint32_t h = NearTable::Hash(key, near.Shift);
+        while (near.Keys[h] != NearTable::Empty) h = (h + 1) & mask;
+        near.Keys[h] = key;
+        near.Distance[h] = d;
+    }
+    return near;
+}
+
 void FillDerived(Tables& t) {
+    t.Near = NearTableOf(t);
     t.SliceImages.assign(static_cast<std::size_t>(t.SlicePerm.Size) * SymmetryCount, 0);
     const std::vector<std::uint16_t> slices = ConjugatePerms(t.SlicePerm, SliceEdges(), 24);
     for (std::size_t i = 0; i < slices.size(); ++i)
@@ -709,9 +841,12 @@ std::size_t CountedBytes(const Tables& t) {
     for (const Coordinate* c : {&t.Twist, &t.Flip, &t.Slice, &t.CornerPerm, &t.LayerPerm,
                                 &t.SlicePerm, &t.CornerSplit.Coord, &t.LayerSplit.Coord})
         bytes += c->DenseOfRaw.size() * sizeof(int) + c->Next.size() * sizeof(std::uint16_t);
-    for (const auto* d : {&t.TwistSlice, &t.FlipSlice, &t.TwistFlip, &t.CornerTable, &t.LayerTable,
-                          &t.SliceImages, &t.CornerSplit.OfPerm, &t.LayerSplit.OfPerm,
-                          &t.CornerClasses.SymOf, &t.LayerClasses.SymOf})
+    bytes +=
+        t.Near.Keys.size() * sizeof(std::uint32_t) +
+        (t.Near.WithinSix.Words.size() + t.Near.WithinSeven.Words.size()) * sizeof(std::uint64_t);
+    for (const auto* d : {&t.Near.Distance, &t.TwistSlice, &t.FlipSlice, &t.TwistFlip,
+                          &t.CornerTable, &t.LayerTable, &t.SliceImages, &t.CornerSplit.OfPerm,
+                          &t.LayerSplit.OfPerm, &t.CornerClasses.SymOf, &t.LayerClasses.SymOf})
         bytes += d->size();
     for (const auto* d :
          {&t.CornerImages, &t.LayerImages, &t.CornerClasses.ClassOf, &t.LayerClasses.ClassOf})
@@ -919,6 +1054,14 @@ std::unique_ptr<Tables> TablesFromCache(std::string_view file) {
     return t;
 }
 
+// The permutations' symmetry images are kept in the cache but the search needs only what is
+// made from them.
+void ReleaseImages(Tables& t) {
+    t.Figures.Bytes -= (t.CornerImages.size() + t.LayerImages.size()) * sizeof(std::uint16_t);
+    std::vector<std::uint16_t>().swap(t.CornerImages);
+    std::vector<std::uint16_t>().swap(t.LayerImages);
+}
+
 std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
     const auto started = Clock::now();
     if (!cacheFile.empty()) {
@@ -927,6 +1070,7 @@ std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
             const std::string bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
             if (auto t = TablesFromCache(bytes)) {
+                ReleaseImages(*t);
                 t->Figures.Source = AnyTableSource::ReadFromCache;
                 t->Figures.BuildMs =
                     std::chrono::duration<double, std::milli>(Clock::now() - started).count();
@@ -943,6 +1087,7 @@ std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
         if (!error && WriteFileAtomically(cacheFile, CacheBytes(*t)).Status == WriteStatus::Written)
             t->Figures.Source = AnyTableSource::BuiltAndCached;
     }
+    ReleaseImages(*t);
     return t;
 }
 
@@ -974,13 +1119,33 @@ bool MayFollow(Step prev2, Step prev, Step next) {
 
 constexpr Step NoStep{-1, 1};
 
+// Phase one's frame moves that may follow two given ones (-1: none), as bit masks.
+struct FollowTables {
+    std::array<std::array<std::uint32_t, FrameMoveCount + 1>, FrameMoveCount + 1> Allowed{};
+};
+
+const FollowTables& Follow() {
+    static const FollowTables tables = [] {
+        FollowTables t;
+        for (int p2 = -1; p2 < FrameMoveCount; ++p2)
+            for (int p = -1; p < FrameMoveCount; ++p)
+                for (int m = 0; m < FrameMoveCount; ++m)
+                    if (MayFollow(p2 < 0 ? NoStep : Step{p2, 1}, p < 0 ? NoStep : Step{p, 1},
+                                  {m, 1}))
+                        t.Allowed[p2 + 1][p + 1] |= 1u << m;
+        return t;
+    }();
+    return tables;
+}
+
 // --- The search ---
 
 constexpr int MaxPhase1 = 20;
 constexpr int MaxTotal = 40;
 // Longer second phases cost more than trying the next first phase.
 constexpr int MaxPhase2 = 16;
-constexpr std::uint64_t CheckInterval = 4096;
+// A node now reads a dozen children's bounds, so the clock and the stop are read this often.
+constexpr std::uint64_t CheckInterval = 1024;
 
 // One of the six starts: the position seen along one axis, or its inverse.
 struct Variant {
@@ -998,11 +1163,16 @@ class TwoPhase {
 
     // Fills best_ (frame moves, for variant bestVariant_).
     void Run(const std::vector<Variant>& variants) {
+        // A stop before the start ends it before the first solution, however quick that is.
+        if (stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = ended_ = true;
         for (int depth = 0; depth <= MaxPhase1 && !ended_; ++depth)
             for (const Variant& v : variants) {
                 if (depth >= bestLength_ || ended_) return;
                 variant_ = &v;
                 depth1_ = depth;
+                if (depth == 0 ? v.Twist != 0 || v.Flip != 0 || v.Slice != 0
+                               : Phase1Exceeds(v.Twist, v.Flip, v.Slice, depth))
+                    continue;
                 Phase1(v.Twist, v.Flip, v.Slice, 0, depth);
             }
     }
@@ -1025,29 +1195,68 @@ class TwoPhase {
         return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
     }
 
-    int Phase1Bound(int tw, int fl, int sl) const {
+    // Whether the phase-one bound exceeds left, cheapest table first.
+    bool Phase1Exceeds(int tw, int fl, int sl, int left) const {
         const int n = t_.Slice.Size;
-        return std::max({t_.TwistSlice[tw * n + sl], t_.FlipSlice[fl * n + sl],
-                         t_.TwistFlip[tw * t_.Flip.Size + fl]});
+        return t_.TwistSlice[tw * n + sl] > left || t_.FlipSlice[fl * n + sl] > left ||
+               t_.TwistFlip[tw * t_.Flip.Size + fl] > left;
     }
 
+    // Searched only within its bound: children are pruned before they are entered.
     void Phase1(int tw, int fl, int sl, int depth, int left) {
         if (CountNode()) return;
         if (left == 0) {
-            if (tw != 0 || fl != 0 || sl != 0) return;
-            // Ending on a turn about the subgroup's own axis: the shorter start was tried.
-            if (depth > 0 && AxisOf(moves1_[depth - 1]) == 0) return;
             StartPhase2();
             return;
         }
-        if (Phase1Bound(tw, fl, sl) > left) return;
-        const Step prev = depth > 0 ? Step{moves1_[depth - 1], 1} : NoStep;
-        const Step prev2 = depth > 1 ? Step{moves1_[depth - 2], 1} : NoStep;
-        for (int m = 0; m < FrameMoveCount && !ended_; ++m) {
-            if (!MayFollow(prev2, prev, {m, 1})) continue;
+        const int prev = depth > 0 ? moves1_[depth - 1] : -1;
+        const int prev2 = depth > 1 ? moves1_[depth - 2] : -1;
+        const std::uint32_t allowed = Follow().Allowed[prev2 + 1][prev + 1];
+        // All children's coordinates and bounds first, so that their table reads overlap.
+        int next[FrameMoveCount][3];
+        std::int8_t moveOf[FrameMoveCount];
+        int count = 0;
+        const int n = t_.Slice.Size;
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            if (!(allowed >> m & 1)) continue;
+            int* c = next[count++];
+            c[0] = t_.Twist.Next[tw * FrameMoveCount + m];
+            c[1] = t_.Flip.Next[fl * FrameMoveCount + m];
+            c[2] = t_.Slice.Next[sl * FrameMoveCount + m];
+            moveOf[count - 1] = static_cast<std::int8_t>(m);
+        }
+        int bound[FrameMoveCount];
+        if (left - 1 <= NearDepth + 2 && left - 1 > NearDepth) {
+            const BitFilter& filter =
+                left - 1 == NearDepth + 1 ? t_.Near.WithinSix : t_.Near.WithinSeven;
+            // The pair tables first: what they let through the filter weeds out.
+            for (int i = 0; i < count; ++i) {
+                const int* c = next[i];
+                bound[i] = std::max({t_.TwistSlice[c[0] * n + c[2]], t_.FlipSlice[c[1] * n + c[2]],
+                                     t_.TwistFlip[c[0] * t_.Flip.Size + c[1]]});
+            }
+            for (int i = 0; i < count; ++i)
+                if (bound[i] <= left - 1 &&
+                    !filter.MayHold(t_.NearKey(next[i][0], next[i][1], next[i][2])))
+                    bound[i] = left;
+        } else if (left - 1 <= NearDepth) {
+            for (int i = 0; i < count; ++i)
+                bound[i] = t_.Near.DistanceOf(t_.NearKey(next[i][0], next[i][1], next[i][2]));
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const int* c = next[i];
+                bound[i] = std::max({t_.TwistSlice[c[0] * n + c[2]], t_.FlipSlice[c[1] * n + c[2]],
+                                     t_.TwistFlip[c[0] * t_.Flip.Size + c[1]]});
+            }
+        }
+        for (int i = 0; i < count && !ended_; ++i) {
+            if (bound[i] > left - 1) continue;
+            const int m = moveOf[i];
+            // Ending on a turn about the subgroup's own axis, or on a move twice: the start
+            // before them was in the subgroup already.
+            if (left == 1 && (AxisOf(m) == 0 || m == prev)) continue;
             moves1_[depth] = m;
-            Phase1(t_.Twist.Next[tw * FrameMoveCount + m], t_.Flip.Next[fl * FrameMoveCount + m],
-                   t_.Slice.Next[sl * FrameMoveCount + m], depth + 1, left - 1);
+            Phase1(next[i][0], next[i][1], next[i][2], depth + 1, left - 1);
         }
     }
 
@@ -1076,10 +1285,10 @@ class TwoPhase {
                         t_.LayerTable[t_.LayerShape().Index(lp, t_.CornerSplit.OfPerm[cp], sp)]);
     }
 
+    // Entered only within its bound; like phase one, it reads its children's bounds together.
     bool Phase2(int cp, int lp, int sp, int left) {
         if (CountNode()) return false;
         if (cp == 0 && lp == 0 && sp == 0) return true;
-        if (Phase2Bound(cp, lp, sp) > left) return false;
         const std::size_t depth = steps2_.size();
         const Step prev = depth > 0     ? steps2_[depth - 1]
                           : depth1_ > 0 ? Step{moves1_[depth1_ - 1], 1}
@@ -1087,14 +1296,25 @@ class TwoPhase {
         const Step prev2 = depth > 1    ? steps2_[depth - 2]
                            : depth == 1 ? (depth1_ > 0 ? Step{moves1_[depth1_ - 1], 1} : NoStep)
                                         : (depth1_ > 1 ? Step{moves1_[depth1_ - 2], 1} : NoStep);
-        for (int k = 0; k < Phase2StepCount && !ended_; ++k) {
+        int next[Phase2StepCount][3];
+        std::int8_t stepOf[Phase2StepCount];
+        int bound[Phase2StepCount];
+        int count = 0;
+        for (int k = 0; k < Phase2StepCount; ++k) {
             const Step s = Phase2Steps[k];
             if (s.Times > left || !MayFollow(prev2, prev, s)) continue;
+            int* c = next[count];
+            c[0] = t_.CornerPerm.Next[cp * Phase2StepCount + k];
+            c[1] = t_.LayerPerm.Next[lp * Phase2StepCount + k];
+            c[2] = t_.SlicePerm.Next[sp * Phase2StepCount + k];
+            stepOf[count++] = static_cast<std::int8_t>(k);
+        }
+        for (int i = 0; i < count; ++i) bound[i] = Phase2Bound(next[i][0], next[i][1], next[i][2]);
+        for (int i = 0; i < count && !ended_; ++i) {
+            const Step s = Phase2Steps[stepOf[i]];
+            if (bound[i] > left - s.Times) continue;
             steps2_.push_back(s);
-            if (Phase2(t_.CornerPerm.Next[cp * Phase2StepCount + k],
-                       t_.LayerPerm.Next[lp * Phase2StepCount + k],
-                       t_.SlicePerm.Next[sp * Phase2StepCount + k], left - s.Times))
-                return true;
+            if (Phase2(next[i][0], next[i][1], next[i][2], left - s.Times)) return true;
             steps2_.pop_back();
         }
         return false;
@@ -1205,8 +1425,10 @@ int PhaseOneBound(const ColourSnapshot& frame) {
               fl = t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(frame))],
               sl = t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(frame))];
     if (tw < 0 || fl < 0 || sl < 0) return -1;
-    return std::max({t.TwistSlice[tw * t.Slice.Size + sl], t.FlipSlice[fl * t.Slice.Size + sl],
-                     t.TwistFlip[tw * t.Flip.Size + fl]});
+    return std::max({static_cast<int>(t.TwistSlice[tw * t.Slice.Size + sl]),
+                     static_cast<int>(t.FlipSlice[fl * t.Slice.Size + sl]),
+                     static_cast<int>(t.TwistFlip[tw * t.Flip.Size + fl]),
+                     t.Near.BoundOf(t.NearKey(tw, fl, sl))});
 }
 
 int PhaseTwoBound(const ColourSnapshot& frame) {
