@@ -887,26 +887,6 @@ std::unique_ptr<Tables> BuildTables() {
     t->LayerTable = SymDistances(t->LayerShape());
 
     t->Figures.Bytes = CountedBytes(*t);
-    if (getenv("DEBUGT")) {
-        for (const auto* d :
-             {&t->TwistFlip, &t->TwistSlice, &t->FlipSlice, &t->CornerTable, &t->LayerTable}) {
-            int h[256] = {};
-            for (auto x : *d) h[x]++;
-            fprintf(stderr, "size %zu:", d->size());
-            for (int i = 0; i < 256; ++i)
-                if (h[i]) fprintf(stderr, " %d:%d", i, h[i]);
-            fprintf(stderr, "\n");
-        }
-        fprintf(stderr, "classes %zu %zu splits %d %d\n", t->CornerClasses.Representative.size(),
-                t->LayerClasses.Representative.size(), t->CornerSplit.Coord.Size,
-                t->LayerSplit.Coord.Size);
-        for (int s = 0; s < 16; ++s) {
-            for (int m = 0; m < 18; ++m) fprintf(stderr, "%d ", Symmetries().Moves[s][m]);
-            fprintf(stderr, " | ");
-            for (int m = 0; m < 12; ++m) fprintf(stderr, "%d ", Symmetries().Steps[s][m]);
-            fprintf(stderr, "\n");
-        }
-    }
     t->Figures.BuildMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     return t;
 }
