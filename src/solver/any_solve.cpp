@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "base/atomic_file.h"
 #include "model/moves.h"
+#include "solver/table_file.h"
 
 namespace tesseron {
 
@@ -27,39 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 // --- Facelet permutations ---
 
-Perm IdentityPerm() {
-    Perm p{};
-    for (int i = 0; i < FaceletCount; ++i) p[i] = static_cast<std::int8_t>(i);
-    return p;
-}
-
-// First a, then b.
-Perm Then(const Perm& a, const Perm& b) {
-    Perm p{};
-    for (int i = 0; i < FaceletCount; ++i) p[i] = a[b[i]];
-    return p;
-}
-
-template <typename T>
-std::array<T, FaceletCount> Apply(const std::array<T, FaceletCount>& from, const Perm& source) {
-    std::array<T, FaceletCount> to{};
-    for (int i = 0; i < FaceletCount; ++i) to[i] = from[source[i]];
-    return to;
-}
-
-Perm CodeSource(int code) {
-    FaceletArray cube;
-    BuildSolved(cube);
-    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = static_cast<std::int8_t>(i);
-    ApplyMove(cube, code);
-    return ColoursOf(cube);
-}
-
-Perm CodesSource(std::initializer_list<int> codes) {
-    Perm p = IdentityPerm();
-    for (int c : codes) p = Then(p, CodeSource(c));
-    return p;
-}
+Perm CodeSource(int code) { return CodesSource({code}); }
 
 int AxisOf(int frameMove) { return frameMove / 6; }
 int TypeOf(int frameMove) { return frameMove % 6 / 2; }
@@ -87,7 +51,7 @@ FrameTables BuildFrameTables() {
     const Perm base[3] = {CodesSource({0, 2, 4}), CodesSource({6, 8, 10}),
                           CodesSource({12, 14, 16})};
     int count = 0;
-    t.Rotations[count++] = IdentityPerm();
+    t.Rotations[count++] = IdentityPermutation();
     for (int next = 0; next < count; ++next)
         for (const Perm& b : base) {
             const Perm r = Then(t.Rotations[next], b);
@@ -367,7 +331,7 @@ Coordinate Discover(int rawCount, int solvedRaw, const std::vector<Perm>& moves,
     for (std::size_t d = 0; d < rawOfDense.size(); ++d) {
         const Markers m = decode(rawOfDense[d]);
         for (int k = 0; k < n; ++k) {
-            const int raw = encode(Apply(m, moves[k]));
+            const int raw = encode(Permuted(m, moves[k]));
             if (c.DenseOfRaw[raw] < 0) {
                 c.DenseOfRaw[raw] = static_cast<int>(rawOfDense.size());
                 rawOfDense.push_back(raw);
@@ -893,18 +857,11 @@ std::unique_ptr<Tables> BuildTables() {
 
 // --- The tables on disk ---
 //
-// The file: a magic word, the format version, the payload's length and its checksum, then the
-// payload: every table in a fixed order, each as its element count and its elements. Anything
-// that does not read back exactly is corrupt, and the tables are built afresh.
+// The payload of the table file (solver/table_file.h): every table in a fixed order, each as its
+// element count and its elements, checked on reading against the sizes the coordinates give.
 
-constexpr char CacheMagic[8] = {'T', 'S', 'N', 'A', 'N', 'Y', 'T', 'B'};
-constexpr std::uint32_t CacheVersion = 3;
-
-std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ULL; // FNV-1a
-    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
-    return h;
-}
+constexpr std::string_view CacheMagic{"TSNANYTB", 8};
+constexpr std::uint32_t CacheVersion = 4;
 
 template <typename T> void Put(std::string& out, const T& value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -980,28 +937,14 @@ std::string CacheBytes(const Tables& t) {
     for (const ImageShape& i : ImageShapes) PutVector(payload, t.*i.Member);
     PutVector(payload, t.CornerTable);
     PutVector(payload, t.LayerTable);
-    std::string file(CacheMagic, sizeof CacheMagic);
-    Put(file, CacheVersion);
-    Put(file, static_cast<std::uint64_t>(payload.size()));
-    Put(file, Checksum(payload));
-    return file + payload;
+    return TableFileBytes(CacheMagic, CacheVersion, payload);
 }
 
-std::unique_ptr<Tables> TablesFromCache(std::string_view file) {
-    if (file.size() < sizeof CacheMagic ||
-        file.compare(0, sizeof CacheMagic, std::string_view(CacheMagic, sizeof CacheMagic)) != 0)
-        return nullptr;
-    Reader header(file.substr(sizeof CacheMagic));
-    std::uint32_t version = 0;
-    std::uint64_t length = 0, checksum = 0;
-    if (!header.Get(version) || version != CacheVersion || !header.Get(length) ||
-        !header.Get(checksum))
-        return nullptr;
-    const std::size_t headerSize = sizeof CacheMagic + sizeof version + 2 * sizeof length;
-    const std::string_view payload = file.substr(headerSize);
-    if (payload.size() != length || Checksum(payload) != checksum) return nullptr;
+std::unique_ptr<Tables> TablesFromCache(const std::string& cacheFile) {
+    const std::optional<std::string> payload = ReadTableFile(cacheFile, CacheMagic, CacheVersion);
+    if (!payload) return nullptr;
     auto t = std::make_unique<Tables>();
-    Reader in(payload);
+    Reader in(*payload);
     for (const CoordinateShape& c : CoordinateShapes) {
         Coordinate& coordinate = (*t).*c.Member;
         std::int32_t size = 0;
@@ -1044,29 +987,17 @@ void ReleaseImages(Tables& t) {
 
 std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
     const auto started = Clock::now();
-    if (!cacheFile.empty()) {
-        std::ifstream in(cacheFile, std::ios::binary);
-        if (in) {
-            const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-            if (auto t = TablesFromCache(bytes)) {
-                ReleaseImages(*t);
-                t->Figures.Source = AnyTableSource::ReadFromCache;
-                t->Figures.BuildMs =
-                    std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-                return t;
-            }
-        }
+    if (auto t = TablesFromCache(cacheFile)) {
+        ReleaseImages(*t);
+        t->Figures.Source = AnyTableSource::ReadFromCache;
+        t->Figures.BuildMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        return t;
     }
     auto t = BuildTables();
     t->Figures.Source = AnyTableSource::Built;
-    // A cache that cannot be written costs the next start its build time, nothing more.
-    if (!cacheFile.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
-        if (!error && WriteFileAtomically(cacheFile, CacheBytes(*t)).Status == WriteStatus::Written)
-            t->Figures.Source = AnyTableSource::BuiltAndCached;
-    }
+    if (!cacheFile.empty() && WriteTableFile(cacheFile, CacheBytes(*t)))
+        t->Figures.Source = AnyTableSource::BuiltAndCached;
     ReleaseImages(*t);
     return t;
 }
@@ -1244,7 +1175,7 @@ class TwoPhase {
         const int room = std::min(std::min(bestLength_, MaxTotal + 1) - depth1_ - 1, MaxPhase2);
         if (room < 0) return;
         Colours c = variant_->Frame;
-        for (int k = 0; k < depth1_; ++k) c = Apply(c, Frame().Moves[moves1_[k]]);
+        for (int k = 0; k < depth1_; ++k) c = Permuted(c, Frame().Moves[moves1_[k]]);
         const int cRaw = PermOfColours(c, Corners()), lRaw = PermOfColours(c, LayerEdges()),
                   sRaw = PermOfColours(c, SliceEdges());
         if (cRaw < 0 || lRaw < 0 || sRaw < 0) return;
@@ -1331,7 +1262,7 @@ class TwoPhase {
 // The frame colours seen with the given rotation, relabelled so that each centre has its
 // face's colour; false when two centres share a colour.
 bool FrameColours(const Colours& cube, int rotation, Colours& frame) {
-    const Colours turned = Apply(cube, Frame().Rotations[rotation]);
+    const Colours turned = Permuted(cube, Frame().Rotations[rotation]);
     std::array<int, 8> faceOf;
     faceOf.fill(-1);
     for (int f = 0; f < FaceCount; ++f) {
@@ -1365,7 +1296,7 @@ bool IsReachable(const Colours& frame, const Tables& t) {
 
 // The colours of the inverse position: each sticker goes back where it came from.
 Colours InverseOf(const Colours& frame) {
-    Perm source = IdentityPerm();
+    Perm source = IdentityPermutation();
     for (int p = 0; p < CubieCount; ++p) {
         const int q = CubieAt(frame, p);
         for (int k = 0; k < FacesOfCubie(p); ++k)
@@ -1431,10 +1362,7 @@ AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile) {
 }
 
 bool AnyTableCacheReadsBack(const std::string& cacheFile) {
-    std::ifstream in(cacheFile, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return TablesFromCache(bytes) != nullptr;
+    return TablesFromCache(cacheFile) != nullptr;
 }
 
 AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptions& options,
