@@ -17,46 +17,17 @@
 #include "model/moves.h"
 #include "solver/any_solve.h"
 #include "solver/search.h"
+#include "support/colour_fixtures.h"
+#include "support/table_cache_fixture.h"
 
 namespace tesseron {
 namespace {
 
-ColourSnapshot SolvedColours() {
-    FaceletArray cube;
-    BuildSolved(cube);
-    return ColoursOf(cube);
-}
-
-FaceletArray CubeOf(const ColourSnapshot& colours) {
-    FaceletArray cube;
-    BuildSolved(cube);
-    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = colours[i];
-    return cube;
-}
-
-ColourSnapshot After(const std::vector<int>& codes, const ColourSnapshot& from = SolvedColours()) {
-    FaceletArray cube = CubeOf(from);
-    for (int c : codes) ApplyMove(cube, c);
-    return ColoursOf(cube);
-}
-
-ColourSnapshot Permuted(const ColourSnapshot& colours, const FacePermutation& source) {
-    ColourSnapshot out{};
-    for (int i = 0; i < FaceletCount; ++i) out[i] = colours[source[i]];
-    return out;
-}
-
-std::vector<int> RandomCodes(std::mt19937& random, int count) {
-    std::vector<int> codes;
-    for (int i = 0; i < count; ++i) codes.push_back(static_cast<int>(random() % MoveCodeCount));
-    return codes;
-}
-
-bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
-    FaceletArray cube = CubeOf(start);
-    for (int c : codes) ApplyMove(cube, c);
-    return IsSolved(cube) != 0;
-}
+using test::After;
+using test::CubeOf;
+using test::RandomCodes;
+using test::SolvedColours;
+using test::Solves;
 
 TEST(AnySolveFrame, EveryFrameMoveAtEveryRotationBecomesOneCodeWithTheSameEffect) {
     // On a scrambled cube (all stickers told apart by the labels), turning the code and
@@ -261,29 +232,7 @@ TEST(AnySolveBounds, NeverMoreThanTheCostOfAKnownWay) {
 namespace tesseron {
 namespace {
 
-class AnyTableCache : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        // Of this process alone: another run of the suite may be at the same test.
-        folder_ = ::testing::TempDir() + "any_table_cache_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                  std::to_string(getpid());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        file_ = folder_ + "/tables.bin";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Bytes() const {
-        std::ifstream in(file_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void Write(const std::string& bytes) const {
-        std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
-    }
-
-    std::string folder_, file_;
-};
+using AnyTableCache = test::TableCacheTest;
 
 TEST_F(AnyTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
     const AnyTableFigures built = LoadOrBuildAnyTables(file_);
@@ -313,6 +262,7 @@ TEST_F(AnyTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
 
 TEST_F(AnyTableCache, ItsFolderIsMadeAndOneThatCannotBeOnlyCostsTheBuild) {
     // Its folder is made when missing; here a file stands where the folder should be.
+    std::filesystem::create_directories(folder_);
     std::ofstream(folder_ + "/file") << "x";
     file_ = folder_ + "/file/tables.bin";
     EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::Built);

@@ -18,9 +18,17 @@
 #include "solver/any_solve.h"
 #include "solver/optimal_solve.h"
 #include "solver/search.h"
+#include "support/colour_fixtures.h"
+#include "support/table_cache_fixture.h"
 
 namespace tesseron {
 namespace {
+
+using test::After;
+using test::CubeOf;
+using test::RandomCodes;
+using test::SolvedColours;
+using test::Solves;
 
 // Every test process would build the tables afresh; beside the test program they are built once.
 class SharedTables : public ::testing::Environment {
@@ -36,31 +44,6 @@ class SharedTables : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const sharedTables =
     ::testing::AddGlobalTestEnvironment(new SharedTables);
 
-ColourSnapshot SolvedColours() {
-    FaceletArray cube;
-    BuildSolved(cube);
-    return ColoursOf(cube);
-}
-
-FaceletArray CubeOf(const ColourSnapshot& colours) {
-    FaceletArray cube;
-    BuildSolved(cube);
-    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = colours[i];
-    return cube;
-}
-
-ColourSnapshot After(const std::vector<int>& codes, const ColourSnapshot& from = SolvedColours()) {
-    FaceletArray cube = CubeOf(from);
-    for (int c : codes) ApplyMove(cube, c);
-    return ColoursOf(cube);
-}
-
-ColourSnapshot Permuted(const ColourSnapshot& colours, const FacePermutation& source) {
-    ColourSnapshot out{};
-    for (int i = 0; i < FaceletCount; ++i) out[i] = colours[source[i]];
-    return out;
-}
-
 // Seen through a symmetry: permuted, then the colours renamed after the centres.
 ColourSnapshot Seen(const ColourSnapshot& colours, int symmetry) {
     const ColourSnapshot turned = Permuted(colours, SymmetrySource(symmetry));
@@ -69,18 +52,6 @@ ColourSnapshot Seen(const ColourSnapshot& colours, int symmetry) {
     ColourSnapshot out{};
     for (int i = 0; i < FaceletCount; ++i) out[i] = faceOf[turned[i]];
     return out;
-}
-
-std::vector<int> RandomCodes(std::mt19937& random, int count) {
-    std::vector<int> codes;
-    for (int i = 0; i < count; ++i) codes.push_back(static_cast<int>(random() % MoveCodeCount));
-    return codes;
-}
-
-bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
-    FaceletArray cube = CubeOf(start);
-    for (int c : codes) ApplyMove(cube, c);
-    return IsSolved(cube) != 0;
 }
 
 std::string KeyOf(const ColourSnapshot& c) { return {c.begin(), c.end()}; }
@@ -211,28 +182,7 @@ TEST(OptimalSymmetry, TheBoundIsTheSameThroughEverySymmetry) {
     EXPECT_EQ(OptimalLowerBound(SolvedColours()), 0);
 }
 
-class OptimalTableCache : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        // Of this process alone: another run of the suite may be at the same test.
-        folder_ = ::testing::TempDir() + "optimal_table_cache_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                  std::to_string(getpid());
-        std::filesystem::remove_all(folder_);
-        file_ = folder_ + "/" + OptimalTableFileName;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Bytes() const {
-        std::ifstream in(file_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void Write(const std::string& bytes) const {
-        std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
-    }
-
-    std::string folder_, file_;
-};
+using OptimalTableCache = test::TableCacheTest;
 
 TEST_F(OptimalTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
     // Its folder is made on the way.

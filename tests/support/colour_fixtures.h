@@ -1,0 +1,46 @@
+#pragma once
+// Positions as colour snapshots for the solver tests: made by move codes, and checked by turning
+// a cube of those colours.
+
+#include <random>
+#include <vector>
+
+#include "model/facelet.h"
+#include "model/moves.h"
+
+namespace tesseron::test {
+
+inline ColourSnapshot SolvedColours() {
+    FaceletArray cube;
+    BuildSolved(cube);
+    return ColoursOf(cube);
+}
+
+inline FaceletArray CubeOf(const ColourSnapshot& colours) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = colours[i];
+    return cube;
+}
+
+inline ColourSnapshot After(const std::vector<int>& codes,
+                            const ColourSnapshot& from = SolvedColours()) {
+    FaceletArray cube = CubeOf(from);
+    for (int c : codes) ApplyMove(cube, c);
+    return ColoursOf(cube);
+}
+
+inline std::vector<int> RandomCodes(std::mt19937& random, int count) {
+    std::vector<int> codes;
+    for (int i = 0; i < count; ++i) codes.push_back(static_cast<int>(random() % MoveCodeCount));
+    return codes;
+}
+
+// Whether the codes leave a cube of these colours solved, as IsSolved has it.
+inline bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
+    FaceletArray cube = CubeOf(start);
+    for (int c : codes) ApplyMove(cube, c);
+    return IsSolved(cube) != 0;
+}
+
+} // namespace tesseron::test
