@@ -1,8 +1,8 @@
 #include "solver/any_solve.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
