@@ -59,8 +59,9 @@ double Percentile(std::vector<double> values, double p) {
 
 int RunOptimal(int argc, char** argv) {
     int first = 2;
+    std::string cacheFile;
     if (argc > 3 && std::string(argv[2]) == "--cache") {
-        SetOptimalTableCacheFile(argv[3]);
+        cacheFile = argv[3];
         first = 4;
     }
     const int count = argc > first ? std::atoi(argv[first]) : 20;
@@ -68,14 +69,16 @@ int RunOptimal(int argc, char** argv) {
     for (int i = first + 1; i < argc; ++i) turnCounts.push_back(std::atoi(argv[i]));
     if (turnCounts.empty()) turnCounts = {10, 12, 14, 16};
     const double before = ResidentMb();
-    const AnyTableFigures tables = PrepareAnyTables();
+    const TableFigures tables = LoadNearOptimalTables("").Figures;
     const double twoPhase = ResidentMb();
-    const AnyTableFigures optimal = PrepareOptimalTables();
+    const LoadedTables<OptimalTables> loaded = LoadOptimalTables(cacheFile);
+    const OptimalTables& optimalTables = *loaded.Tables;
+    const TableFigures& optimal = loaded.Figures;
     std::printf(
         "tables: two-phase %.0f ms, %.1f MB more resident; optimal %.0f ms (%s), %.1f MB "
         "counted, %.1f MB more resident\n",
-        tables.BuildMs, twoPhase - before, optimal.BuildMs,
-        optimal.Source == AnyTableSource::ReadFromCache ? "read from the cache" : "built",
+        tables.Ms, twoPhase - before, optimal.Ms,
+        optimal.Source == TableSource::ReadFromCache ? "read from the cache" : "built",
         optimal.Bytes / 1e6, ResidentMb() - twoPhase);
     // How far the bound falls short: its mean over positions from the program's scrambles.
     SeedRandom(20261222);
@@ -84,7 +87,7 @@ int RunOptimal(int argc, char** argv) {
         FaceletArray cube;
         BuildSolved(cube);
         for (int i = 0; i < ScrambleTurns; ++i) ApplyMove(cube, NextScrambleMove());
-        boundSum += OptimalLowerBound(ColoursOf(cube));
+        boundSum += OptimalLowerBound(optimalTables, ColoursOf(cube));
     }
     std::printf("lower bound on 1000 scrambled positions: mean %.2f\n", boundSum / 1000);
     SeedRandom(20261222);
@@ -105,7 +108,7 @@ int RunOptimal(int argc, char** argv) {
                 stop.store(true);
             });
             const auto started = Clock::now();
-            const AnySolveResult result = SolveOptimally(start, &stop);
+            const AnySolveResult result = SolveOptimally(optimalTables, start, &stop);
             times.push_back(MsSince(started));
             nodes.push_back(static_cast<double>(result.Nodes));
             stop.store(true);
@@ -140,9 +143,10 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int budget = argc > 2 ? std::atoi(argv[2]) : 10;
     const double before = ResidentMb();
-    const AnyTableFigures tables = PrepareAnyTables();
+    const LoadedTables<NearOptimalTables> loaded = LoadNearOptimalTables("");
+    const NearOptimalTables& t = *loaded.Tables;
     std::printf("tables: %.1f MB counted, %.1f MB more resident, built in %.0f ms\n",
-                tables.Bytes / 1e6, ResidentMb() - before, tables.BuildMs);
+                loaded.Figures.Bytes / 1e6, ResidentMb() - before, loaded.Figures.Ms);
 
     SeedRandom(20261222);
     std::vector<double> firstMs, budgetMs;
@@ -154,10 +158,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < ScrambleTurns; ++i) ApplyMove(cube, NextScrambleMove());
         const ColourSnapshot start = ColoursOf(cube);
         auto started = Clock::now();
-        const AnySolveResult first = SolveAnyPosition(start, {0});
+        const AnySolveResult first = SolveAnyPosition(t, start, {0});
         firstMs.push_back(MsSince(started));
         started = Clock::now();
-        const AnySolveResult best = SolveAnyPosition(start, {budget});
+        const AnySolveResult best = SolveAnyPosition(t, start, {budget});
         budgetMs.push_back(MsSince(started));
         if (first.Outcome != AnyOutcome::Found || best.Outcome != AnyOutcome::Found ||
             !CodesSolve(start, first.Moves) || !CodesSolve(start, best.Moves)) {

@@ -17,6 +17,7 @@
 #include "render/sliders.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
+#include "ui/solution.h"
 
 namespace tesseron {
 
@@ -44,7 +45,9 @@ constexpr int KeyMap[9][3] = {
 } // namespace
 
 std::string StatusLineText() {
-    return Construct.ConstructMode ? ConstructStatusText() : TurnCounterText();
+    if (Construct.ConstructMode) return ConstructStatusText();
+    // A first hint waits while the solver's tables are read or built.
+    return HintPreparingTables() ? PreparingTablesText : TurnCounterText();
 }
 
 int KeyMapMove(int key, int layoutMode) {

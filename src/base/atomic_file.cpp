@@ -121,15 +121,16 @@ int CreateTemporary(const std::string& folder, const std::string& name, std::str
     return -1;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
+bool WriteAll(int fd, std::span<const std::string_view> parts) {
+    for (std::string_view text : parts)
+        while (!text.empty()) {
+            const ssize_t written = ::write(fd, text.data(), text.size());
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            text.remove_prefix(static_cast<std::size_t>(written));
         }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
     return true;
 }
 
@@ -153,8 +154,8 @@ struct StepFailure {
 
 // Puts the text into the temporary, makes it look like the old file and flushes it: without the
 // flush a crash soon after the rename could leave the file's name on an empty file.
-StepFailure FillTemporary(int fd, std::string_view text, const struct stat* old) {
-    if (!WriteAll(fd, text)) return {errno, "cannot write the new text"};
+StepFailure FillTemporary(int fd, std::span<const std::string_view> parts, const struct stat* old) {
+    if (!WriteAll(fd, parts)) return {errno, "cannot write the new text"};
     if (old != nullptr) {
         KeepOwner(fd, *old);
         if (::fchmod(fd, old->st_mode & 07777) != 0)
@@ -217,6 +218,10 @@ void FinishInFolder(const std::string& folder, const std::string& name) {
 // --- The public write ---
 
 WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text) {
+    return WriteFileAtomically(path, std::span<const std::string_view>(&text, 1));
+}
+
+WriteOutcome WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts) {
     std::string target = path;
     if (target.empty()) return Failure(ENOENT, "no file name given");
     if (const int error = FollowLinks(target))
@@ -239,7 +244,7 @@ WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text)
     const int fd = CreateTemporary(folder, NameOf(target), temporary);
     if (fd < 0) return Failure(errno, "cannot create a file in the folder");
 
-    StepFailure failure = FillTemporary(fd, text, exists ? &old : nullptr);
+    StepFailure failure = FillTemporary(fd, parts, exists ? &old : nullptr);
     // The close may be the first to report a failed write (NFS), so it comes before the rename;
     // a copy of the descriptor keeps the lock on the temporary until the rename is done.
     const int holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);

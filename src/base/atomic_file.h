@@ -2,6 +2,7 @@
 // Writing a whole file so that a crash leaves either the old file or the complete new one, never
 // a mixture: the program's one way of saving a file.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,8 @@ struct WriteOutcome {
 // - A folder, anything else that is no regular file, a missing folder or one the user may not
 //   write to fail.
 WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text);
+// The same with the text given in parts, written one after the other (large files made of
+// several arrays, never copied into one).
+WriteOutcome WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts);
 
 } // namespace tesseron

@@ -51,9 +51,9 @@ class Platform {
     // A modal message box with an OK button, owned by the window or dialog in front; returns
     // once it is closed.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
-    // Runs work on the user-interface thread after the event in hand. The one service any
-    // thread may call.
-    virtual void PostToUserInterface(std::function<void()> work) = 0;
+    // The busy cursor over the program's windows while the solver's tables are prepared, and
+    // the normal one again.
+    virtual void ShowBusyCursor(bool busy) = 0;
 
     // The solution dialog "Finding solution": modal, so the tick and painting go on behind it.
     // Runs until EndSolutionDialog; Esc or its close button ask CancelFind (ui/solution.h).
@@ -61,6 +61,9 @@ class Platform {
     // Its status text (at first "1") and its progress bar's position (0..17).
     virtual void ShowSolutionStatus(const std::string& status) = 0;
     virtual void ShowSolutionPosition(int position) = 0;
+    // While busy, the bar moves on its own, telling no position (the tables are prepared);
+    // afterwards it shows positions 0..17 again.
+    virtual void ShowSolutionBusy(bool busy) = 0;
     virtual void EndSolutionDialog() = 0;
 
     // --- Construct mode ---
@@ -107,8 +110,7 @@ class Platform {
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
-// invalidate, paint or close, no dialogs or messages. With no event loop, posted work is
-// dropped.
+// invalidate, paint or close, no dialogs or messages.
 class HeadlessPlatform : public Platform {
   public:
     explicit HeadlessPlatform(Size client = {}) : client_(client) {}
@@ -119,10 +121,11 @@ class HeadlessPlatform : public Platform {
     void CloseMainWindow() override {}
     void OpenHelpPage(const std::string&) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
-    void PostToUserInterface(std::function<void()>) override {}
+    void ShowBusyCursor(bool) override {}
     void RunSolutionDialog() override {}
     void ShowSolutionStatus(const std::string&) override {}
     void ShowSolutionPosition(int) override {}
+    void ShowSolutionBusy(bool) override {}
     void EndSolutionDialog() override {}
 
     // --- Construct mode ---

@@ -6,9 +6,6 @@
 
 namespace tesseron {
 
-namespace {
-
-// A descriptor for reading `path`, or -1 when it is no regular file or cannot be opened.
 int OpenRegularFile(const std::string& path) {
     // Looked at before it is opened: opening a device can have effects of its own.
     struct stat status;
@@ -23,8 +20,6 @@ int OpenRegularFile(const std::string& path) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
-
-} // namespace
 
 TextFileReader::TextFileReader(const std::string& path) {
     const int fd = OpenRegularFile(path);

@@ -9,6 +9,10 @@
 
 namespace tesseron {
 
+// A descriptor for reading `path` (links followed), or -1 when it is no regular file or cannot be
+// opened; never waits on a named pipe, never opens a device.
+int OpenRegularFile(const std::string& path);
+
 // 1 MiB: far more than any settings file, replay (1028 entries) or macro the program makes.
 constexpr long TextFileReadLimit = 1L << 20;
 

@@ -134,26 +134,41 @@ std::string CacheFolder() {
 }
 
 int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
-    if (const std::string folder = CacheFolder(); !folder.empty()) {
-        SetAnyTableCacheFile(folder + "/" + AnyTableFileName);
-        SetOptimalTableCacheFile(folder + "/" + OptimalTableFileName);
+    const std::string folder = CacheFolder();
+    const auto cacheFile = [&](const char* name) {
+        return folder.empty() ? folder : folder + "/" + name;
+    };
+    // The tables are made apart, so that --stats can tell their cost from the search's; each
+    // search makes only its own.
+    TableFigures tables;
+    AnySolveResult result;
+    std::chrono::duration<double, std::milli> took{};
+    const auto timed = [&took](auto solve) {
+        const auto started = std::chrono::steady_clock::now();
+        AnySolveResult r = solve();
+        took = std::chrono::steady_clock::now() - started;
+        return r;
+    };
+    if (options.Optimal) {
+        const LoadedTables<OptimalTables> loaded =
+            LoadOptimalTables(cacheFile(OptimalTableFileName));
+        tables = loaded.Figures;
+        result = timed([&] { return SolveOptimally(*loaded.Tables, colours); });
+    } else {
+        const LoadedTables<NearOptimalTables> loaded =
+            LoadNearOptimalTables(cacheFile(NearOptimalTableFileName));
+        tables = loaded.Figures;
+        result = timed([&] {
+            return SolveAnyPosition(*loaded.Tables, colours, {options.BudgetMs.value_or(100)});
+        });
     }
-    // The tables are made apart, so that --stats can tell their cost from the search's.
-    const AnyTableFigures tables = options.Optimal ? PrepareOptimalTables() : PrepareAnyTables();
-    const auto started = std::chrono::steady_clock::now();
-    const AnySolveResult result = options.Optimal
-                                      ? SolveOptimally(colours)
-                                      : SolveAnyPosition(colours, {options.BudgetMs.value_or(100)});
-    const std::chrono::duration<double, std::milli> took =
-        std::chrono::steady_clock::now() - started;
     if (options.Stats)
         std::fprintf(stderr,
                      "tesseron-cli: length %zu, %.3f ms (first solution %.3f ms), %llu nodes; "
                      "tables %.1f MB %s in %.0f ms\n",
                      result.Moves.size(), took.count(), result.FirstSolutionMs,
                      static_cast<unsigned long long>(result.Nodes), tables.Bytes / 1e6,
-                     tables.Source == AnyTableSource::ReadFromCache ? "read" : "built",
-                     tables.BuildMs);
+                     tables.Source == TableSource::ReadFromCache ? "read" : "built", tables.Ms);
     switch (result.Outcome) {
     case AnyOutcome::AlreadySolved: return 0;
     case AnyOutcome::Found: std::printf("%s\n", JoinCodes(result.Moves).c_str()); return 0;

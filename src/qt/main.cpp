@@ -16,6 +16,7 @@
 #include "qt/main_window.h"
 #include "qt/single_instance.h"
 #include "solver/any_solve.h"
+#include "ui/solution.h"
 
 #ifndef TESSERON_SHIPPED_FROM_PROGRAM
 #error "TESSERON_SHIPPED_FROM_PROGRAM must name the installed data folder, from the program's"
@@ -39,8 +40,8 @@ tesseron::UserFolders PlatformUserFolders() {
 void ChooseTableCache() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (base.isEmpty()) return;
-    tesseron::SetAnyTableCacheFile(
-        (base + "/" + tesseron::InstalledFolderName + "/" + tesseron::AnyTableFileName)
+    tesseron::SetSolverTableCacheFile(
+        (base + "/" + tesseron::InstalledFolderName + "/" + tesseron::NearOptimalTableFileName)
             .toStdString());
 }
 
@@ -77,10 +78,14 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &tesseron::SingleInstance::ActivationRequested, window.get(),
                      &tesseron::MainWindow::BringToFront);
 
-    // For the start-up benchmark: the program ends once its first frame is painted.
+    // For the start-up benchmark: the program ends once its first frame is painted. Otherwise
+    // the cached solver tables are read then, on the engine's thread, so that the first Solve
+    // any position is as quick as the later ones; nothing is built before a command needs it.
     if (QCoreApplication::arguments().contains("--first-frame-exit"))
         window->View().AfterFirstPaint(
             [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+    else
+        window->View().AfterFirstPaint([] { tesseron::PreloadSolverTables(); });
     window->show();
     window->StartTicking();
     const int exitCode = QApplication::exec();

@@ -23,6 +23,7 @@
 #include "qt/qt_platform.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
+#include "ui/solution.h"
 
 namespace tesseron {
 
@@ -114,10 +115,20 @@ MainWindow::MainWindow() {
         view_->NoteTick();
         OnTimerTick();
     });
+
+    // The solvers' mail is handled here, on the user-interface thread; the notifier only queues
+    // that, and is removed before the window goes.
+    SetSolverNotifier([this] {
+        QMetaObject::invokeMethod(
+            this, [] { DrainSolverMail(); }, Qt::QueuedConnection);
+    });
 }
 
 MainWindow::~MainWindow() {
     tick_.stop();
+    // No solver thread outlives the window it might tell.
+    StopSolverWork();
+    SetSolverNotifier(nullptr);
     if (&ThePlatform() == platform_.get()) SetPlatform(nullptr);
 }
 

@@ -124,10 +124,12 @@ void QtPlatform::ShowMessage(const std::string& text, const std::string& caption
     if (!owner) KeysBackToView();
 }
 
-void QtPlatform::PostToUserInterface(std::function<void()> work) {
-    // Queued on the main window, which lives on the user-interface thread: safe from any thread,
-    // and dropped if the window is gone.
-    QMetaObject::invokeMethod(&mainWindow_, std::move(work), Qt::QueuedConnection);
+void QtPlatform::ShowBusyCursor(bool busy) {
+    // The core calls it in pairs; the override stack then ends where it began.
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void QtPlatform::RunSolutionDialog() {
@@ -145,6 +147,10 @@ void QtPlatform::ShowSolutionStatus(const std::string& status) {
 
 void QtPlatform::ShowSolutionPosition(int position) {
     if (solutionDialog_) solutionDialog_->ShowPosition(position);
+}
+
+void QtPlatform::ShowSolutionBusy(bool busy) {
+    if (solutionDialog_) solutionDialog_->ShowBusy(busy);
 }
 
 void QtPlatform::EndSolutionDialog() {

@@ -28,10 +28,11 @@ class QtPlatform final : public Platform {
     void CloseMainWindow() override;
     void OpenHelpPage(const std::string& path) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
-    void PostToUserInterface(std::function<void()> work) override;
+    void ShowBusyCursor(bool busy) override;
     void RunSolutionDialog() override;
     void ShowSolutionStatus(const std::string& status) override;
     void ShowSolutionPosition(int position) override;
+    void ShowSolutionBusy(bool busy) override;
     void EndSolutionDialog() override;
 
     // --- Construct mode ---
@@ -53,8 +54,6 @@ class QtPlatform final : public Platform {
     // --- Display frames ---
     void RequestDisplayFrame() override;
 
-    // The solution dialog while it runs, else nullptr.
-    SolutionDialog* RunningSolutionDialog() const { return solutionDialog_; }
     // The help window of OpenHelpPage, once it has been needed; nullptr before.
     HelpViewer* HelpWindow() const { return helpViewer_.get(); }
 

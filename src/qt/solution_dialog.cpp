@@ -27,6 +27,11 @@ void SolutionDialog::ShowStatus(const QString& status) { status_->setText(status
 
 void SolutionDialog::ShowPosition(int position) { bar_->setValue(position); }
 
+void SolutionDialog::ShowBusy(bool busy) {
+    bar_->setRange(0, busy ? 0 : 17);
+    bar_->setValue(0);
+}
+
 void SolutionDialog::reject() { CancelFind(); }
 
 } // namespace tesseron

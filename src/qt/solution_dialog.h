@@ -17,6 +17,9 @@ class SolutionDialog final : public QDialog {
 
     void ShowStatus(const QString& status);
     void ShowPosition(int position);
+    // A bar that moves on its own while the solver's tables are prepared (no range), or the
+    // first moves' range again.
+    void ShowBusy(bool busy);
 
     QProgressBar* ProgressBar() const { return bar_; }
     QLabel* Status() const { return status_; }

@@ -203,22 +203,32 @@ Perm StepSource(const Step& s) {
     return s.Times == 1 ? p : Then(p, p);
 }
 
+// A build polls its abandon flag this often in its longest loops: some tens of microseconds.
+constexpr std::size_t PollInterval = 1 << 16;
+
 // A coordinate reached from the solved cube, renumbered densely in order of discovery.
 struct Coordinate {
     std::vector<int> DenseOfRaw;     // -1: not reachable
     std::vector<std::uint16_t> Next; // [dense * moves + move]
     int Size = 0;
+
+    void Describe(TableLayout& layout) {
+        layout.Add(DenseOfRaw);
+        layout.Add(Next);
+        layout.AddValue(Size);
+    }
 };
 
 template <typename Encode, typename Decode>
 Coordinate Discover(int rawCount, int solvedRaw, const std::vector<Perm>& moves, Encode encode,
-                    Decode decode) {
+                    Decode decode, const BuildAbandon& abandon) {
     Coordinate c;
     c.DenseOfRaw.assign(static_cast<std::size_t>(rawCount), -1);
     std::vector<int> rawOfDense{solvedRaw};
     c.DenseOfRaw[solvedRaw] = 0;
     const int n = static_cast<int>(moves.size());
     for (std::size_t d = 0; d < rawOfDense.size(); ++d) {
+        if (d % 4096 == 0) abandon.Poll();
         const Markers m = decode(rawOfDense[d]);
         for (int k = 0; k < n; ++k) {
             const int raw = encode(Permuted(m, moves[k]));
@@ -240,7 +250,7 @@ Coordinate Discover(int rawCount, int solvedRaw, const std::vector<Perm>& moves,
 // leads to one at d less its cost. Levels are told by the values themselves, not kept in lists.
 template <typename Next, typename SameAs>
 std::vector<std::uint8_t> Layers(std::size_t size, const std::vector<int>& costs, Next next,
-                                 SameAs sameAs) {
+                                 SameAs sameAs, const BuildAbandon& abandon) {
     constexpr std::uint8_t Empty = 0xff;
     const int n = static_cast<int>(costs.size());
     std::vector<std::uint8_t> dist(size, Empty);
@@ -258,6 +268,7 @@ std::vector<std::uint8_t> Layers(std::size_t size, const std::vector<int>& costs
         const std::size_t before = filled;
         if (filled < size / 2) {
             for (std::size_t e = 0; e < size; ++e) {
+                if (e % PollInterval == 0) abandon.Poll();
                 const int back = d - dist[e];
                 if (dist[e] == Empty || back < 1 || back > 2) continue;
                 for (int k = 0; k < n; ++k)
@@ -265,6 +276,7 @@ std::vector<std::uint8_t> Layers(std::size_t size, const std::vector<int>& costs
             }
         } else {
             for (std::size_t e = 0; e < size; ++e) {
+                if (e % PollInterval == 0) abandon.Poll();
                 if (dist[e] != Empty) continue;
                 for (int k = 0; k < n; ++k) {
                     const std::uint8_t there = dist[next(e, k)];
@@ -284,13 +296,13 @@ std::vector<std::uint8_t> Layers(std::size_t size, const std::vector<int>& costs
 
 // Distances over pairs (a, b) of coordinates, moves of cost 1 or 2.
 std::vector<std::uint8_t> Distances(const Coordinate& a, const Coordinate& b,
-                                    const std::vector<int>& costs) {
+                                    const std::vector<int>& costs, const BuildAbandon& abandon) {
     const int n = static_cast<int>(costs.size());
     const std::size_t bs = static_cast<std::size_t>(b.Size);
     return Layers(
         static_cast<std::size_t>(a.Size) * bs, costs,
         [&](std::size_t e, int k) { return a.Next[e / bs * n + k] * bs + b.Next[e % bs * n + k]; },
-        [](std::size_t e, auto fill) { fill(e); });
+        [](std::size_t e, auto fill) { fill(e); }, abandon);
 }
 
 // --- The symmetries that keep the y axis ---
@@ -328,9 +340,11 @@ Markers ConjugateLabels(const Markers& m, int s, Group g) {
 }
 
 // A permutation coordinate's images: [dense * AxisSymmetryCount + s].
-std::vector<std::uint16_t> ConjugatePerms(const Coordinate& c, Group g, int rawCount) {
+std::vector<std::uint16_t> ConjugatePerms(const Coordinate& c, Group g, int rawCount,
+                                          const BuildAbandon& abandon) {
     std::vector<std::uint16_t> out(static_cast<std::size_t>(c.Size) * AxisSymmetryCount);
     for (int raw = 0; raw < rawCount; ++raw) {
+        if (raw % 1024 == 0) abandon.Poll();
         const int dense = c.DenseOfRaw[raw];
         if (dense < 0) continue;
         const Markers m = DecodePerm(raw, g);
@@ -348,6 +362,11 @@ struct SymClasses {
     std::vector<std::uint8_t> SymOf;
     std::vector<std::uint16_t> Representative;
     std::vector<std::uint16_t> Stabiliser; // per class: the symmetries fixing its representative
+
+    void Describe(TableLayout& layout) {
+        for (auto* v : {&ClassOf, &Representative, &Stabiliser}) layout.Add(*v);
+        layout.Add(SymOf);
+    }
 };
 
 SymClasses ClassesOf(const std::vector<std::uint16_t>& conj, int size) {
@@ -385,6 +404,12 @@ struct Split {
     Coordinate Coord;
     std::vector<std::uint8_t> OfPerm; // per permutation value
     std::vector<std::uint8_t> Images; // [split * AxisSymmetryCount + s]
+
+    void Describe(TableLayout& layout) {
+        Coord.Describe(layout);
+        layout.Add(OfPerm);
+        layout.Add(Images);
+    }
 };
 
 bool IsTopCubie(int cubie) {
@@ -446,7 +471,7 @@ struct SymTable {
 
 // Over the classes, by the phase-two steps; a class with symmetries of its own has several
 // entries for one position's images, all filled at once.
-std::vector<std::uint8_t> SymDistances(const SymTable& t) {
+std::vector<std::uint8_t> SymDistances(const SymTable& t, const BuildAbandon& abandon) {
     const std::size_t splits = t.OtherSplit->Coord.Size, slices = t.SlicePerm->Size;
     std::vector<int> costs;
     for (const Step& s : Phase2Steps) costs.push_back(s.Times);
@@ -466,7 +491,8 @@ std::vector<std::uint8_t> SymDistances(const SymTable& t) {
                 if (t.Classes->Stabiliser[c] >> u & 1)
                     fill(t.Index(rep, t.OtherSplit->Images[sp * AxisSymmetryCount + u],
                                  (*t.SliceImages)[sl * AxisSymmetryCount + u]));
-        });
+        },
+        abandon);
 }
 
 // The exact phase-one distance of every (twist, flip, slice) within NearDepth of the subgroup,
@@ -502,6 +528,11 @@ struct BitFilter {
             all &= Words[b >> 6] >> (b & 63);
         }
         return all != 0;
+    }
+    void Describe(TableLayout& layout) {
+        layout.AddValue(Bits);
+        layout.AddValue(Hashes);
+        layout.Add(Words);
     }
 };
 
@@ -543,7 +574,12 @@ struct KeyDistances {
             if (Keys[h] == Empty) return Depth + 1;
         }
     }
-    std::size_t Bytes() const { return Keys.size() * (sizeof(std::uint32_t) + 1); }
+    void Describe(TableLayout& layout) {
+        layout.Add(Keys);
+        layout.Add(Distance);
+        layout.AddValue(Shift);
+        layout.AddValue(Depth);
+    }
 };
 
 // The last steps of phase one read the small table of the closest keys, which stays in the
@@ -562,24 +598,25 @@ struct NearTable {
                : WithinSeven.MayHold(key) ? NearDepth + 2
                                           : NearDepth + 3;
     }
+    void Describe(TableLayout& layout) {
+        for (KeyDistances* k : {&Close, &Within}) k->Describe(layout);
+        for (BitFilter* f : {&WithinSix, &WithinSeven}) f->Describe(layout);
+    }
 };
 
-struct Tables {
+} // namespace
+
+// Everything the near-optimal search reads, made once and then only read, by any thread.
+struct NearOptimalTables {
     Coordinate Twist, Flip, Slice;               // under the 18 frame moves
     Coordinate CornerPerm, LayerPerm, SlicePerm; // under the phase-two steps
     std::vector<std::uint8_t> TwistSlice, FlipSlice, TwistFlip;
-    // The symmetry images of the permutations (cached: the slowest to make of the rest; let go
-    // once the rest is made).
-    std::vector<std::uint16_t> CornerImages, LayerImages;
     // Phase two: each permutation up to symmetry with the other's split and the middle layer.
     std::vector<std::uint8_t> CornerTable, LayerTable;
-
-    // Made from the above when built or read.
     NearTable Near;
     std::vector<std::uint8_t> SliceImages;
     SymClasses CornerClasses, LayerClasses;
     Split CornerSplit, LayerSplit;
-    AnyTableFigures Figures;
 
     std::uint32_t NearKey(int tw, int fl, int sl) const {
         return (static_cast<std::uint32_t>(tw) * Flip.Size + static_cast<std::uint32_t>(fl)) *
@@ -593,16 +630,31 @@ struct Tables {
     SymTable LayerShape() const {
         return {&LayerPerm, &LayerClasses, &CornerSplit, &SlicePerm, &SliceImages};
     }
+
+    // Every array in the order of the table file: all of it is kept, so a read makes nothing.
+    void Describe(TableLayout& layout) {
+        for (Coordinate* c : {&Twist, &Flip, &Slice, &CornerPerm, &LayerPerm, &SlicePerm})
+            c->Describe(layout);
+        for (auto* d : {&TwistSlice, &FlipSlice, &TwistFlip, &CornerTable, &LayerTable})
+            layout.Add(*d);
+        Near.Describe(layout);
+        layout.Add(SliceImages);
+        for (SymClasses* c : {&CornerClasses, &LayerClasses}) c->Describe(layout);
+        for (Split* c : {&CornerSplit, &LayerSplit}) c->Describe(layout);
+    }
 };
 
+namespace {
+
 // Breadth-first from the subgroup over sorted lists of keys; a few tens of milliseconds.
-NearTable NearTableOf(const Tables& t) {
+NearTable NearTableOf(const NearOptimalTables& t, const BuildAbandon& abandon) {
     std::vector<std::uint32_t> frontier{0}, seen{0}, next, fresh, merged;
     std::vector<std::pair<std::uint32_t, std::uint8_t>> all{{0, 0}};
     NearTable near;
     near.WithinSix.Mark(0);
     near.WithinSeven.Mark(0);
     for (int d = 1; d <= NearDepth + 1; ++d) {
+        abandon.Poll();
         next.clear();
         for (std::uint32_t k : frontier) {
             const int sl = static_cast<int>(k % t.Slice.Size),
@@ -613,6 +665,7 @@ NearTable NearTableOf(const Tables& t) {
                                          t.Flip.Next[fl * FrameMoveCount + m],
                                          t.Slice.Next[sl * FrameMoveCount + m]));
         }
+        abandon.Poll();
         std::sort(next.begin(), next.end());
         next.erase(std::unique(next.begin(), next.end()), next.end());
         fresh.clear();
@@ -629,6 +682,7 @@ NearTable NearTableOf(const Tables& t) {
             if (d <= NearDepth) all.emplace_back(k, static_cast<std::uint8_t>(d));
         }
     }
+    abandon.Poll();
     // The last level needs no list: every neighbour of a key within six is within seven.
     for (std::uint32_t k : frontier) {
         const int sl = static_cast<int>(k % t.Slice.Size),
@@ -644,39 +698,8 @@ NearTable NearTableOf(const Tables& t) {
     return near;
 }
 
-void FillDerived(Tables& t) {
-    t.Near = NearTableOf(t);
-    t.SliceImages.assign(static_cast<std::size_t>(t.SlicePerm.Size) * AxisSymmetryCount, 0);
-    const std::vector<std::uint16_t> slices = ConjugatePerms(t.SlicePerm, SliceEdges(), 24);
-    for (std::size_t i = 0; i < slices.size(); ++i)
-        t.SliceImages[i] = static_cast<std::uint8_t>(slices[i]);
-    t.CornerClasses = ClassesOf(t.CornerImages, t.CornerPerm.Size);
-    t.LayerClasses = ClassesOf(t.LayerImages, t.LayerPerm.Size);
-    t.CornerSplit = SplitOf(t.CornerPerm, Corners(), 40320, t.CornerImages);
-    t.LayerSplit = SplitOf(t.LayerPerm, LayerEdges(), 40320, t.LayerImages);
-}
-
-std::size_t CountedBytes(const Tables& t) {
-    std::size_t bytes = 0;
-    for (const Coordinate* c : {&t.Twist, &t.Flip, &t.Slice, &t.CornerPerm, &t.LayerPerm,
-                                &t.SlicePerm, &t.CornerSplit.Coord, &t.LayerSplit.Coord})
-        bytes += c->DenseOfRaw.size() * sizeof(int) + c->Next.size() * sizeof(std::uint16_t);
-    bytes +=
-        t.Near.Within.Bytes() + t.Near.Close.Bytes() +
-        (t.Near.WithinSix.Words.size() + t.Near.WithinSeven.Words.size()) * sizeof(std::uint64_t);
-    for (const auto* d : {&t.TwistSlice, &t.FlipSlice, &t.TwistFlip, &t.CornerTable, &t.LayerTable,
-                          &t.SliceImages, &t.CornerSplit.OfPerm, &t.LayerSplit.OfPerm,
-                          &t.CornerClasses.SymOf, &t.LayerClasses.SymOf})
-        bytes += d->size();
-    for (const auto* d :
-         {&t.CornerImages, &t.LayerImages, &t.CornerClasses.ClassOf, &t.LayerClasses.ClassOf})
-        bytes += d->size() * sizeof(std::uint16_t);
-    return bytes;
-}
-
-std::unique_ptr<Tables> BuildTables() {
-    const auto started = Clock::now();
-    auto t = std::make_unique<Tables>();
+std::unique_ptr<NearOptimalTables> BuildTables(const BuildAbandon& abandon) {
+    auto t = std::make_unique<NearOptimalTables>();
     FaceletArray solvedCube;
     BuildSolved(solvedCube);
     const Colours solved = ColoursOf(solvedCube);
@@ -684,159 +707,51 @@ std::unique_ptr<Tables> BuildTables() {
     for (int m = 0; m < FrameMoveCount; ++m) frameMoves.push_back(FrameMoveSource(m));
     std::vector<Perm> steps;
     for (const Step& s : Phase2Steps) steps.push_back(StepSource(s));
-    t->Twist =
-        Discover(6561, EncodeTwist(TwistMarkers(solved)), frameMoves, EncodeTwist, DecodeTwist);
-    t->Flip = Discover(4096, EncodeFlip(FlipMarkers(solved)), frameMoves, EncodeFlip, DecodeFlip);
-    t->Slice =
-        Discover(4096, EncodeSlice(SliceMarkers(solved)), frameMoves, EncodeSlice, DecodeSlice);
+    t->Twist = Discover(6561, EncodeTwist(TwistMarkers(solved)), frameMoves, EncodeTwist,
+                        DecodeTwist, abandon);
+    t->Flip = Discover(4096, EncodeFlip(FlipMarkers(solved)), frameMoves, EncodeFlip, DecodeFlip,
+                       abandon);
+    t->Slice = Discover(4096, EncodeSlice(SliceMarkers(solved)), frameMoves, EncodeSlice,
+                        DecodeSlice, abandon);
     const auto permCoordinate = [&](Group g, int count) {
         return Discover(
             count, 0, steps, [g](const Markers& m) { return EncodePerm(m, g); },
-            [g](int raw) { return DecodePerm(raw, g); });
+            [g](int raw) { return DecodePerm(raw, g); }, abandon);
     };
     t->CornerPerm = permCoordinate(Corners(), 40320);
     t->LayerPerm = permCoordinate(LayerEdges(), 40320);
     t->SlicePerm = permCoordinate(SliceEdges(), 24);
     const std::vector<int> unitCosts(FrameMoveCount, 1);
-    t->TwistSlice = Distances(t->Twist, t->Slice, unitCosts);
-    t->FlipSlice = Distances(t->Flip, t->Slice, unitCosts);
-    t->TwistFlip = Distances(t->Twist, t->Flip, unitCosts);
-    t->CornerImages = ConjugatePerms(t->CornerPerm, Corners(), 40320);
-    t->LayerImages = ConjugatePerms(t->LayerPerm, LayerEdges(), 40320);
-    FillDerived(*t);
-    t->CornerTable = SymDistances(t->CornerShape());
-    t->LayerTable = SymDistances(t->LayerShape());
+    t->TwistSlice = Distances(t->Twist, t->Slice, unitCosts, abandon);
+    t->FlipSlice = Distances(t->Flip, t->Slice, unitCosts, abandon);
+    t->TwistFlip = Distances(t->Twist, t->Flip, unitCosts, abandon);
+    t->Near = NearTableOf(*t, abandon);
 
-    t->Figures.Bytes = CountedBytes(*t);
-    t->Figures.BuildMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    // The permutations' symmetry images are needed only to make the classes and splits.
+    const std::vector<std::uint16_t> cornerImages =
+        ConjugatePerms(t->CornerPerm, Corners(), 40320, abandon);
+    const std::vector<std::uint16_t> layerImages =
+        ConjugatePerms(t->LayerPerm, LayerEdges(), 40320, abandon);
+    const std::vector<std::uint16_t> slices =
+        ConjugatePerms(t->SlicePerm, SliceEdges(), 24, abandon);
+    t->SliceImages.assign(slices.begin(), slices.end());
+    t->CornerClasses = ClassesOf(cornerImages, t->CornerPerm.Size);
+    t->LayerClasses = ClassesOf(layerImages, t->LayerPerm.Size);
+    t->CornerSplit = SplitOf(t->CornerPerm, Corners(), 40320, cornerImages);
+    t->LayerSplit = SplitOf(t->LayerPerm, LayerEdges(), 40320, layerImages);
+    t->CornerTable = SymDistances(t->CornerShape(), abandon);
+    t->LayerTable = SymDistances(t->LayerShape(), abandon);
     return t;
 }
 
 // --- The tables on disk ---
 //
-// The payload of the table file (solver/table_file.h): every table in a fixed order, each as its
-// element count and its elements, checked on reading against the sizes the coordinates give.
+// The table file (solver/table_file.h) holds every array of NearOptimalTables::Describe. The
+// signature is the payload checksum of the tables this builder makes: a test builds them and
+// compares, so a change to any table's making must come with a new signature here (and then
+// every file cached before it is built afresh).
 
-constexpr std::string_view CacheMagic{"TSNANYTB", 8};
-constexpr std::uint32_t CacheVersion = 4;
-
-// The coordinates in file order, with their raw sizes and move counts.
-struct CoordinateShape {
-    Coordinate Tables::*Member;
-    int RawCount, MoveCount;
-};
-constexpr CoordinateShape CoordinateShapes[] = {
-    {&Tables::Twist, 6561, FrameMoveCount},       {&Tables::Flip, 4096, FrameMoveCount},
-    {&Tables::Slice, 4096, FrameMoveCount},       {&Tables::CornerPerm, 40320, Phase2StepCount},
-    {&Tables::LayerPerm, 40320, Phase2StepCount}, {&Tables::SlicePerm, 24, Phase2StepCount},
-};
-struct DistanceShape {
-    std::vector<std::uint8_t> Tables::*Member;
-    Coordinate Tables::*A;
-    Coordinate Tables::*B;
-};
-constexpr DistanceShape DistanceShapes[] = {
-    {&Tables::TwistSlice, &Tables::Twist, &Tables::Slice},
-    {&Tables::FlipSlice, &Tables::Flip, &Tables::Slice},
-    {&Tables::TwistFlip, &Tables::Twist, &Tables::Flip},
-};
-// Then the symmetry images of the permutations, and the tables over their classes.
-struct ImageShape {
-    std::vector<std::uint16_t> Tables::*Member;
-    Coordinate Tables::*Perm;
-};
-constexpr ImageShape ImageShapes[] = {
-    {&Tables::CornerImages, &Tables::CornerPerm},
-    {&Tables::LayerImages, &Tables::LayerPerm},
-};
-
-std::string CacheBytes(const Tables& t) {
-    TablePayloadWriter out;
-    for (const CoordinateShape& c : CoordinateShapes) {
-        const Coordinate& coordinate = t.*c.Member;
-        out.Put(static_cast<std::int32_t>(coordinate.Size));
-        out.PutVector(coordinate.DenseOfRaw);
-        out.PutVector(coordinate.Next);
-    }
-    for (const DistanceShape& d : DistanceShapes) out.PutVector(t.*d.Member);
-    for (const ImageShape& i : ImageShapes) out.PutVector(t.*i.Member);
-    out.PutVector(t.CornerTable);
-    out.PutVector(t.LayerTable);
-    return TableFileBytes(CacheMagic, CacheVersion, out.Bytes());
-}
-
-std::unique_ptr<Tables> TablesFromCache(const std::string& cacheFile) {
-    const std::optional<std::string> payload = ReadTableFile(cacheFile, CacheMagic, CacheVersion);
-    if (!payload) return nullptr;
-    auto t = std::make_unique<Tables>();
-    TablePayloadReader in(*payload);
-    for (const CoordinateShape& c : CoordinateShapes) {
-        Coordinate& coordinate = (*t).*c.Member;
-        std::int32_t size = 0;
-        if (!in.Get(size) || size <= 0 || size > c.RawCount ||
-            !in.GetVector(coordinate.DenseOfRaw, static_cast<std::uint64_t>(c.RawCount)) ||
-            !in.GetVector(coordinate.Next, static_cast<std::uint64_t>(size) * c.MoveCount))
-            return nullptr;
-        coordinate.Size = size;
-        for (int dense : coordinate.DenseOfRaw)
-            if (dense < -1 || dense >= size) return nullptr;
-        for (std::uint16_t next : coordinate.Next)
-            if (next >= size) return nullptr;
-    }
-    for (const DistanceShape& d : DistanceShapes)
-        if (!in.GetVector((*t).*d.Member,
-                          static_cast<std::uint64_t>(((*t).*d.A).Size) * ((*t).*d.B).Size))
-            return nullptr;
-    for (const ImageShape& i : ImageShapes) {
-        const int size = ((*t).*i.Perm).Size;
-        std::vector<std::uint16_t>& images = (*t).*i.Member;
-        if (!in.GetVector(images, static_cast<std::uint64_t>(size) * AxisSymmetryCount))
-            return nullptr;
-        for (std::uint16_t image : images)
-            if (image >= size) return nullptr;
-    }
-    FillDerived(*t);
-    if (!in.GetVector(t->CornerTable, t->CornerShape().Size()) ||
-        !in.GetVector(t->LayerTable, t->LayerShape().Size()) || !in.AtEnd())
-        return nullptr;
-    t->Figures.Bytes = CountedBytes(*t);
-    return t;
-}
-
-// The permutations' symmetry images are kept in the cache but the search needs only what is
-// made from them.
-void ReleaseImages(Tables& t) {
-    t.Figures.Bytes -= (t.CornerImages.size() + t.LayerImages.size()) * sizeof(std::uint16_t);
-    std::vector<std::uint16_t>().swap(t.CornerImages);
-    std::vector<std::uint16_t>().swap(t.LayerImages);
-}
-
-std::unique_ptr<Tables> LoadOrBuild(const std::string& cacheFile) {
-    const auto started = Clock::now();
-    if (auto t = TablesFromCache(cacheFile)) {
-        ReleaseImages(*t);
-        t->Figures.Source = AnyTableSource::ReadFromCache;
-        t->Figures.BuildMs =
-            std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        return t;
-    }
-    auto t = BuildTables();
-    t->Figures.Source = AnyTableSource::Built;
-    if (!cacheFile.empty() && WriteTableFile(cacheFile, CacheBytes(*t)))
-        t->Figures.Source = AnyTableSource::BuiltAndCached;
-    ReleaseImages(*t);
-    return t;
-}
-
-std::string& CacheFile() {
-    static std::string file;
-    return file;
-}
-
-const Tables& TheTables() {
-    static const std::unique_ptr<Tables> tables = LoadOrBuild(CacheFile());
-    return *tables;
-}
+constexpr TableFileKind NearOptimalKind{"TSNANYTB", 5, 0xc6423f55c68e61b4};
 
 // --- Which moves may follow which ---
 //
@@ -890,8 +805,8 @@ struct Variant {
 
 class TwoPhase {
   public:
-    TwoPhase(const Tables& tables, const AnySolveOptions& options, const std::atomic<bool>* stop,
-             const AnySolveProgress* progress)
+    TwoPhase(const NearOptimalTables& tables, const AnySolveOptions& options,
+             const std::atomic<bool>* stop, const AnySolveProgress* progress)
         : t_(tables), options_(options), stop_(stop), progress_(progress), started_(Clock::now()) {}
 
     // Fills best_ (frame moves, for variant bestVariant_).
@@ -1080,7 +995,7 @@ class TwoPhase {
         if (ElapsedMs() >= options_.BudgetMs) ended_ = true;
     }
 
-    const Tables& t_;
+    const NearOptimalTables& t_;
     const AnySolveOptions& options_;
     const std::atomic<bool>* stop_;
     const AnySolveProgress* progress_;
@@ -1107,7 +1022,7 @@ bool FrameColours(const Colours& cube, int rotation, Colours& frame) {
 
 // Whether the frame colours are a cube some turning of the solved one gives (up to a mirrored
 // corner or edge, which the final check catches).
-bool IsReachable(const Colours& frame, const Tables& t) {
+bool IsReachable(const Colours& frame, const NearOptimalTables& t) {
     CubiePlaces places{};
     if (!CubiesAt(frame, places) || !HasEvenParity(places)) return false;
     return t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(frame))] >= 0 &&
@@ -1131,8 +1046,7 @@ Colours InverseOf(const Colours& frame) {
 
 } // namespace
 
-int PhaseOneBound(const ColourSnapshot& frame) {
-    const Tables& t = TheTables();
+int PhaseOneBound(const NearOptimalTables& t, const ColourSnapshot& frame) {
     const int tw = t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(frame))],
               fl = t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(frame))],
               sl = t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(frame))];
@@ -1143,38 +1057,39 @@ int PhaseOneBound(const ColourSnapshot& frame) {
                      t.Near.BoundOf(t.NearKey(tw, fl, sl))});
 }
 
-int PhaseTwoBound(const ColourSnapshot& frame) {
-    const Tables& t = TheTables();
+int PhaseTwoBound(const NearOptimalTables& t, const ColourSnapshot& frame) {
     CubiePlaces places{};
     if (!CubiesAt(frame, places)) return -1;
     const int cRaw = PermOfPlaces(places, Corners()), lRaw = PermOfPlaces(places, LayerEdges()),
               sRaw = PermOfPlaces(places, SliceEdges());
-    if (cRaw < 0 || lRaw < 0 || sRaw < 0 || PhaseOneBound(frame) != 0) return -1;
+    if (cRaw < 0 || lRaw < 0 || sRaw < 0 || PhaseOneBound(t, frame) != 0) return -1;
     const int cp = t.CornerPerm.DenseOfRaw[cRaw], lp = t.LayerPerm.DenseOfRaw[lRaw],
               sp = t.SlicePerm.DenseOfRaw[sRaw];
     return std::max(t.CornerTable[t.CornerShape().Index(cp, t.LayerSplit.OfPerm[lp], sp)],
                     t.LayerTable[t.LayerShape().Index(lp, t.CornerSplit.OfPerm[cp], sp)]);
 }
 
-AnyTableFigures PrepareAnyTables() { return TheTables().Figures; }
-
-void SetAnyTableCacheFile(const std::string& path) { CacheFile() = path; }
-
-AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile) {
-    return LoadOrBuild(cacheFile)->Figures;
+LoadedTables<NearOptimalTables> LoadNearOptimalTables(const std::string& cacheFile, TableLoad mode,
+                                                      const std::atomic<bool>* abandon) {
+    return LoadTables<NearOptimalTables>(cacheFile, NearOptimalKind, mode, abandon, BuildTables);
 }
 
-bool AnyTableCacheReadsBack(const std::string& cacheFile) {
-    return TablesFromCache(cacheFile) != nullptr;
+TableFileKind NearOptimalTableKind() { return NearOptimalKind; }
+
+std::uint64_t TableChecksum(const NearOptimalTables& tables) {
+    TableLayout layout;
+    // Describe serves the reader too, so it takes the tables as writable; here they are only read.
+    const_cast<NearOptimalTables&>(tables).Describe(layout);
+    return PayloadChecksum(layout);
 }
 
-AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptions& options,
-                                const std::atomic<bool>* stop, const AnySolveProgress* progress) {
+AnySolveResult SolveAnyPosition(const NearOptimalTables& t, const ColourSnapshot& start,
+                                const AnySolveOptions& options, const std::atomic<bool>* stop,
+                                const AnySolveProgress* progress) {
     AnySolveResult result;
     for (std::int8_t c : start)
         if (c < 0 || c >= FaceCount) return result;
     if (CodesSolve(start, {})) return {AnyOutcome::AlreadySolved, {}, 0, 0};
-    const Tables& t = TheTables();
 
     std::vector<Variant> variants;
     for (int axis = 0; axis < 3; ++axis) {

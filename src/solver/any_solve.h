@@ -23,6 +23,7 @@
 #include "solver/cube_symmetry.h"
 #include "solver/facelet_permutation.h"
 #include "solver/frame_moves.h"
+#include "solver/table_file.h"
 
 namespace tesseron {
 
@@ -52,38 +53,35 @@ struct AnySolveProgress {
     std::function<void(int length)> Improved;
 };
 
+// The near-optimal search's tables: made once (LoadNearOptimalTables), then only read, so one
+// set serves every search on any thread.
+struct NearOptimalTables;
+
 // Stops soon after *stop becomes true: with the best solution so far, or Stopped when none.
-AnySolveResult SolveAnyPosition(const ColourSnapshot& start, const AnySolveOptions& options = {},
+AnySolveResult SolveAnyPosition(const NearOptimalTables& tables, const ColourSnapshot& start,
+                                const AnySolveOptions& options = {},
                                 const std::atomic<bool>* stop = nullptr,
                                 const AnySolveProgress* progress = nullptr);
 
-// The search's tables are made on first use (any call above makes them too): read from the
-// cache file when one is set and reads back intact (magic, version, length and checksum), else
-// built in memory and written there for the next time.
-enum class AnyTableSource { Built, BuiltAndCached, ReadFromCache };
-struct AnyTableFigures {
-    double BuildMs = 0; // building, or reading the cache
-    std::size_t Bytes = 0;
-    AnyTableSource Source = AnyTableSource::Built;
-};
-AnyTableFigures PrepareAnyTables();
+// Reads the tables from the cache file (none when empty) or, with ReadOrBuild, builds them (a few
+// seconds) and writes them there for the next time. A build polls *abandon and gives up, with no
+// tables, soon after it is set.
+LoadedTables<NearOptimalTables> LoadNearOptimalTables(const std::string& cacheFile,
+                                                      TableLoad mode = TableLoad::ReadOrBuild,
+                                                      const std::atomic<bool>* abandon = nullptr);
+// Their name in the user's cache folder.
+constexpr const char* NearOptimalTableFileName = "any-solve-tables.bin";
 
-// Before the first use; an empty path (the default) keeps the tables in memory only.
-void SetAnyTableCacheFile(const std::string& path);
-// Its name in the user's cache folder for the program.
-constexpr const char* AnyTableFileName = "any-solve-tables.bin";
-
-// The same steps on a cache file of one's own, without touching the tables in use.
-AnyTableFigures LoadOrBuildAnyTables(const std::string& cacheFile);
-// Whether the file reads back intact, without building anything.
-bool AnyTableCacheReadsBack(const std::string& cacheFile);
+// For the tables' signature test: what their file must be, and the checksum of a set of tables.
+TableFileKind NearOptimalTableKind();
+std::uint64_t TableChecksum(const NearOptimalTables& tables);
 
 // The frame (solver/frame_moves.h) and the symmetries that keep the y axis
 // (solver/cube_symmetry.h), on which the near-optimal tables are reduced, come with this header.
 
 // The near-optimal search's lower bounds on frame colours (centres at home, colour f on face
 // f): of the first phase, and of the second for a position in the subgroup (-1 outside it).
-int PhaseOneBound(const ColourSnapshot& frame);
-int PhaseTwoBound(const ColourSnapshot& frame);
+int PhaseOneBound(const NearOptimalTables& tables, const ColourSnapshot& frame);
+int PhaseTwoBound(const NearOptimalTables& tables, const ColourSnapshot& frame);
 
 } // namespace tesseron

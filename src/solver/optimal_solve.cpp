@@ -149,16 +149,23 @@ struct Coordinate {
     std::vector<int> RawOfDense;
     std::vector<std::uint16_t> Next; // [dense * FrameMoveCount + move]
     int Size = 0;
+
+    void Describe(TableLayout& layout) {
+        for (auto* v : {&DenseOfRaw, &RawOfDense}) layout.Add(*v);
+        layout.Add(Next);
+        layout.AddValue(Size);
+    }
 };
 
 template <typename Encode, typename Decode>
-Coordinate Discover(int rawCount, Encode encode, Decode decode) {
+Coordinate Discover(int rawCount, Encode encode, Decode decode, const BuildAbandon& abandon) {
     Coordinate c;
     c.DenseOfRaw.assign(static_cast<std::size_t>(rawCount), -1);
     const int solved = encode(SolvedFrame());
     c.RawOfDense.push_back(solved);
     c.DenseOfRaw[solved] = 0;
     for (std::size_t d = 0; d < c.RawOfDense.size(); ++d) {
+        if (d % 1024 == 0) abandon.Poll();
         const Colours colours = decode(c.RawOfDense[d]);
         for (int m = 0; m < FrameMoveCount; ++m) {
             const int raw = encode(Permuted(colours, FrameMoveSource(m)));
@@ -179,12 +186,19 @@ struct SymmetryClasses {
                                          // the class's representative
     std::vector<std::uint32_t> Representative;
     std::vector<std::uint16_t> Stabiliser; // the symmetries that see it as itself, a bit each
+
+    void Describe(TableLayout& layout) {
+        for (auto* v : {&ClassSym, &Representative}) layout.Add(*v);
+        layout.Add(Stabiliser);
+    }
 };
 
-template <typename Conjugate> SymmetryClasses Classify(int count, Conjugate conjugate) {
+template <typename Conjugate>
+SymmetryClasses Classify(int count, Conjugate conjugate, const BuildAbandon& abandon) {
     SymmetryClasses c;
     c.ClassSym.assign(static_cast<std::size_t>(count), 0xffffffffu);
     for (int v = 0; v < count; ++v) {
+        if (v % 256 == 0) abandon.Poll();
         if (c.ClassSym[v] != 0xffffffffu) continue;
         const auto k = static_cast<std::uint32_t>(c.Representative.size());
         c.Representative.push_back(static_cast<std::uint32_t>(v));
@@ -208,13 +222,25 @@ template <typename Conjugate> SymmetryClasses Classify(int count, Conjugate conj
 
 constexpr int Unreached = 15;
 
+} // namespace
+
+// Everything the optimal search reads, made once and then only read, by any thread.
 struct OptimalTables {
     Coordinate Twist, Flip, Slice, CornerPerm;
     std::vector<std::uint16_t> TwistConjugate; // [symmetry * Twist.Size + twist]
     SymmetryClasses FlipSlice, Corners;        // FlipSlice over flip * Slice.Size + slice
     std::vector<std::uint8_t> Phase1, CornerDepth;
-    AnyTableFigures Figures;
+
+    // Every array in the order of the table file: all of it is kept, so a read makes nothing.
+    void Describe(TableLayout& layout) {
+        for (Coordinate* c : {&Twist, &Flip, &Slice, &CornerPerm}) c->Describe(layout);
+        layout.Add(TwistConjugate);
+        for (SymmetryClasses* c : {&FlipSlice, &Corners}) c->Describe(layout);
+        for (auto* d : {&Phase1, &CornerDepth}) layout.Add(*d);
+    }
 };
+
+namespace {
 
 int Nibble(const std::vector<std::uint8_t>& table, std::size_t i) {
     return table[i >> 1] >> (i & 1) * 4 & 15;
@@ -229,7 +255,7 @@ void SetNibble(std::vector<std::uint8_t>& table, std::size_t i, int value) {
 // entries is read and written for all its twists at once, so most accesses stay in the cache.
 template <typename ClassMove>
 std::vector<std::uint8_t> SymmetricDistances(const OptimalTables& t, const SymmetryClasses& classes,
-                                             ClassMove classMove) {
+                                             ClassMove classMove, const BuildAbandon& abandon) {
     const int twists = t.Twist.Size;
     const auto classCount = static_cast<int>(classes.Representative.size());
     const std::size_t total = static_cast<std::size_t>(classCount) * twists;
@@ -246,6 +272,7 @@ std::vector<std::uint8_t> SymmetricDistances(const OptimalTables& t, const Symme
         const bool backward = 4 * frontier > total - reached;
         std::size_t found = 0;
         for (int c = 0; c < classCount; ++c) {
+            if (c % 64 == 0) abandon.Poll();
             if (!backward && !(depths[c] >> d & 1)) continue;
             const std::size_t base = static_cast<std::size_t>(c) * twists;
             list.clear();
@@ -304,13 +331,14 @@ std::vector<std::uint8_t> SymmetricDistances(const OptimalTables& t, const Symme
     return table;
 }
 
-// Everything but the two distance tables: quick to make, so never cached.
-std::unique_ptr<OptimalTables> BuildCoordinates() {
+std::unique_ptr<OptimalTables> BuildTables(const BuildAbandon& abandon) {
     auto t = std::make_unique<OptimalTables>();
-    t->Twist = Discover(6561, EncodeTwist, DecodeTwist);
-    t->Flip = Discover(4096, EncodeFlip, [](int raw) { return DecodeFlipSlice(raw, 0); });
-    t->Slice = Discover(4096, EncodeSlice, [](int raw) { return DecodeFlipSlice(0, raw); });
-    t->CornerPerm = Discover(40320, EncodeCornerPerm, DecodeCornerPerm);
+    t->Twist = Discover(6561, EncodeTwist, DecodeTwist, abandon);
+    t->Flip = Discover(
+        4096, EncodeFlip, [](int raw) { return DecodeFlipSlice(raw, 0); }, abandon);
+    t->Slice = Discover(
+        4096, EncodeSlice, [](int raw) { return DecodeFlipSlice(0, raw); }, abandon);
+    t->CornerPerm = Discover(40320, EncodeCornerPerm, DecodeCornerPerm, abandon);
     t->TwistConjugate.resize(static_cast<std::size_t>(AxisSymmetryCount) * t->Twist.Size);
     for (int w = 0; w < t->Twist.Size; ++w) {
         const Colours c = DecodeTwist(t->Twist.RawOfDense[w]);
@@ -319,97 +347,50 @@ std::unique_ptr<OptimalTables> BuildCoordinates() {
                 t->Twist.DenseOfRaw[EncodeTwist(Seen(c, SymmetrySource(s)))]);
     }
     const int slices = t->Slice.Size;
-    t->FlipSlice = Classify(t->Flip.Size * slices, [&](int v, int s) {
-        const Colours seen =
-            Seen(DecodeFlipSlice(t->Flip.RawOfDense[v / slices], t->Slice.RawOfDense[v % slices]),
-                 SymmetrySource(s));
-        return t->Flip.DenseOfRaw[EncodeFlip(seen)] * slices +
-               t->Slice.DenseOfRaw[EncodeSlice(seen)];
-    });
-    t->Corners = Classify(t->CornerPerm.Size, [&](int v, int s) {
-        return t->CornerPerm.DenseOfRaw[EncodeCornerPerm(
-            Seen(DecodeCornerPerm(t->CornerPerm.RawOfDense[v]), SymmetrySource(s)))];
-    });
+    t->FlipSlice = Classify(
+        t->Flip.Size * slices,
+        [&](int v, int s) {
+            const Colours seen = Seen(
+                DecodeFlipSlice(t->Flip.RawOfDense[v / slices], t->Slice.RawOfDense[v % slices]),
+                SymmetrySource(s));
+            return t->Flip.DenseOfRaw[EncodeFlip(seen)] * slices +
+                   t->Slice.DenseOfRaw[EncodeSlice(seen)];
+        },
+        abandon);
+    t->Corners = Classify(
+        t->CornerPerm.Size,
+        [&](int v, int s) {
+            return t->CornerPerm.DenseOfRaw[EncodeCornerPerm(
+                Seen(DecodeCornerPerm(t->CornerPerm.RawOfDense[v]), SymmetrySource(s)))];
+        },
+        abandon);
+    t->Phase1 = SymmetricDistances(
+        *t, t->FlipSlice,
+        [&](int c, int m) {
+            const std::uint32_t v = t->FlipSlice.Representative[c];
+            const int flip = t->Flip.Next[v / slices * FrameMoveCount + m];
+            const int slice = t->Slice.Next[v % slices * FrameMoveCount + m];
+            return t->FlipSlice.ClassSym[flip * slices + slice];
+        },
+        abandon);
+    t->CornerDepth = SymmetricDistances(
+        *t, t->Corners,
+        [&](int c, int m) {
+            return t->Corners
+                .ClassSym[t->CornerPerm.Next[t->Corners.Representative[c] * FrameMoveCount + m]];
+        },
+        abandon);
     return t;
-}
-
-void BuildDistances(OptimalTables& t) {
-    const int slices = t.Slice.Size;
-    t.Phase1 = SymmetricDistances(t, t.FlipSlice, [&](int c, int m) {
-        const std::uint32_t v = t.FlipSlice.Representative[c];
-        const int flip = t.Flip.Next[v / slices * FrameMoveCount + m];
-        const int slice = t.Slice.Next[v % slices * FrameMoveCount + m];
-        return t.FlipSlice.ClassSym[flip * slices + slice];
-    });
-    t.CornerDepth = SymmetricDistances(t, t.Corners, [&](int c, int m) {
-        return t.Corners
-            .ClassSym[t.CornerPerm.Next[t.Corners.Representative[c] * FrameMoveCount + m]];
-    });
-}
-
-std::size_t BytesOf(const OptimalTables& t) {
-    std::size_t bytes = t.Phase1.size() + t.CornerDepth.size() + t.TwistConjugate.size() * 2;
-    for (const Coordinate* c : {&t.Twist, &t.Flip, &t.Slice, &t.CornerPerm})
-        bytes += (c->DenseOfRaw.size() + c->RawOfDense.size()) * sizeof(int) + c->Next.size() * 2;
-    for (const SymmetryClasses* c : {&t.FlipSlice, &t.Corners})
-        bytes += (c->ClassSym.size() + c->Representative.size()) * 4 + c->Stabiliser.size() * 2;
-    return bytes;
 }
 
 // --- The tables on disk ---
 //
-// The payload of the table file (solver/table_file.h): the two distance tables, each as its byte
-// count and its bytes. The rest is made afresh, in the same order every time. Anything that does
-// not read back exactly is corrupt, and the tables are built afresh.
+// The table file (solver/table_file.h) holds every array of OptimalTables::Describe. The
+// signature is the payload checksum of the tables this builder makes: a test builds them and
+// compares, so a change to any table's making must come with a new signature here (and then
+// every file cached before it is built afresh).
 
-constexpr std::string_view CacheMagic{"TSNOPTTB", 8};
-constexpr std::uint32_t CacheVersion = 2;
-
-std::string CacheBytes(const OptimalTables& t) {
-    TablePayloadWriter out;
-    out.PutVector(t.Phase1);
-    out.PutVector(t.CornerDepth);
-    return TableFileBytes(CacheMagic, CacheVersion, out.Bytes());
-}
-
-// Reads the two tables of the sizes the coordinates give.
-bool ReadCache(const std::string& cacheFile, OptimalTables& t) {
-    const std::optional<std::string> payload = ReadTableFile(cacheFile, CacheMagic, CacheVersion);
-    if (!payload) return false;
-    const auto twists = static_cast<std::uint64_t>(t.Twist.Size);
-    TablePayloadReader in(*payload);
-    if (in.GetVector(t.Phase1, (t.FlipSlice.Representative.size() * twists + 1) / 2) &&
-        in.GetVector(t.CornerDepth, (t.Corners.Representative.size() * twists + 1) / 2) &&
-        in.AtEnd())
-        return true;
-    t.Phase1.clear();
-    t.CornerDepth.clear();
-    return false;
-}
-
-std::unique_ptr<OptimalTables> LoadOrBuild(const std::string& cacheFile) {
-    const auto started = Clock::now();
-    auto t = BuildCoordinates();
-    if (!cacheFile.empty() && ReadCache(cacheFile, *t)) {
-        t->Figures = {MsSince(started), BytesOf(*t), AnyTableSource::ReadFromCache};
-        return t;
-    }
-    BuildDistances(*t);
-    t->Figures = {MsSince(started), BytesOf(*t), AnyTableSource::Built};
-    if (!cacheFile.empty() && WriteTableFile(cacheFile, CacheBytes(*t)))
-        t->Figures.Source = AnyTableSource::BuiltAndCached;
-    return t;
-}
-
-std::string& CacheFile() {
-    static std::string file;
-    return file;
-}
-
-const OptimalTables& TheTables() {
-    static const std::unique_ptr<OptimalTables> tables = LoadOrBuild(CacheFile());
-    return *tables;
-}
+constexpr TableFileKind OptimalKind{"TSNOPTTB", 3, 0x60666ae3f6701940};
 
 // --- The position ---
 
@@ -546,13 +527,12 @@ class Optimal {
 
 } // namespace
 
-AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<bool>* stop,
-                              const AnySolveProgress* progress) {
+AnySolveResult SolveOptimally(const OptimalTables& t, const ColourSnapshot& start,
+                              const std::atomic<bool>* stop, const AnySolveProgress* progress) {
     AnySolveResult result;
     for (std::int8_t c : start)
         if (c < 0 || c >= FaceCount) return result;
     if (CodesSolve(start, {})) return {AnyOutcome::AlreadySolved, {}, 0, 0};
-    const OptimalTables& t = TheTables();
     Colours frame{};
     Node node{};
     if (!StartOf(t, start, frame, node)) return result;
@@ -574,21 +554,21 @@ AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<boo
     return result;
 }
 
-AnyTableFigures PrepareOptimalTables() { return TheTables().Figures; }
-
-void SetOptimalTableCacheFile(const std::string& path) { CacheFile() = path; }
-
-AnyTableFigures LoadOrBuildOptimalTables(const std::string& cacheFile) {
-    return LoadOrBuild(cacheFile)->Figures;
+LoadedTables<OptimalTables> LoadOptimalTables(const std::string& cacheFile, TableLoad mode,
+                                              const std::atomic<bool>* abandon) {
+    return LoadTables<OptimalTables>(cacheFile, OptimalKind, mode, abandon, BuildTables);
 }
 
-bool OptimalTableCacheReadsBack(const std::string& cacheFile) {
-    auto t = BuildCoordinates();
-    return ReadCache(cacheFile, *t);
+TableFileKind OptimalTableKind() { return OptimalKind; }
+
+std::uint64_t TableChecksum(const OptimalTables& tables) {
+    TableLayout layout;
+    // Describe serves the reader too, so it takes the tables as writable; here they are only read.
+    const_cast<OptimalTables&>(tables).Describe(layout);
+    return PayloadChecksum(layout);
 }
 
-int OptimalLowerBound(const ColourSnapshot& start) {
-    const OptimalTables& t = TheTables();
+int OptimalLowerBound(const OptimalTables& t, const ColourSnapshot& start) {
     Colours frame{};
     Node node{};
     if (!StartOf(t, start, frame, node)) return -1;

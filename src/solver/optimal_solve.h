@@ -18,28 +18,30 @@
 
 namespace tesseron {
 
+// The optimal search's tables (80 MB): made once (LoadOptimalTables), then only read, so one
+// set serves every search on any thread.
+struct OptimalTables;
+
 // Each deeper bound is told through Improved before it is searched; *stop ends the search soon
-// after with Stopped. Thread-safe once the tables are made, like SolveAnyPosition.
-AnySolveResult SolveOptimally(const ColourSnapshot& start, const std::atomic<bool>* stop = nullptr,
+// after with Stopped.
+AnySolveResult SolveOptimally(const OptimalTables& tables, const ColourSnapshot& start,
+                              const std::atomic<bool>* stop = nullptr,
                               const AnySolveProgress* progress = nullptr);
 
-// The tables are made on first use (SolveOptimally makes them too): read from the cache file
-// when one is set and it reads back intact (magic, version, length and checksum), else built
-// and written there for the next time.
-AnyTableFigures PrepareOptimalTables();
-
-// Before the first use; an empty path (the default) keeps the tables in memory only.
-void SetOptimalTableCacheFile(const std::string& path);
-// Its name beside the near-optimal search's cache file.
+// As LoadNearOptimalTables (solver/any_solve.h): read from the cache file, or built (some
+// seconds) and written there.
+LoadedTables<OptimalTables> LoadOptimalTables(const std::string& cacheFile,
+                                              TableLoad mode = TableLoad::ReadOrBuild,
+                                              const std::atomic<bool>* abandon = nullptr);
+// Their name beside the near-optimal search's tables.
 constexpr const char* OptimalTableFileName = "optimal-tables.bin";
 
-// The same steps on a cache file of one's own, without touching the tables in use.
-AnyTableFigures LoadOrBuildOptimalTables(const std::string& cacheFile);
-// Whether the file reads back intact, without building anything.
-bool OptimalTableCacheReadsBack(const std::string& cacheFile);
+// For the tables' signature test: what their file must be, and the checksum of a set of tables.
+TableFileKind OptimalTableKind();
+std::uint64_t TableChecksum(const OptimalTables& tables);
 
 // --- The bound, for tests (the symmetries are solver/cube_symmetry.h's) ---
 
-int OptimalLowerBound(const ColourSnapshot& start);
+int OptimalLowerBound(const OptimalTables& tables, const ColourSnapshot& start);
 
 } // namespace tesseron

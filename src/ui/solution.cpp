@@ -1,9 +1,11 @@
-// Sections: the search behind the dialog; its outcomes; the hint; Reverse.
+// Sections: the engine and its mail; the search behind the dialog; its outcomes; the hint;
+// Reverse.
 
 #include "ui/solution.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/playback.h"
@@ -13,37 +15,39 @@
 #include "model/history.h"
 #include "model/moves.h"
 #include "render/painter.h"
-#include "solver/any_solve.h"
-#include "solver/solver_thread.h"
+#include "render/projection.h"
+#include "solver/solver_engine.h"
 #include "ui/commands.h"
 
 namespace tesseron {
 
 namespace {
 
-// Searching: the worker runs and the dialog shows its progress. Reporting: the result's message
-// box is up. Idle otherwise; a result or progress that arrives then is stale and dropped.
+SolverEngine& Engine() { return SolutionEngine(); }
+
+// Searching: the search runs and the dialog shows its progress. Reporting: the result's message
+// box is up. Idle otherwise; mail that arrives then is stale and dropped.
 enum class FindStage { Idle, Searching, Reporting };
 
 struct FindState {
     FindStage Stage = FindStage::Idle;
-    unsigned Search = 0; // the number of the search in hand; posted work names its own
+    SolverJob Job = 0; // the search in hand
+    bool AnyPosition = false;
+    bool Busy = false; // the dialog shows the tables being prepared
 };
 
 FindState Find;
-SolverThread Worker;
 
 // A hint is searched on a worker of its own, so that the first one, which may wait for the
 // search's tables, never holds up the window. Its turn is made only if, when the answer comes,
 // the cube shows the colours it was asked for and a hint is still allowed.
 struct HintState {
-    bool Pending = false;
-    unsigned Number = 0; // the hint in hand; posted answers name their own
+    SolverJob Job = 0; // the hint in hand, 0 when none is awaited
     ColourSnapshot Asked{};
+    bool Preparing = false; // it waits for the tables: the status line says so
 };
 
 HintState Hint;
-SolverThread HintWorker;
 
 // Behind the dialog the search may improve its answer a while; a hint must come at once.
 constexpr int SolveAnyBudgetMs = 500;
@@ -55,18 +59,33 @@ std::string StatusOf(int length) {
     return text;
 }
 
+// The tables are being prepared for the dialog's search, or no longer.
+void ShowDialogBusy(bool busy) {
+    if (Find.Busy == busy) return;
+    Find.Busy = busy;
+    ThePlatform().ShowSolutionBusy(busy);
+    ThePlatform().ShowBusyCursor(busy);
+}
+
 // The dialog ends: the painter may draw the cube again.
 void EndDialog() {
+    ShowDialogBusy(false);
     Find.Stage = FindStage::Idle;
     Painter.SearchRunning = 0;
     ThePlatform().EndSolutionDialog();
 }
 
+void ShowHintPreparing(bool preparing) {
+    if (Hint.Preparing == preparing) return;
+    Hint.Preparing = preparing;
+    ThePlatform().ShowBusyCursor(preparing);
+    InvalidateCubeExtent(); // the status line
+    ThePlatform().UpdateWindow();
+}
+
 // --- Outcomes ---
 
-void Finish(unsigned search, const SearchResult& result) {
-    if (search != Find.Search || Find.Stage != FindStage::Searching) return;
-    Worker.Wait();
+void Finish(const SearchResult& result) {
     switch (result.Outcome) {
     case SearchOutcome::AlreadySolved: break;
     case SearchOutcome::Found:
@@ -75,10 +94,12 @@ void Finish(unsigned search, const SearchResult& result) {
             RecordMoveCode(code);
             ApplyMove(code);
         }
+        ShowDialogBusy(false);
         Find.Stage = FindStage::Reporting;
         ThePlatform().ShowMessage("Solution is found!", "Message:");
         break;
     case SearchOutcome::NotFound:
+        ShowDialogBusy(false);
         Find.Stage = FindStage::Reporting;
         ThePlatform().ShowMessage("Solution can not be found!", "Message:");
         break;
@@ -87,65 +108,31 @@ void Finish(unsigned search, const SearchResult& result) {
     EndDialog();
 }
 
-} // namespace
-
-// --- The search behind the dialog ---
-
-namespace {
-
-// Find and Solve any position share the dialog; only the search and its progress differ.
-void RunSearchDialog(bool anyPosition) {
-    // What undo took back can no longer be redone, whatever the outcome.
-    CutRedoPart();
-    const unsigned search = ++Find.Search;
+void HandleFindMail(const SolverMail& mail) {
     Platform& platform = ThePlatform();
-    SolverThread::Callbacks callbacks;
-    // All run on the worker thread; they only post to the user-interface thread. For Solve any
-    // position the length is that of each shorter solution found, and the bar stays.
-    callbacks.LengthStarted = [&platform, search, anyPosition](int length) {
-        platform.PostToUserInterface([search, length, anyPosition] {
-            if (search != Find.Search || Find.Stage != FindStage::Searching) return;
-            ThePlatform().ShowSolutionStatus(StatusOf(length));
-            if (!anyPosition) ThePlatform().ShowSolutionPosition(0);
-        });
-    };
-    callbacks.FirstMove = [&platform, search](int move) {
-        platform.PostToUserInterface([search, move] {
-            if (search == Find.Search && Find.Stage == FindStage::Searching)
-                ThePlatform().ShowSolutionPosition(move);
-        });
-    };
-    callbacks.Done = [&platform, search](const SearchResult& result) {
-        platform.PostToUserInterface([search, result] { Finish(search, result); });
-    };
-    // The worker gets a copy; the live cube is not touched until the result is handled.
-    const ColourSnapshot colours = ColoursOf(Facelets);
-    const bool started = anyPosition
-                             ? Worker.StartAny(colours, SolveAnyBudgetMs, std::move(callbacks))
-                             : Worker.Start(colours, std::move(callbacks));
-    if (!started) return;
-    Find.Stage = FindStage::Searching;
-    Painter.SearchRunning = 1;
-    platform.RunSolutionDialog();
-    // However the dialog ended, the worker is done before the next search can start.
-    Worker.Stop();
-    Worker.Wait();
-    Find.Stage = FindStage::Idle;
-    Painter.SearchRunning = 0;
+    switch (mail.What) {
+    case SolverMail::Kind::PreparingTables:
+        platform.ShowSolutionStatus(PreparingTablesText);
+        ShowDialogBusy(true);
+        break;
+    case SolverMail::Kind::TablesReady:
+        ShowDialogBusy(false);
+        platform.ShowSolutionStatus("1");
+        break;
+    case SolverMail::Kind::Length:
+        // For Solve any position the length is that of each shorter solution found, and the bar
+        // stays.
+        platform.ShowSolutionStatus(StatusOf(mail.Value));
+        if (!Find.AnyPosition) platform.ShowSolutionPosition(0);
+        break;
+    case SolverMail::Kind::FirstMove: platform.ShowSolutionPosition(mail.Value); break;
+    case SolverMail::Kind::Done: Finish(mail.Result); break;
+    }
 }
 
-} // namespace
-
-void RunFind() { RunSearchDialog(false); }
-
-void RunSolveAny() { RunSearchDialog(true); }
-
-namespace {
-
-void FinishHint(unsigned number, const SearchResult& result) {
-    if (number != Hint.Number || !Hint.Pending) return;
-    HintWorker.Wait();
-    Hint.Pending = false;
+void FinishHint(const SearchResult& result) {
+    Hint.Job = 0;
+    ShowHintPreparing(false);
     if (ColoursOf(Facelets) != Hint.Asked || Find.Stage != FindStage::Idle ||
         !CommandAllowed(CommandHint))
         return;
@@ -164,39 +151,101 @@ void FinishHint(unsigned number, const SearchResult& result) {
     }
 }
 
+void HandleHintMail(const SolverMail& mail) {
+    switch (mail.What) {
+    case SolverMail::Kind::PreparingTables: ShowHintPreparing(true); break;
+    case SolverMail::Kind::TablesReady: ShowHintPreparing(false); break;
+    case SolverMail::Kind::Done: FinishHint(mail.Result); break;
+    case SolverMail::Kind::Length:
+    case SolverMail::Kind::FirstMove: break;
+    }
+}
+
 } // namespace
+
+// --- The engine and its mail ---
+
+SolverEngine& SolutionEngine() {
+    // Made on first use, and joined at the latest when the program ends.
+    static SolverEngine engine;
+    return engine;
+}
+
+void SetSolverNotifier(std::function<void()> notify) {
+    Engine().Mail().SetNotifier(std::move(notify));
+}
+
+void DrainSolverMail() {
+    for (const SolverMail& mail : Engine().Mail().Take()) {
+        // Each search's mail names it: what a stopped or replaced one still sends is dropped.
+        if (mail.Job == 0) continue;
+        if (mail.Job == Find.Job && Find.Stage == FindStage::Searching)
+            HandleFindMail(mail);
+        else if (mail.Job == Hint.Job)
+            HandleHintMail(mail);
+    }
+}
+
+void SetSolverTableCacheFile(const std::string& path) { Engine().SetTableCacheFile(path); }
+
+void PreloadSolverTables() { Engine().PreloadTables(); }
+
+void StopSolverWork() {
+    Engine().StopAll();
+    Engine().Join();
+    (void)Engine().Mail().Take();
+    if (Find.Busy || Hint.Preparing) ThePlatform().ShowBusyCursor(false);
+    Find = FindState{};
+    Hint = HintState{};
+}
+
+// --- The search behind the dialog ---
+
+namespace {
+
+// Find and Solve any position share the dialog; only the search and its progress differ.
+void RunSearchDialog(bool anyPosition) {
+    // What undo took back can no longer be redone, whatever the outcome.
+    CutRedoPart();
+    // The search gets a copy; the live cube is not touched until its result is handled.
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const SolverJob job = anyPosition ? Engine().StartSolveAny(colours, SolveAnyBudgetMs)
+                                      : Engine().StartFind(colours);
+    if (job == 0) return;
+    Find = {FindStage::Searching, job, anyPosition, false};
+    Painter.SearchRunning = 1;
+    ThePlatform().RunSolutionDialog();
+    // However the dialog ended, its search is asked to end, and nothing it still says counts.
+    Engine().Stop(job);
+    ShowDialogBusy(false);
+    Find = FindState{};
+    Painter.SearchRunning = 0;
+}
+
+} // namespace
+
+void RunFind() { RunSearchDialog(false); }
+
+void RunSolveAny() { RunSearchDialog(true); }
 
 void MakeHintTurn() {
     // One at a time: a second request while the first is searched adds nothing.
-    if (Hint.Pending) return;
-    const unsigned number = ++Hint.Number;
-    Platform& platform = ThePlatform();
-    SolverThread::Callbacks callbacks;
-    callbacks.Done = [&platform, number](const SearchResult& result) {
-        platform.PostToUserInterface([number, result] { FinishHint(number, result); });
-    };
+    if (Hint.Job != 0) return;
     Hint.Asked = ColoursOf(Facelets);
-    Hint.Pending = HintWorker.StartAny(Hint.Asked, HintBudgetMs, std::move(callbacks));
+    Hint.Job = Engine().StartSolveAny(Hint.Asked, HintBudgetMs);
 }
 
-bool HintPending() { return Hint.Pending; }
+bool HintPending() { return Hint.Job != 0; }
 
-void StopSolverWork() {
-    Worker.Stop();
-    HintWorker.Stop();
-    Worker.Wait();
-    HintWorker.Wait();
-    Hint.Pending = false;
-    ++Hint.Number; // an answer still on its way is dropped
-}
+bool HintPreparingTables() { return Hint.Preparing; }
 
 void CancelFind() {
     // Only while the search runs: once its result is handled the message box is in front. A
-    // result already posted but not yet handled is dropped: nothing recorded, the colours as
-    // they were.
+    // result already sent but not yet handled is dropped: nothing recorded, the colours as they
+    // were.
     if (Find.Stage != FindStage::Searching) return;
-    Worker.Stop();
-    Worker.Wait();
+    Engine().Stop(Find.Job);
+    Find.Job = 0;
     EndDialog();
 }
 

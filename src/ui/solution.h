@@ -1,7 +1,12 @@
 #pragma once
 // The solution commands: Find (and Solve any position) runs the search behind the modal "Finding
 // solution" dialog and leaves the cube solved with the solution in the history; Reverse turns the
-// history round so that each Undo plays the solution forward. User-interface thread only.
+// history round so that each Undo plays the solution forward. The searches run on the solver
+// engine's threads (solver/solver_engine.h), which this module owns; what they tell comes back
+// through the engine's mailbox. User-interface thread only, but for what the notifier does.
+
+#include <functional>
+#include <string>
 
 namespace tesseron {
 
@@ -14,16 +19,40 @@ void RunSolveAny();
 
 // Command 6108: the first turn of a near-optimal solution, made animated and recorded as a turn
 // by hand. Nothing on a solved cube; a message for colours no cube can show. The search runs on
-// a worker and its answer is posted back; it is dropped when the cube has changed meanwhile or
-// a hint is no longer allowed then.
+// a worker and its answer comes back as mail; it is dropped when the cube has changed meanwhile
+// or a hint is no longer allowed then.
 void MakeHintTurn();
-// Whether a hint's answer is still awaited.
+// Whether a hint's answer is still awaited; and whether it waits for the solver's tables, which
+// the status line then says.
 bool HintPending();
+bool HintPreparingTables();
 
-// Before the program ends: every search stopped and joined, nothing left to post.
+// The status line's text while the tables are prepared, and the dialog's.
+inline constexpr const char* PreparingTablesText = "Preparing tables…";
+
+// What tells the user-interface thread that the solvers' mail waits: it is called from any
+// thread, under the mailbox's lock, and may only arrange for DrainSolverMail to run there soon.
+// An empty one removes it; once this returns the old one is never called again.
+void SetSolverNotifier(std::function<void()> notify);
+// Handles the mail that waits. User-interface thread.
+void DrainSolverMail();
+
+// The program's one solver engine (the program's other modules use the functions here; tests
+// look at its mail).
+class SolverEngine;
+SolverEngine& SolutionEngine();
+
+// Where the near-optimal tables are kept between runs (empty: in memory only), and reading them
+// on a thread of their own when they are there (after the first frame: never a build at start).
+void SetSolverTableCacheFile(const std::string& path);
+void PreloadSolverTables();
+
+// Before the program ends (and when the state is reset): every search stopped, a table build
+// abandoned, every solver thread joined, the mail that waits dropped.
 void StopSolverWork();
 
-// Esc or the dialog's close button during either search.
+// Esc or the dialog's close button during either search. Returns at once: the search is asked
+// to stop and its mail is dropped from then on.
 void CancelFind();
 
 // Command 6106 with the position at the end of the history: the cube goes back to where the

@@ -66,6 +66,7 @@ class BrokenInput : public test::CoreTest {
         ProgramFolder = Folder;
     }
     void TearDown() override {
+        CoreTest::TearDown();
         ProgramFolder.clear();
         std::error_code ignored;
         fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);

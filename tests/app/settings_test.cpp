@@ -76,6 +76,7 @@ class SettingsFile : public test::CoreTest {
     }
 
     void TearDown() override {
+        CoreTest::TearDown();
         ProgramFolder = SavedProgramFolder;
         std::error_code ignored;
         fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -48,6 +48,7 @@ class StartUp : public test::CoreTest {
         folder_ = std::string(mkdtemp(pattern)) + "/";
     }
     void TearDown() override {
+        CoreTest::TearDown();
         std::remove((folder_ + "Tesseron.ini").c_str());
         std::remove(folder_.c_str());
     }

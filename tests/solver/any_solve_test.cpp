@@ -2,13 +2,9 @@
 // cube, lengths against Find near the solved cube, and the clear results for bad colours.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,7 +14,7 @@
 #include "solver/any_solve.h"
 #include "solver/search.h"
 #include "support/colour_fixtures.h"
-#include "support/table_cache_fixture.h"
+#include "support/solver_tables.h"
 
 namespace tesseron {
 namespace {
@@ -64,7 +60,7 @@ TEST(AnySolve, SolvesRandomPositionsOfEveryKind) {
     for (int budget : {0, 20}) {
         for (int n = 0; n < 60; ++n) {
             const ColourSnapshot start = After(RandomCodes(random, 40));
-            const AnySolveResult result = SolveAnyPosition(start, {budget});
+            const AnySolveResult result = SolveAnyPosition(test::NearTables(), start, {budget});
             ASSERT_EQ(result.Outcome, AnyOutcome::Found) << "position " << n;
             EXPECT_TRUE(Solves(start, result.Moves)) << "position " << n;
             EXPECT_LE(result.Moves.size(), 30u);
@@ -78,7 +74,7 @@ TEST(AnySolve, NearTheSolvedCubeItIsCloseToFindsShortestLength) {
         for (int n = 0; n < 8; ++n) {
             const ColourSnapshot start = After(RandomCodes(random, turns));
             const SearchResult find = FindSolution(start);
-            const AnySolveResult any = SolveAnyPosition(start, {20});
+            const AnySolveResult any = SolveAnyPosition(test::NearTables(), start, {20});
             if (find.Outcome == SearchOutcome::AlreadySolved) {
                 EXPECT_EQ(any.Outcome, AnyOutcome::AlreadySolved);
                 continue;
@@ -93,9 +89,11 @@ TEST(AnySolve, NearTheSolvedCubeItIsCloseToFindsShortestLength) {
 }
 
 TEST(AnySolve, TheSolvedCubeAndBadColoursGetClearResults) {
-    EXPECT_EQ(SolveAnyPosition(SolvedColours()).Outcome, AnyOutcome::AlreadySolved);
+    EXPECT_EQ(SolveAnyPosition(test::NearTables(), SolvedColours()).Outcome,
+              AnyOutcome::AlreadySolved);
     // A solved cube turned whole is solved too.
-    EXPECT_EQ(SolveAnyPosition(After({0, 2, 4, 7, 9, 11})).Outcome, AnyOutcome::AlreadySolved);
+    EXPECT_EQ(SolveAnyPosition(test::NearTables(), After({0, 2, 4, 7, 9, 11})).Outcome,
+              AnyOutcome::AlreadySolved);
 
     const ColourSnapshot scrambled = After({0, 6, 13, 3, 16});
     ColourSnapshot swappedCorner = scrambled; // two stickers of one corner: a twist
@@ -111,7 +109,7 @@ TEST(AnySolve, TheSolvedCubeAndBadColoursGetClearResults) {
     sameCentres[4] = sameCentres[13];
     for (const ColourSnapshot& bad :
          {swappedCorner, flippedEdge, twoEdges, badColour, sameCentres}) {
-        const AnySolveResult result = SolveAnyPosition(bad, {0});
+        const AnySolveResult result = SolveAnyPosition(test::NearTables(), bad, {0});
         EXPECT_EQ(result.Outcome, AnyOutcome::NotSolvable);
         EXPECT_TRUE(result.Moves.empty());
     }
@@ -121,7 +119,7 @@ TEST(AnySolve, ColoursRelabelledStillSolve) {
     // Constructed colourings may give any face any colour; only uniform faces count.
     ColourSnapshot start = After({0, 7, 12, 3, 9, 16, 2, 11});
     for (auto& c : start) c = static_cast<std::int8_t>((c + 2) % FaceCount);
-    const AnySolveResult result = SolveAnyPosition(start, {0});
+    const AnySolveResult result = SolveAnyPosition(test::NearTables(), start, {0});
     ASSERT_EQ(result.Outcome, AnyOutcome::Found);
     EXPECT_TRUE(Solves(start, result.Moves));
 }
@@ -129,8 +127,8 @@ TEST(AnySolve, ColoursRelabelledStillSolve) {
 TEST(AnySolve, AStopBeforeTheFirstSolutionEndsWithNothing) {
     std::mt19937 random(1);
     const std::atomic<bool> stop{true};
-    PrepareAnyTables();
-    const AnySolveResult result = SolveAnyPosition(After(RandomCodes(random, 40)), {0}, &stop);
+    const AnySolveResult result =
+        SolveAnyPosition(test::NearTables(), After(RandomCodes(random, 40)), {0}, &stop);
     EXPECT_EQ(result.Outcome, AnyOutcome::Stopped);
     EXPECT_TRUE(result.Moves.empty());
 }
@@ -139,8 +137,8 @@ TEST(AnySolve, ImprovementsAreReportedShorterEachTime) {
     std::mt19937 random(3);
     std::vector<int> lengths;
     const AnySolveProgress progress{[&](int length) { lengths.push_back(length); }};
-    const AnySolveResult result =
-        SolveAnyPosition(After(RandomCodes(random, 40)), {50}, nullptr, &progress);
+    const AnySolveResult result = SolveAnyPosition(
+        test::NearTables(), After(RandomCodes(random, 40)), {50}, nullptr, &progress);
     ASSERT_EQ(result.Outcome, AnyOutcome::Found);
     ASSERT_FALSE(lengths.empty());
     for (size_t i = 1; i < lengths.size(); ++i) EXPECT_LT(lengths[i], lengths[i - 1]);
@@ -194,12 +192,13 @@ TEST(AnySolveBounds, NeverMoreThanTheCostOfAKnownWay) {
         std::vector<int> moves;
         const int count = 1 + n % 12;
         for (int i = 0; i < count; ++i) moves.push_back(static_cast<int>(random() % 18));
-        const int bound = PhaseOneBound(AfterFrameMoves(moves));
+        const int bound = PhaseOneBound(test::NearTables(), AfterFrameMoves(moves));
         EXPECT_GE(bound, 0);
         EXPECT_LE(bound, count) << "position " << n;
     }
-    EXPECT_EQ(PhaseTwoBound(AfterFrameMoves({})), 0);
-    EXPECT_EQ(PhaseTwoBound(AfterFrameMoves({6})), -1); // a quarter turn leaves the subgroup
+    EXPECT_EQ(PhaseTwoBound(test::NearTables(), AfterFrameMoves({})), 0);
+    EXPECT_EQ(PhaseTwoBound(test::NearTables(), AfterFrameMoves({6})),
+              -1); // a quarter turn leaves the subgroup
     int longest = 0;
     for (int n = 0; n < 400; ++n) {
         std::vector<int> moves;
@@ -217,8 +216,8 @@ TEST(AnySolveBounds, NeverMoreThanTheCostOfAKnownWay) {
             }
         }
         const ColourSnapshot frame = AfterFrameMoves(moves);
-        EXPECT_EQ(PhaseOneBound(frame), 0);
-        const int bound = PhaseTwoBound(frame);
+        EXPECT_EQ(PhaseOneBound(test::NearTables(), frame), 0);
+        const int bound = PhaseTwoBound(test::NearTables(), frame);
         EXPECT_GE(bound, 0);
         EXPECT_LE(bound, cost) << "position " << n;
         longest = std::max(longest, bound);
@@ -232,42 +231,22 @@ TEST(AnySolveBounds, NeverMoreThanTheCostOfAKnownWay) {
 namespace tesseron {
 namespace {
 
-using AnyTableCache = test::TableCacheTest;
-
-TEST_F(AnyTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
-    const AnyTableFigures built = LoadOrBuildAnyTables(file_);
-    EXPECT_EQ(built.Source, AnyTableSource::BuiltAndCached);
-    const std::string good = Bytes();
-    ASSERT_GT(good.size(), 1000000u);
-    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::ReadFromCache);
-    EXPECT_EQ(Bytes(), good);
-
-    // Each damage is found (a build for each would take minutes in a sanitizer build) ...
-    EXPECT_TRUE(AnyTableCacheReadsBack(file_));
-    std::string flipped = good;
-    flipped[good.size() / 2] ^= 0x10;
-    std::string otherVersion = good;
-    otherVersion[8] ^= 1;
-    std::string longer = good + "x";
-    for (const std::string& bad : {flipped, otherVersion, good.substr(0, good.size() - 1), longer,
-                                   std::string("TSN"), std::string()}) {
-        Write(bad);
-        EXPECT_FALSE(AnyTableCacheReadsBack(file_)) << bad.size();
-    }
-    // ... and a damaged file is written afresh, as it was.
-    Write(flipped);
-    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached);
-    EXPECT_EQ(Bytes(), good);
+// The tables as this builder makes them carry the signature their source gives: a change to their
+// making that keeps every size still changes the signature, so a user's cache of the old tables
+// is never read as the new ones.
+TEST(NearOptimalTables, FreshlyBuiltCarryTheSignatureOfTheirSource) {
+    const LoadedTables<NearOptimalTables> built = LoadNearOptimalTables("");
+    ASSERT_NE(built.Tables, nullptr);
+    EXPECT_EQ(built.Figures.Source, TableSource::Built);
+    EXPECT_EQ(TableChecksum(*built.Tables), NearOptimalTableKind().Signature)
+        << std::hex << "the tables now give 0x" << TableChecksum(*built.Tables);
+    // And they are the tables every other test reads from the fixture's cache.
+    EXPECT_EQ(TableChecksum(test::NearTables()), NearOptimalTableKind().Signature);
 }
 
-TEST_F(AnyTableCache, ItsFolderIsMadeAndOneThatCannotBeOnlyCostsTheBuild) {
-    // Its folder is made when missing; here a file stands where the folder should be.
-    std::filesystem::create_directories(folder_);
-    std::ofstream(folder_ + "/file") << "x";
-    file_ = folder_ + "/file/tables.bin";
-    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::Built);
-    file_ = folder_ + "/made/on/demand/tables.bin";
-    EXPECT_EQ(LoadOrBuildAnyTables(file_).Source, AnyTableSource::BuiltAndCached);
+TEST(NearOptimalTables, ABuildAbandonedGivesNothing) {
+    const std::atomic<bool> abandon{true};
+    EXPECT_EQ(LoadNearOptimalTables("", TableLoad::ReadOrBuild, &abandon).Tables, nullptr);
 }
 
 } // namespace

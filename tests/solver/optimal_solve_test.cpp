@@ -1,13 +1,10 @@
 // The optimal search: lengths against a breadth-first truth table and against Find, the
-// symmetries against the frame moves and the bound, bounds told and stops, and the table cache.
+// symmetries against the frame moves and the bound, bounds told and stops, and the tables'
+// signature.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -21,7 +18,7 @@
 #include "solver/optimal_solve.h"
 #include "solver/search.h"
 #include "support/colour_fixtures.h"
-#include "support/table_cache_fixture.h"
+#include "support/solver_tables.h"
 
 namespace tesseron {
 namespace {
@@ -31,20 +28,6 @@ using test::CubeOf;
 using test::RandomCodes;
 using test::SolvedColours;
 using test::Solves;
-
-// Every test process would build the tables afresh; beside the test program they are built once.
-class SharedTables : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        std::error_code error;
-        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (!error)
-            SetOptimalTableCacheFile(
-                (program.parent_path() / "test-cache" / OptimalTableFileName).string());
-    }
-};
-[[maybe_unused]] ::testing::Environment* const sharedTables =
-    ::testing::AddGlobalTestEnvironment(new SharedTables);
 
 // Seen through a symmetry: permuted, then the colours renamed after the centres.
 ColourSnapshot Seen(const ColourSnapshot& colours, int symmetry) {
@@ -79,7 +62,7 @@ TEST(OptimalSolve, LengthsAreTheBreadthFirstDistancesUpToFiveTurns) {
         for (int n = 0; n < 25; ++n) {
             ColourSnapshot start = levels[d][random() % levels[d].size()];
             if (n % 2) start = Permuted(start, RotationSource(static_cast<int>(random() % 24)));
-            const AnySolveResult result = SolveOptimally(start);
+            const AnySolveResult result = SolveOptimally(test::OptimalTablesOfTests(), start);
             SCOPED_TRACE("distance " + std::to_string(d) + ", sample " + std::to_string(n));
             if (d == 0) {
                 EXPECT_EQ(result.Outcome, AnyOutcome::AlreadySolved);
@@ -88,7 +71,7 @@ TEST(OptimalSolve, LengthsAreTheBreadthFirstDistancesUpToFiveTurns) {
             ASSERT_EQ(result.Outcome, AnyOutcome::Found);
             EXPECT_EQ(result.Moves.size(), d);
             EXPECT_TRUE(Solves(start, result.Moves));
-            EXPECT_LE(OptimalLowerBound(start), static_cast<int>(d));
+            EXPECT_LE(OptimalLowerBound(test::OptimalTablesOfTests(), start), static_cast<int>(d));
         }
 }
 
@@ -98,7 +81,7 @@ TEST(OptimalSolve, WithinSixTurnsItsLengthIsFindsAndBeyondNoLongerThanTheNearOpt
         for (int n = 0; n < 10; ++n) {
             const ColourSnapshot start = After(RandomCodes(random, turns));
             const SearchResult find = FindSolution(start);
-            const AnySolveResult optimal = SolveOptimally(start);
+            const AnySolveResult optimal = SolveOptimally(test::OptimalTablesOfTests(), start);
             if (find.Outcome == SearchOutcome::AlreadySolved) {
                 EXPECT_EQ(optimal.Outcome, AnyOutcome::AlreadySolved);
                 continue;
@@ -109,11 +92,12 @@ TEST(OptimalSolve, WithinSixTurnsItsLengthIsFindsAndBeyondNoLongerThanTheNearOpt
         }
     for (int n = 0; n < 6; ++n) {
         const ColourSnapshot start = After(RandomCodes(random, 12));
-        const AnySolveResult optimal = SolveOptimally(start);
+        const AnySolveResult optimal = SolveOptimally(test::OptimalTablesOfTests(), start);
         ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
         EXPECT_TRUE(Solves(start, optimal.Moves));
         EXPECT_LE(optimal.Moves.size(), 12u);
-        EXPECT_LE(optimal.Moves.size(), SolveAnyPosition(start, {0}).Moves.size());
+        EXPECT_LE(optimal.Moves.size(),
+                  SolveAnyPosition(test::NearTables(), start, {0}).Moves.size());
     }
 }
 
@@ -121,7 +105,8 @@ TEST(OptimalSolve, TellsEachBoundStopsAndRefusesBadColours) {
     const ColourSnapshot start = After({0, 7, 12, 3});
     std::vector<int> bounds;
     const AnySolveProgress progress{[&](int bound) { bounds.push_back(bound); }};
-    const AnySolveResult result = SolveOptimally(start, nullptr, &progress);
+    const AnySolveResult result =
+        SolveOptimally(test::OptimalTablesOfTests(), start, nullptr, &progress);
     ASSERT_EQ(result.Outcome, AnyOutcome::Found);
     ASSERT_FALSE(bounds.empty());
     for (size_t i = 1; i < bounds.size(); ++i) EXPECT_EQ(bounds[i], bounds[i - 1] + 1);
@@ -130,7 +115,8 @@ TEST(OptimalSolve, TellsEachBoundStopsAndRefusesBadColours) {
     std::mt19937 random(9);
     const std::atomic<bool> stop{true};
     const ColourSnapshot deep = After(RandomCodes(random, 40));
-    EXPECT_EQ(SolveOptimally(deep, &stop).Outcome, AnyOutcome::Stopped);
+    EXPECT_EQ(SolveOptimally(test::OptimalTablesOfTests(), deep, &stop).Outcome,
+              AnyOutcome::Stopped);
 
     // A twisted corner, a mirrored one (two stickers without the y colour swapped), a flipped
     // edge, two edges swapped, a colour out of range: each is no cube, found before searching.
@@ -146,8 +132,9 @@ TEST(OptimalSolve, TellsEachBoundStopsAndRefusesBadColours) {
     ColourSnapshot badColour = start;
     badColour[7] = 6;
     for (const ColourSnapshot& bad : {twisted, mirrored, flipped, twoEdges, badColour}) {
-        EXPECT_EQ(SolveOptimally(bad).Outcome, AnyOutcome::NotSolvable);
-        EXPECT_EQ(OptimalLowerBound(bad), -1);
+        EXPECT_EQ(SolveOptimally(test::OptimalTablesOfTests(), bad).Outcome,
+                  AnyOutcome::NotSolvable);
+        EXPECT_EQ(OptimalLowerBound(test::OptimalTablesOfTests(), bad), -1);
     }
 }
 
@@ -193,38 +180,29 @@ TEST(OptimalSymmetry, TheBoundIsTheSameThroughEverySymmetry) {
     std::mt19937 random(16);
     for (int n = 0; n < 12; ++n) {
         const ColourSnapshot cube = After(RandomCodes(random, n < 6 ? 6 : 40));
-        const int bound = OptimalLowerBound(cube);
+        const int bound = OptimalLowerBound(test::OptimalTablesOfTests(), cube);
         ASSERT_GE(bound, 0);
         for (int s = 0; s < SymmetryCount; ++s)
-            EXPECT_EQ(OptimalLowerBound(Seen(cube, s)), bound) << "position " << n << ", " << s;
+            EXPECT_EQ(OptimalLowerBound(test::OptimalTablesOfTests(), Seen(cube, s)), bound)
+                << "position " << n << ", " << s;
     }
-    EXPECT_EQ(OptimalLowerBound(SolvedColours()), 0);
+    EXPECT_EQ(OptimalLowerBound(test::OptimalTablesOfTests(), SolvedColours()), 0);
 }
 
-using OptimalTableCache = test::TableCacheTest;
+// As the near-optimal tables' (solver/any_solve_test.cpp): the builder's tables carry their
+// source's signature.
+TEST(OptimalTables, FreshlyBuiltCarryTheSignatureOfTheirSource) {
+    const LoadedTables<OptimalTables> built = LoadOptimalTables("");
+    ASSERT_NE(built.Tables, nullptr);
+    EXPECT_EQ(built.Figures.Source, TableSource::Built);
+    EXPECT_EQ(TableChecksum(*built.Tables), OptimalTableKind().Signature)
+        << std::hex << "the tables now give 0x" << TableChecksum(*built.Tables);
+    EXPECT_EQ(TableChecksum(test::OptimalTablesOfTests()), OptimalTableKind().Signature);
+}
 
-TEST_F(OptimalTableCache, WrittenOnceThenReadBackAndRebuiltWhenDamaged) {
-    // Its folder is made on the way.
-    const AnyTableFigures built = LoadOrBuildOptimalTables(file_);
-    EXPECT_EQ(built.Source, AnyTableSource::BuiltAndCached);
-    const std::string good = Bytes();
-    ASSERT_GT(good.size(), 70000000u);
-    const AnyTableFigures read = LoadOrBuildOptimalTables(file_);
-    EXPECT_EQ(read.Source, AnyTableSource::ReadFromCache);
-    EXPECT_EQ(read.Bytes, built.Bytes);
-    EXPECT_EQ(Bytes(), good);
-
-    // A changed byte deep in the table and a cut-off end are found, and a damaged file is
-    // written afresh, as it was (one build for both: each takes a minute in a sanitizer build).
-    EXPECT_TRUE(OptimalTableCacheReadsBack(file_));
-    std::string flipped = good;
-    flipped[good.size() / 2] ^= 0x10;
-    Write(good.substr(0, good.size() - 1));
-    EXPECT_FALSE(OptimalTableCacheReadsBack(file_));
-    Write(flipped);
-    EXPECT_FALSE(OptimalTableCacheReadsBack(file_));
-    EXPECT_EQ(LoadOrBuildOptimalTables(file_).Source, AnyTableSource::BuiltAndCached);
-    EXPECT_TRUE(Bytes() == good);
+TEST(OptimalTables, ABuildAbandonedGivesNothing) {
+    const std::atomic<bool> abandon{true};
+    EXPECT_EQ(LoadOptimalTables("", TableLoad::ReadOrBuild, &abandon).Tables, nullptr);
 }
 
 } // namespace

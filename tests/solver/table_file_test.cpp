@@ -1,80 +1,229 @@
-// The table files' payload: its layout, which the files already written depend on, and the
-// payloads a reader must turn down rather than fill a table from.
+// The solver's table cache on a small stand-in set of tables, through the same code the searches'
+// tables go through: what is read back, what is turned down and built afresh, what is never
+// written, and a build given up.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <bit>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "solver/table_file.h"
+#include "support/table_cache_fixture.h"
 
 namespace tesseron {
 namespace {
 
-// A value, a vector and an empty vector, as the searches write their tables.
-std::string SamplePayload() {
-    TablePayloadWriter out;
-    out.Put(std::int32_t{7});
-    out.PutVector(std::vector<std::uint16_t>{1, 2, 0x0304});
-    out.PutVector(std::vector<std::uint8_t>{});
-    return out.Bytes();
+// Arrays of several element sizes, a single value, an empty array, and lengths that are no
+// multiple of eight, as the searches' tables have.
+struct StandIn {
+    std::vector<std::uint16_t> Words;
+    std::int32_t Size = 0;
+    std::vector<std::uint8_t> Bytes;
+    std::vector<std::uint64_t> None;
+
+    void Describe(TableLayout& layout) {
+        layout.Add(Words);
+        layout.AddValue(Size);
+        layout.Add(Bytes);
+        layout.Add(None);
+    }
+};
+
+std::unique_ptr<StandIn> MakeStandIn(std::uint32_t seed) {
+    auto t = std::make_unique<StandIn>();
+    std::mt19937 random(seed);
+    t->Words.resize(1001);
+    for (auto& w : t->Words) w = static_cast<std::uint16_t>(random());
+    t->Size = static_cast<std::int32_t>(random());
+    t->Bytes.resize(333);
+    for (auto& b : t->Bytes) b = static_cast<std::uint8_t>(random());
+    return t;
 }
 
-TEST(TablePayload, KeepsItsLayoutAndReadsBack) {
-    if constexpr (std::endian::native != std::endian::little) GTEST_SKIP();
-    const std::string expected{
-        "\x07\0\0\0"
-        "\x03\0\0\0\0\0\0\0"
-        "\x01\0\x02\0\x04\x03"
-        "\0\0\0\0\0\0\0\0",
-        26};
-    EXPECT_EQ(SamplePayload(), expected);
-
-    TablePayloadReader in(expected);
-    std::int32_t value = 0;
-    std::vector<std::uint16_t> words;
-    std::vector<std::uint8_t> none{9};
-    ASSERT_TRUE(in.Get(value));
-    ASSERT_TRUE(in.GetVector(words, 3));
-    ASSERT_TRUE(in.GetVector(none, 0));
-    EXPECT_TRUE(in.AtEnd());
-    EXPECT_EQ(value, 7);
-    EXPECT_EQ(words, (std::vector<std::uint16_t>{1, 2, 0x0304}));
-    EXPECT_TRUE(none.empty());
+std::uint64_t ChecksumOf(StandIn& t) {
+    TableLayout layout;
+    t.Describe(layout);
+    return PayloadChecksum(layout);
 }
 
-// Reads the sample with the counts given; true only when all of it reads and nothing is left.
-bool ReadsAs(const std::string& payload, std::uint64_t words, std::uint64_t none) {
-    TablePayloadReader in(payload);
-    std::int32_t value = 0;
-    std::vector<std::uint16_t> w;
-    std::vector<std::uint8_t> n;
-    return in.Get(value) && in.GetVector(w, words) && in.GetVector(n, none) && in.AtEnd();
+bool SameTables(const StandIn& a, const StandIn& b) {
+    return a.Words == b.Words && a.Size == b.Size && a.Bytes == b.Bytes && a.None == b.None;
 }
 
-TEST(TablePayload, TurnsDownWhatIsNotTheTablesExpected) {
-    const std::string good = SamplePayload();
-    EXPECT_TRUE(ReadsAs(good, 3, 0));
-    EXPECT_FALSE(ReadsAs(good, 2, 0)); // a table of another size
-    EXPECT_FALSE(ReadsAs(good, 3, 1)); // the same for the last, empty one
-    EXPECT_FALSE(ReadsAs(good.substr(0, good.size() - 1), 3, 0)); // cut off in a count
-    EXPECT_FALSE(ReadsAs(good.substr(0, 15), 3, 0));              // cut off in the elements
-    EXPECT_FALSE(ReadsAs(good + '\0', 3, 0));                     // something after the end
-    EXPECT_FALSE(ReadsAs(std::string(), 3, 0));
+class TableCache : public test::TableCacheTest {
+  protected:
+    TableCache() : kind_{"TSNSTAND", 7, ChecksumOf(*MakeStandIn(1))} {}
+
+    LoadedTables<StandIn> Load(TableLoad mode = TableLoad::ReadOrBuild) {
+        return LoadTables<StandIn>(file_, kind_, mode, nullptr, [this](const BuildAbandon&) {
+            ++builds_;
+            return MakeStandIn(1);
+        });
+    }
+
+    TableFileKind kind_;
+    int builds_ = 0;
+};
+
+TEST_F(TableCache, WrittenOnceThenReadBackWithoutABuild) {
+    const LoadedTables<StandIn> built = Load();
+    EXPECT_EQ(built.Figures.Source, TableSource::BuiltAndCached);
+    EXPECT_EQ(built.Figures.Bytes, 1001u * 2 + 4 + 333);
+    const LoadedTables<StandIn> read = Load();
+    EXPECT_EQ(read.Figures.Source, TableSource::ReadFromCache);
+    EXPECT_EQ(builds_, 1);
+    ASSERT_NE(read.Tables, nullptr);
+    EXPECT_TRUE(SameTables(*read.Tables, *MakeStandIn(1)));
+    EXPECT_EQ(read.Figures.Bytes, built.Figures.Bytes);
 }
 
-TEST(TablePayload, ACountBeyondTheBytesIsTurnedDownEvenWhereItsSizeWouldOverflow) {
-    // 2^62 elements of four bytes would be 2^64 bytes, which wraps round to none.
-    const std::uint64_t huge = std::uint64_t{1} << 62;
-    TablePayloadWriter out;
-    out.Put(huge);
-    out.Put(std::uint32_t{1});
-    TablePayloadReader in(out.Bytes());
-    std::vector<std::uint32_t> v;
-    EXPECT_FALSE(in.GetVector(v, huge));
-    EXPECT_TRUE(v.empty());
+// The header is the magic (8 bytes), the version (4), the payload's length (8) and its checksum
+// (8); the payload begins with the four counts (8 each), then the arrays.
+constexpr std::size_t Header = 28, Counts = 32;
+
+TEST_F(TableCache, WhatIsNotTheseTablesIsTurnedDownThenBuiltAndWrittenAgain) {
+    Load();
+    const std::string good = Bytes();
+    ASSERT_EQ(good.size(), Header + Counts + 1001 * 2 + 4 + 333);
+
+    const auto flipped = [&](std::size_t at) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ 0x10);
+        return bad;
+    };
+    const auto withVersion = [&](std::uint32_t version) {
+        std::string bad = good;
+        std::memcpy(bad.data() + 8, &version, sizeof version);
+        return bad;
+    };
+    // A payload of other tables, whole and with its own right checksum: not the signature.
+    std::string other;
+    {
+        const std::string keep = file_;
+        file_ = folder_ + "/other.bin";
+        TableLayout layout;
+        auto t = MakeStandIn(2);
+        t->Describe(layout);
+        std::filesystem::create_directories(folder_);
+        ASSERT_TRUE(WriteTableFile(file_, kind_, layout));
+        other = Bytes();
+        file_ = keep;
+    }
+    // The first count made huge, with the header still claiming the signature: the reader must
+    // not believe it (nor allocate for it).
+    std::string huge = good;
+    const std::uint64_t count = std::uint64_t{1} << 62;
+    std::memcpy(huge.data() + Header, &count, sizeof count);
+
+    const struct {
+        const char* What;
+        std::string Bytes;
+    } cases[] = {
+        {"a byte of the magic", flipped(0)},
+        {"an older version", withVersion(6)},
+        {"a newer version", withVersion(8)},
+        {"a changed length", flipped(12)},
+        {"a changed checksum", flipped(20)},
+        {"the first count", flipped(Header)},
+        {"the first array's first byte", flipped(Header + Counts)},
+        {"a byte in the middle", flipped(good.size() / 2)},
+        {"the last byte", flipped(good.size() - 1)},
+        {"cut off by a byte", good.substr(0, good.size() - 1)},
+        {"cut off after the header", good.substr(0, Header)},
+        {"a byte too many", good + "x"},
+        {"an empty file", std::string()},
+        {"other tables", other},
+        {"a count beyond the file", huge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Write(c.Bytes);
+        StandIn t;
+        TableLayout layout;
+        t.Describe(layout);
+        EXPECT_FALSE(ReadTableFile(file_, kind_, layout));
+        // Read-only, nothing is made and the file stays as it is.
+        EXPECT_EQ(Load(TableLoad::ReadOnly).Tables, nullptr);
+        EXPECT_EQ(Bytes(), c.Bytes);
+        const int before = builds_;
+        const LoadedTables<StandIn> again = Load();
+        EXPECT_EQ(again.Figures.Source, TableSource::BuiltAndCached);
+        EXPECT_EQ(builds_, before + 1);
+        EXPECT_TRUE(Bytes() == good);
+    }
+}
+
+TEST_F(TableCache, ItsFolderIsMadeAndWhereNoFileCanBeOnlyTheBuildIsPaid) {
+    file_ = folder_ + "/made/on/demand/tables.bin";
+    EXPECT_EQ(Load().Figures.Source, TableSource::BuiltAndCached);
+    EXPECT_EQ(Load().Figures.Source, TableSource::ReadFromCache);
+    // A file where the folder should be, a folder and a named pipe where the file should be: none
+    // is read (the pipe would wait for a writer), the tables are only built.
+    std::ofstream(folder_ + "/file") << "x";
+    std::filesystem::create_directories(folder_ + "/folder");
+    ASSERT_EQ(::mkfifo((folder_ + "/pipe").c_str(), 0600), 0);
+    for (const char* name : {"/file/tables.bin", "/folder", "/pipe"}) {
+        SCOPED_TRACE(name);
+        file_ = folder_ + name;
+        const LoadedTables<StandIn> t = Load();
+        EXPECT_EQ(t.Figures.Source, TableSource::Built);
+        ASSERT_NE(t.Tables, nullptr);
+    }
+}
+
+TEST_F(TableCache, TablesWithoutTheSignatureOfTheirSourceAreNeverWritten) {
+    // As after a change to a builder whose source kept the old signature.
+    kind_.Signature ^= 1;
+    const LoadedTables<StandIn> built = Load();
+    EXPECT_EQ(built.Figures.Source, TableSource::Built);
+    ASSERT_NE(built.Tables, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(TableCache, AnAbandonedBuildGivesNothingAndWritesNothing) {
+    std::atomic<bool> abandon{false};
+    int polls = 0;
+    const LoadedTables<StandIn> t = LoadTables<StandIn>(file_, kind_, TableLoad::ReadOrBuild,
+                                                        &abandon, [&](const BuildAbandon& check) {
+                                                            for (;; ++polls) {
+                                                                if (polls == 3) abandon.store(true);
+                                                                check.Poll();
+                                                            }
+                                                            return MakeStandIn(1);
+                                                        });
+    EXPECT_EQ(t.Tables, nullptr);
+    EXPECT_EQ(polls, 3);
+    EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST(TableChecksum, IsTheSameHoweverTheBytesArePieced) {
+    std::mt19937 random(5);
+    std::string bytes(1000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    TableChecksum whole;
+    whole.Add(bytes.data(), bytes.size());
+    for (int trial = 0; trial < 50; ++trial) {
+        TableChecksum pieced;
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const std::size_t n = std::min<std::size_t>(random() % 20, bytes.size() - at);
+            pieced.Add(bytes.data() + at, n);
+            at += n;
+        }
+        EXPECT_EQ(pieced.Value(), whole.Value());
+    }
+    TableChecksum changed;
+    bytes[999] ^= 1;
+    changed.Add(bytes.data(), bytes.size());
+    EXPECT_NE(changed.Value(), whole.Value());
 }
 
 } // namespace

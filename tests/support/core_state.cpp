@@ -25,6 +25,8 @@ void FitIdentityView() {
     LayOutSliders(ThePlatform().ClientSize());
 }
 
+void CoreTest::TearDown() { ShutDown(); }
+
 void TickWithoutPaint() {
     if (Animation.TurnCode != -1) {
         AdvanceTurn();

@@ -17,9 +17,11 @@ void FitIdentityView();
 // entry.
 void TickWithoutPaint();
 
+// Ends as the program does (ShutDown): no solver thread outlives the test's platform.
 class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override { StartCore(); }
+    void TearDown() override;
 };
 
 } // namespace tesseron::test

@@ -1,9 +1,9 @@
 #pragma once
 // A platform that records every request, for assertions, and answers with a set client size.
-// Posted work waits in a queue (any thread may post) until a test runs it, or until the modal
-// solution dialog's loop does.
+// It stands for the user-interface thread's event loop too: while it lives it is the solvers'
+// notifier, and the mail they send waits in its queue (as a call of DrainSolverMail) until a
+// test runs it, or until the modal solution dialog's loop does.
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -15,11 +15,20 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "ui/solution.h"
 
 namespace tesseron::test {
 
 class RecordingPlatform : public Platform {
   public:
+    RecordingPlatform() {
+        SetSolverNotifier([this] { Post([] { DrainSolverMail(); }); });
+    }
+    // Afterwards no solver thread can reach this platform, whatever still runs.
+    ~RecordingPlatform() override { SetSolverNotifier(nullptr); }
+    RecordingPlatform(const RecordingPlatform&) = delete;
+    RecordingPlatform& operator=(const RecordingPlatform&) = delete;
+
     std::vector<Rect> Invalidated;
     int WholeInvalidations = 0;
     int Updates = 0;
@@ -56,27 +65,28 @@ class RecordingPlatform : public Platform {
     void ShowMessage(const std::string& text, const std::string& caption) override {
         Messages.emplace_back(text, caption);
     }
-    void PostToUserInterface(std::function<void()> work) override {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            posted_.push_back(std::move(work));
-        }
-        arrived_.notify_one();
+    // The busy cursor: how often it is shown now (shown and taken back in pairs), and each call.
+    int BusyCursors = 0;
+    std::vector<bool> BusyCursorCalls;
+    void ShowBusyCursor(bool busy) override {
+        BusyCursors += busy ? 1 : -1;
+        BusyCursorCalls.push_back(busy);
     }
-    // A modal loop: runs posted work until the dialog ends, for at most ten seconds.
+    // A modal loop: runs posted work until the dialog ends (a test that never ends it hangs
+    // until its time limit).
     void RunSolutionDialog() override {
         ++SolutionDialogs;
         SolutionDialogOpen = true;
         if (OnSolutionDialogOpen) OnSolutionDialogOpen();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (SolutionDialogOpen && RunPosted(deadline)) {
-        }
-        SolutionDialogOpen = false;
+        RunPostedUntil([this] { return !SolutionDialogOpen; });
     }
     void ShowSolutionStatus(const std::string& status) override {
         SolutionStatus.push_back(status);
     }
     void ShowSolutionPosition(int position) override { SolutionPositions.push_back(position); }
+    // Whether the bar moves on its own, telling no position.
+    bool SolutionBusy = false;
+    void ShowSolutionBusy(bool busy) override { SolutionBusy = busy; }
     void EndSolutionDialog() override { SolutionDialogOpen = false; }
 
     // --- Construct mode ---
@@ -155,27 +165,38 @@ class RecordingPlatform : public Platform {
     int FrameRequests = 0;
     void RequestDisplayFrame() override { ++FrameRequests; }
 
-    // Runs one piece of posted work, waiting for it until the deadline; false when none came.
-    bool RunPosted(std::chrono::steady_clock::time_point deadline) {
-        std::function<void()> work;
+    // Queues work for the loop; any thread.
+    void Post(std::function<void()> work) {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (!arrived_.wait_until(lock, deadline, [this] { return !posted_.empty(); }))
-                return false;
-            work = std::move(posted_.front());
-            posted_.pop_front();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            posted_.push_back(std::move(work));
         }
-        work();
-        return true;
+        arrived_.notify_one();
     }
-    // How much posted work waits.
-    std::size_t Waiting() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return posted_.size();
+    // Runs posted work, waiting for more, until done() holds (checked before each piece).
+    void RunPostedUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            std::function<void()> work;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                arrived_.wait(lock, [this] { return !posted_.empty(); });
+                work = std::move(posted_.front());
+                posted_.pop_front();
+            }
+            work();
+        }
     }
-    // Runs everything posted so far.
+    // Runs everything posted so far, waiting for nothing.
     void RunAllPosted() {
-        while (RunPosted(std::chrono::steady_clock::now())) {
+        for (;;) {
+            std::function<void()> work;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (posted_.empty()) return;
+                work = std::move(posted_.front());
+                posted_.pop_front();
+            }
+            work();
         }
     }
 

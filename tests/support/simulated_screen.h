@@ -30,8 +30,6 @@ class SimulatedScreen final : public HeadlessPlatform {
     }
     void UpdateWindow() override { PaintPending(); }
     Size ClientSize() const override { return client_; }
-    // Unlike the headless view, posted work runs at once, as the event loop would run it.
-    void PostToUserInterface(std::function<void()> work) override { work(); }
     // Every dialog and menu service stays the headless one: nothing chosen, all cancelled.
     // --- Display frames: counted; a test calls OnDisplayFrame itself ---
     int FrameRequests = 0;

@@ -93,6 +93,7 @@ class Files : public test::CoreTest {
         ProgramFolder = Folder;
     }
     void TearDown() override {
+        CoreTest::TearDown();
         ProgramFolder.clear();
         std::error_code ignored;
         fs::remove_all(Folder, ignored);

@@ -1,47 +1,80 @@
-// Find behind its dialog, through a platform whose modal loop runs what the worker posts.
+// Find, Solve any position and the hint, through a platform whose loop runs what the solvers'
+// mail asks: the dialog's loop, or the test's.
 
 #include "ui/solution.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "animation/playback.h"
 #include "animation/turn.h"
+#include "app/startup.h"
+#include "app/window_proc.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
 #include "model/random.h"
 #include "render/painter.h"
-#include "solver/any_solve.h"
-#include "solver/solver_thread.h"
+#include "solver/solver_engine.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
+#include "support/solver_tables.h"
 #include "ui/commands.h"
 
 namespace tesseron {
 namespace {
 
+void Turn(int code) {
+    ApplyMove(code);
+    RecordMoveCode(code);
+}
+
+// Waits until the solver engine's mailbox holds this much mail, none of it taken.
+void AwaitMail(std::size_t count) {
+    while (SolutionEngine().Mail().Waiting() < count)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 class Find : public test::CoreTest {
   protected:
-    static void Turn(int code) {
-        ApplyMove(code);
-        RecordMoveCode(code);
+    void SetUp() override {
+        CoreTest::SetUp();
+        SetSolverTableCacheFile(test::NearTableFile());
     }
     // Forty random turns: no solution within six.
     static void Scramble40() {
         SeedRandom(7);
         for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
     }
-    // A hint's answer comes back through the posted work.
+    // A hint's answer comes back as mail.
     void AwaitHint() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (HintPending() && platform.RunPosted(deadline)) {
-        }
-        ASSERT_FALSE(HintPending());
+        platform.RunPostedUntil([] { return !HintPending(); });
     }
     test::ScopedRecordingPlatform platform;
+};
+
+// The first use of the tables in a process whose cache folder is empty: they are built, for
+// seconds, behind whatever asked. (Like every test of the first use, it wants the process's
+// engine without tables, as CTest gives it: a process for each test.)
+class FindFirstBuild : public Find {
+  protected:
+    void SetUp() override {
+        Find::SetUp();
+        folder_ = ::testing::TempDir() + "tesseron_first_build_" + std::to_string(getpid());
+        std::filesystem::remove_all(folder_);
+        file_ = folder_ + "/" + NearOptimalTableFileName;
+        SetSolverTableCacheFile(file_);
+    }
+    void TearDown() override {
+        Find::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+    std::string folder_, file_;
 };
 
 TEST_F(Find, FoundRecordsTheSolutionAtThePositionAndLeavesTheCubeSolved) {
@@ -103,11 +136,9 @@ TEST_F(Find, CancelDuringALongSearchChangesNothing) {
     Facelets.Records[0].Colour = Facelets.Records[0].Colour == 0 ? 1 : 0;
     const ColourSnapshot colours = ColoursOf(Facelets);
     const MoveHistoryState history = MoveHistory;
-    platform.OnSolutionDialogOpen = [this] {
-        // Esc once the worker reports its first length.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (platform.Waiting() == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform.OnSolutionDialogOpen = [] {
+        // Esc once the search has told something.
+        AwaitMail(1);
         EXPECT_EQ(Painter.SearchRunning, 1);
         CancelFind();
     };
@@ -124,16 +155,11 @@ TEST_F(Find, CancelDuringALongSearchChangesNothing) {
 TEST_F(Find, CancelBeforeTheResultIsHandledWins) {
     Turn(1); // solved by move 0: the worker posts length 1, first move 0, then its result
     const ColourSnapshot colours = ColoursOf(Facelets);
-    bool resultPosted = false;
-    platform.OnSolutionDialogOpen = [&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (platform.Waiting() < 3 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        resultPosted = platform.Waiting() == 3;
+    platform.OnSolutionDialogOpen = [] {
+        AwaitMail(3); // the length, the first move, the result
         CancelFind();
     };
     DispatchCommand(CommandFind);
-    ASSERT_TRUE(resultPosted);
     platform.RunAllPosted(); // the result, now stale
     EXPECT_TRUE(platform.Messages.empty());
     EXPECT_EQ(ColoursOf(Facelets), colours);
@@ -163,8 +189,6 @@ TEST_F(Find, ClearFindReverseThenUndoPlaysTheSolution) {
 
 // Solve any position: the same dialog and outcomes as Find, for positions Find cannot reach.
 TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
-    // Built first: in a sanitizer build the tables alone take longer than the dialog waits.
-    PrepareAnyTables();
     Scramble40();
     const ColourSnapshot scrambled = ColoursOf(Facelets);
     DispatchCommand(CommandSolveAny);
@@ -191,8 +215,6 @@ TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
 }
 
 TEST_F(Find, SolveAnyOnColoursNoCubeCanShowChangesNothing) {
-    // Built first: in a sanitizer build the tables alone take longer than the dialog waits.
-    PrepareAnyTables();
     Turn(4);
     std::swap(Facelets.Records[11].Colour, Facelets.Records[2].Colour); // a twisted corner
     const ColourSnapshot colours = ColoursOf(Facelets);
@@ -273,50 +295,74 @@ TEST_F(Find, AHintStillSearchedWhenTheStateIsResetPostsNothingThatActs) {
     EXPECT_EQ(MoveHistory.HistoryLength, ScrambleTurns);
 }
 
-TEST(SolverThread, ReportsOnceAndStopsWhenAsked) {
-    // A one-turn position: found, with one report of the end.
-    FaceletArray cube;
-    BuildSolved(cube);
-    ApplyMove(cube, 6);
-    SolverThread worker;
-    std::atomic<int> done{0};
-    SearchResult found;
-    ASSERT_TRUE(worker.Start(ColoursOf(cube), {nullptr, nullptr, [&](const SearchResult& r) {
-                                                   found = r;
-                                                   ++done;
-                                               }}));
-    worker.Wait();
-    EXPECT_EQ(done.load(), 1);
-    EXPECT_EQ(found.Outcome, SearchOutcome::Found);
-    EXPECT_EQ(found.Moves, std::vector<int>{7});
+// The first Solve any position of a session waits for the tables; the dialog says so, and Esc
+// returns at once, however long the build has still to go, and changes nothing.
+TEST_F(FindFirstBuild, EscWhileTheTablesArePreparedEndsTheDialogAndChangesNothing) {
+    Scramble40();
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const MoveHistoryState history = MoveHistory;
+    platform.OnSolutionDialogOpen = [this] {
+        platform.RunPostedUntil([this] {
+            return !platform.SolutionStatus.empty() &&
+                   platform.SolutionStatus.back() == PreparingTablesText;
+        });
+        EXPECT_TRUE(platform.SolutionBusy);
+        EXPECT_EQ(platform.BusyCursors, 1);
+        CancelFind();
+        EXPECT_FALSE(platform.SolutionDialogOpen);
+    };
+    DispatchCommand(CommandSolveAny);
+    platform.RunAllPosted();
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    EXPECT_EQ(MoveHistory, history);
+    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_FALSE(platform.SolutionBusy);
+    EXPECT_EQ(platform.BusyCursors, 0);
+    // The build goes on with nobody waiting; ending the program abandons it: nothing is left
+    // half-made or written.
+    ShutDown();
+    EXPECT_EQ(SolutionEngine().Tables().Ready(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file_));
+}
 
-    // A long search, stopped: it ends with Stopped; one search at a time.
-    cube.Records[0].Colour = 3;
-    SearchResult stopped;
-    ASSERT_TRUE(worker.Start(ColoursOf(cube), {nullptr, nullptr, [&](const SearchResult& r) {
-                                                   stopped = r;
-                                                   ++done;
-                                               }}));
-    EXPECT_FALSE(worker.Start(ColoursOf(cube), {}));
-    worker.Stop();
-    worker.Wait();
-    EXPECT_EQ(done.load(), 2);
-    EXPECT_EQ(stopped.Outcome, SearchOutcome::Stopped);
+TEST_F(FindFirstBuild, AFirstHintSaysInTheStatusLineThatTheTablesArePrepared) {
+    for (int code : {0, 9, 14, 17}) Turn(code);
+    DispatchCommand(CommandHint);
+    platform.RunPostedUntil([] { return HintPreparingTables(); });
+    EXPECT_EQ(StatusLineText(), PreparingTablesText);
+    EXPECT_EQ(platform.BusyCursors, 1);
+    StopSolverWork();
+    EXPECT_FALSE(HintPending());
+    EXPECT_NE(StatusLineText(), PreparingTablesText);
+    EXPECT_EQ(platform.BusyCursors, 0);
+}
 
-    // Solving any position: one report, a solution that solves the cube.
-    FaceletArray deep;
-    BuildSolved(deep);
-    for (int code : {3, 16, 7, 10, 12, 5, 0, 14, 9, 17}) ApplyMove(deep, code);
-    SearchResult any;
-    ASSERT_TRUE(worker.StartAny(ColoursOf(deep), 0, {nullptr, nullptr, [&](const SearchResult& r) {
-                                                         any = r;
-                                                         ++done;
-                                                     }}));
-    worker.Wait();
-    EXPECT_EQ(done.load(), 3);
-    ASSERT_EQ(any.Outcome, SearchOutcome::Found);
-    for (int code : any.Moves) ApplyMove(deep, code);
-    EXPECT_EQ(IsSolved(deep), 1);
+// Read from the cache, the tables take a moment: the first hint shows the busy cursor meanwhile
+// and takes it back, then turns.
+TEST_F(Find, AFirstHintShowsTheBusyCursorWhileTheTablesAreRead) {
+    for (int code : {0, 9, 14, 17}) Turn(code);
+    DispatchCommand(CommandHint);
+    AwaitHint();
+    EXPECT_EQ(platform.BusyCursorCalls, (std::vector<bool>{true, false}));
+    EXPECT_NE(Animation.TurnCode, NoMove);
+    EXPECT_NE(StatusLineText(), PreparingTablesText);
+}
+
+// A hint still searched when the window that asked for it goes: its answer reaches no platform,
+// and stopping the work afterwards touches nothing that went with it.
+TEST(SolverWork, AHintWhoseWindowWentBeforeItsAnswerReachesNothingOfIt) {
+    test::StartCore();
+    SetSolverTableCacheFile(test::NearTableFile());
+    {
+        test::ScopedRecordingPlatform platform;
+        for (int code : {3, 16, 7, 10, 12, 5, 0, 14}) Turn(code);
+        DispatchCommand(CommandHint);
+        ASSERT_TRUE(HintPending());
+    }
+    StopSolverWork();
+    EXPECT_FALSE(HintPending());
+    ShutDown();
 }
 
 } // namespace

@@ -1,0 +1,234 @@
+// Sections: the mailbox; the table slot; the engine's workers.
+
+#include "solver/solver_engine.h"
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "solver/facelet_permutation.h"
+
+namespace tesseron {
+
+// --- The mailbox ---
+
+void SolverMailbox::Post(SolverMail mail) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    mail_.push_back(std::move(mail));
+    if (notify_ && !notified_) {
+        notified_ = true;
+        notify_();
+    }
+}
+
+void SolverMailbox::SetNotifier(std::function<void()> notify) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    notify_ = std::move(notify);
+    // Mail that came while nobody listened is told to the new listener.
+    notified_ = notify_ && !mail_.empty();
+    if (notified_) notify_();
+}
+
+std::size_t SolverMailbox::Waiting() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return mail_.size();
+}
+
+std::vector<SolverMail> SolverMailbox::Take() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    notified_ = false;
+    return std::exchange(mail_, {});
+}
+
+// --- The table slot ---
+
+TableSlot::TableSlot(Loader loader) : loader_(std::move(loader)) {}
+
+TableSlot::~TableSlot() {
+    Abandon();
+    Join();
+}
+
+void TableSlot::SetCacheFile(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    cacheFile_ = path;
+}
+
+std::shared_ptr<const NearOptimalTables> TableSlot::Ready() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return tables_;
+}
+
+bool TableSlot::StartLoading(TableLoad mode) {
+    // A load that ended has let go of the lock for good, so this join returns at once.
+    if (thread_.joinable()) thread_.join();
+    abandon_.store(false);
+    try {
+        thread_ = std::thread([this, file = cacheFile_, mode] { Load(file, mode); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    loading_ = true;
+    return true;
+}
+
+void TableSlot::Load(std::string cacheFile, TableLoad mode) {
+    LoadedTables<NearOptimalTables> loaded = loader_(cacheFile, mode, &abandon_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Somebody came to wait while the cache was only being read: build for them.
+    if (!loaded.Tables && mode == TableLoad::ReadOnly && buildWanted_) {
+        lock.unlock();
+        loaded = loader_(cacheFile, TableLoad::ReadOrBuild, &abandon_);
+        lock.lock();
+    }
+    tables_ = loaded.Tables;
+    if (tables_) figures_ = loaded.Figures;
+    loading_ = false;
+    buildWanted_ = false;
+    changed_.notify_all();
+}
+
+std::shared_ptr<const NearOptimalTables> TableSlot::Await(const std::atomic<bool>& stop) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        if (tables_) return tables_;
+        if (stop.load()) return nullptr;
+        buildWanted_ = true;
+        if (!loading_ && !StartLoading(TableLoad::ReadOrBuild)) return nullptr;
+        changed_.wait_for(lock, std::chrono::milliseconds(10));
+    }
+}
+
+void TableSlot::Preload() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!tables_ && !loading_) StartLoading(TableLoad::ReadOnly);
+}
+
+void TableSlot::Abandon() { abandon_.store(true); }
+
+void TableSlot::Join() {
+    std::thread loading;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        loading = std::move(thread_);
+    }
+    if (loading.joinable()) loading.join();
+}
+
+TableFigures TableSlot::Figures() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return figures_;
+}
+
+// --- The engine's workers ---
+
+SolverEngine::SolverEngine()
+    : SolverEngine([](const std::string& file, TableLoad mode, const std::atomic<bool>* abandon) {
+          return LoadNearOptimalTables(file, mode, abandon);
+      }) {}
+
+SolverEngine::SolverEngine(TableSlot::Loader loader) : slot_(std::move(loader)) {}
+
+SolverEngine::~SolverEngine() {
+    StopAll();
+    Join();
+}
+
+void SolverEngine::PreloadTables() { slot_.Preload(); }
+
+void SolverEngine::JoinEnded() {
+    for (auto w = workers_.begin(); w != workers_.end();) {
+        if (!w->Ended->load()) {
+            ++w;
+            continue;
+        }
+        w->Thread.join();
+        w = workers_.erase(w);
+    }
+}
+
+SolverJob SolverEngine::Launch(std::function<void(SolverJob, const std::atomic<bool>&)> work) {
+    JoinEnded();
+    Worker w;
+    w.Job = ++lastJob_;
+    w.Stop = std::make_shared<std::atomic<bool>>(false);
+    w.Ended = std::make_shared<std::atomic<bool>>(false);
+    try {
+        w.Thread =
+            std::thread([work = std::move(work), job = w.Job, stop = w.Stop, ended = w.Ended] {
+                work(job, *stop);
+                ended->store(true);
+            });
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    const SolverJob job = w.Job;
+    workers_.push_back(std::move(w));
+    return job;
+}
+
+SolverJob SolverEngine::StartFind(const ColourSnapshot& colours) {
+    return Launch([this, colours](SolverJob job, const std::atomic<bool>& stop) {
+        const SearchProgress progress{[&](int length) {
+                                          mail_.Post({job, SolverMail::Kind::Length, length, {}});
+                                      },
+                                      [&](int move) {
+                                          mail_.Post({job, SolverMail::Kind::FirstMove, move, {}});
+                                      }};
+        SearchResult result = FindSolution(colours, &stop, &progress);
+        mail_.Post({job, SolverMail::Kind::Done, 0, std::move(result)});
+    });
+}
+
+SolverJob SolverEngine::StartSolveAny(const ColourSnapshot& colours, int budgetMs) {
+    return Launch([this, colours, budgetMs](SolverJob job, const std::atomic<bool>& stop) {
+        SearchResult result;
+        result.Outcome = SearchOutcome::Stopped;
+        // A solved cube needs no tables.
+        if (CodesSolve(colours, {})) {
+            result.Outcome = SearchOutcome::AlreadySolved;
+            mail_.Post({job, SolverMail::Kind::Done, 0, std::move(result)});
+            return;
+        }
+        std::shared_ptr<const NearOptimalTables> tables = slot_.Ready();
+        if (!tables) {
+            mail_.Post({job, SolverMail::Kind::PreparingTables, 0, {}});
+            tables = slot_.Await(stop);
+            if (tables) mail_.Post({job, SolverMail::Kind::TablesReady, 0, {}});
+        }
+        if (tables) {
+            const AnySolveProgress progress{[&](int length) {
+                mail_.Post({job, SolverMail::Kind::Length, length, {}});
+            }};
+            const AnySolveResult any =
+                SolveAnyPosition(*tables, colours, {budgetMs}, &stop, &progress);
+            result.Moves = any.Moves;
+            result.CandidatesTested = any.Nodes;
+            switch (any.Outcome) {
+            case AnyOutcome::AlreadySolved: result.Outcome = SearchOutcome::AlreadySolved; break;
+            case AnyOutcome::Found: result.Outcome = SearchOutcome::Found; break;
+            case AnyOutcome::Stopped: result.Outcome = SearchOutcome::Stopped; break;
+            case AnyOutcome::NotSolvable: result.Outcome = SearchOutcome::NotFound; break;
+            }
+        }
+        mail_.Post({job, SolverMail::Kind::Done, 0, std::move(result)});
+    });
+}
+
+void SolverEngine::Stop(SolverJob job) {
+    for (Worker& w : workers_)
+        if (w.Job == job) w.Stop->store(true);
+}
+
+void SolverEngine::StopAll() {
+    for (Worker& w : workers_) w.Stop->store(true);
+    slot_.Abandon();
+}
+
+void SolverEngine::Join() {
+    for (Worker& w : workers_) w.Thread.join();
+    workers_.clear();
+    slot_.Join();
+}
+
+} // namespace tesseron

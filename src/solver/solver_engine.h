@@ -1,0 +1,164 @@
+#pragma once
+// The solver engine: the one owner of every thread the solvers run on and of the near-optimal
+// search's tables.
+//
+// - A search (Find, Solve any position, a hint) runs on a worker thread of the engine's on its
+//   own copy of the colours. Start returns at once; Stop asks one search to end and returns at
+//   once; StopAll asks every search and the table build; Join waits for every thread, each of
+//   which ends soon after it is asked.
+// - The tables are read or built once, on a thread of their own, behind a slot that a search
+//   waits on a slice at a time, reading its stop request between slices: a search stopped while
+//   the tables are prepared ends at once, and the build goes on with nobody waiting for it
+//   (StopAll abandons it: the program is ending).
+// - A worker hands everything it has to tell to the engine's mailbox and holds nothing else of
+//   the caller's: no platform, no window. The user-interface side installs a notifier, which the
+//   mailbox calls (under its lock, from any thread) when mail arrives, and drains the mailbox on
+//   its own thread.
+//
+// The engine's own functions are for one thread, the user-interface thread; the mailbox's Post
+// and the slot's waits are the only ones the workers call.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/facelet.h"
+#include "solver/any_solve.h"
+#include "solver/search.h"
+#include "solver/table_file.h"
+
+namespace tesseron {
+
+// A search's number, told in all its mail; 0 names none.
+using SolverJob = std::uint64_t;
+
+struct SolverMail {
+    enum class Kind {
+        PreparingTables, // the search waits while the tables are read or built
+        TablesReady,     // ... and now has them
+        Length,          // Value: Find begins this length; Solve any position found one this long
+        FirstMove,       // Value: the first move of Find's candidates now tried
+        Done,            // Result: always the last of a search's mail, also after a stop
+    };
+    SolverJob Job = 0;
+    Kind What = Kind::Done;
+    int Value = 0;
+    SearchResult Result;
+};
+
+class SolverMailbox {
+  public:
+    // Any thread. Calls the notifier unless one call is already waiting to be drained.
+    void Post(SolverMail mail);
+    // Installs the notifier, or with an empty one removes it. Once this returns, the old
+    // notifier is not called again: what it refers to may go.
+    void SetNotifier(std::function<void()> notify);
+    // The mail so far, oldest first; the next Post notifies again.
+    std::vector<SolverMail> Take();
+    // How much mail waits.
+    std::size_t Waiting();
+
+  private:
+    std::mutex mutex_;
+    std::vector<SolverMail> mail_;
+    std::function<void()> notify_;
+    bool notified_ = false;
+};
+
+// The near-optimal tables, made on their own thread once somebody asks.
+class TableSlot {
+  public:
+    using Loader = std::function<LoadedTables<NearOptimalTables>(
+        const std::string& cacheFile, TableLoad mode, const std::atomic<bool>* abandon)>;
+    explicit TableSlot(Loader loader);
+    ~TableSlot();
+    TableSlot(const TableSlot&) = delete;
+    TableSlot& operator=(const TableSlot&) = delete;
+
+    // The file the loader is given from the next load on.
+    void SetCacheFile(const std::string& path);
+    // The tables when they are made, else null; never waits.
+    std::shared_ptr<const NearOptimalTables> Ready();
+    // Waits for the tables, starting their read or build when nobody has; null when *stop came
+    // first or the build was abandoned. Reads *stop at least every 10 ms.
+    std::shared_ptr<const NearOptimalTables> Await(const std::atomic<bool>& stop);
+    // Reads the cache when nothing else is under way, building nothing.
+    void Preload();
+    // Asks a build to give up; returns at once.
+    void Abandon();
+    // Waits for the loading thread; afterwards a new request starts afresh.
+    void Join();
+    // How the tables were made (zeros until they are).
+    TableFigures Figures();
+
+  private:
+    bool StartLoading(TableLoad mode); // under mutex_, when nothing loads
+    void Load(std::string cacheFile, TableLoad mode);
+
+    Loader loader_;
+    std::string cacheFile_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::shared_ptr<const NearOptimalTables> tables_;
+    TableFigures figures_;
+    bool loading_ = false;
+    bool buildWanted_ = false; // a search waits: a failed read goes on to a build
+    std::atomic<bool> abandon_{false};
+    std::thread thread_;
+};
+
+class SolverEngine {
+  public:
+    // The tables read from the cache file (SetTableCacheFile), or built.
+    SolverEngine();
+    // Tables from another loader (tests).
+    explicit SolverEngine(TableSlot::Loader loader);
+    // Stops and joins everything.
+    ~SolverEngine();
+    SolverEngine(const SolverEngine&) = delete;
+    SolverEngine& operator=(const SolverEngine&) = delete;
+
+    // Where the tables are kept between runs; empty (the start value) keeps them in memory only.
+    void SetTableCacheFile(const std::string& path) { slot_.SetCacheFile(path); }
+    // Reads the cached tables on their own thread, when the file exists; builds nothing.
+    void PreloadTables();
+
+    // The 6-turn search (solver/search.h), and the near-optimal one improving its answer for
+    // budgetMs. 0 when no thread could be made.
+    SolverJob StartFind(const ColourSnapshot& colours);
+    SolverJob StartSolveAny(const ColourSnapshot& colours, int budgetMs);
+
+    // Each returns at once; the searches end soon after, each with its Done mail.
+    void Stop(SolverJob job);
+    void StopAll(); // every search, and a table build in hand is abandoned
+    // Waits for every thread to end: after StopAll, soon (without it, a build in hand is waited
+    // for to its end).
+    void Join();
+
+    SolverMailbox& Mail() { return mail_; }
+    TableSlot& Tables() { return slot_; }
+
+  private:
+    struct Worker {
+        SolverJob Job = 0;
+        std::shared_ptr<std::atomic<bool>> Stop;
+        std::shared_ptr<std::atomic<bool>> Ended;
+        std::thread Thread;
+    };
+    SolverJob Launch(std::function<void(SolverJob, const std::atomic<bool>&)> work);
+    void JoinEnded();
+
+    SolverMailbox mail_;
+    TableSlot slot_;
+    std::list<Worker> workers_;
+    SolverJob lastJob_ = 0;
+};
+
+} // namespace tesseron

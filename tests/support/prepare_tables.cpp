@@ -1,0 +1,50 @@
+// The solver tables of a build folder, made once for all its tests: each set is read from
+// FOLDER when it is there with this program's signature, else built and written there. Fails,
+// saying what the signature now is, when freshly built tables do not carry the signature their
+// source gives (they could not be cached, and every test would build them again).
+//
+// Usage: prepare_tables FOLDER
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "solver/any_solve.h"
+#include "solver/optimal_solve.h"
+
+namespace {
+
+using namespace tesseron;
+
+template <typename T>
+bool Prepared(const char* name, const LoadedTables<T>& loaded, const TableFileKind& kind) {
+    const char* how = loaded.Figures.Source == TableSource::ReadFromCache ? "read" : "built";
+    std::printf("%s tables: %s in %.0f ms, %.1f MB\n", name, how, loaded.Figures.Ms,
+                loaded.Figures.Bytes / 1e6);
+    if (loaded.Figures.Source != TableSource::Built) return true;
+    const std::uint64_t checksum = TableChecksum(*loaded.Tables);
+    if (checksum != kind.Signature)
+        std::fprintf(stderr,
+                     "prepare_tables: the %s tables as built now have the signature 0x%016" PRIx64
+                     ", their source gives 0x%016" PRIx64 ": renew it beside their version\n",
+                     name, checksum, kind.Signature);
+    else
+        std::fprintf(stderr, "prepare_tables: the %s tables could not be written\n", name);
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: prepare_tables FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool near =
+        Prepared("near-optimal", LoadNearOptimalTables(folder + "/" + NearOptimalTableFileName),
+                 NearOptimalTableKind());
+    const bool optimal = Prepared("optimal", LoadOptimalTables(folder + "/" + OptimalTableFileName),
+                                  OptimalTableKind());
+    return near && optimal ? 0 : 1;
+}
