@@ -1,5 +1,6 @@
 #include "solver/table_file.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -90,6 +91,15 @@ class Descriptor {
 };
 
 } // namespace
+
+void AdviseLargePages(void* data, std::size_t bytes) {
+    constexpr std::size_t Large = std::size_t{2} << 20;
+    if (bytes < Large) return;
+    const auto first = (reinterpret_cast<std::uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(Large - 1);
+    // Only a hint: where the kernel has no large pages the array is read as before.
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 std::size_t TableLayout::Bytes() const {
     std::size_t bytes = 0;

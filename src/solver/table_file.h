@@ -36,6 +36,10 @@ struct TableFileKind {
     std::uint64_t Signature = 0; // the payload checksum of the tables this program builds
 };
 
+// Asks the kernel to back a large array not yet touched with large pages where it can: reading a
+// table file then costs a few hundred page faults instead of tens of thousands.
+void AdviseLargePages(void* data, std::size_t bytes);
+
 // The arrays of a set of tables in file order. A set describes itself once, and the same
 // description writes it and reads it back; a single value counts as an array of one.
 class TableLayout {
@@ -45,6 +49,10 @@ class TableLayout {
         entries_.push_back({&v, sizeof(T), false,
                             [](void* a, std::size_t n) {
                                 auto& w = *static_cast<std::vector<T>*>(a);
+                                if (w.capacity() < n) {
+                                    w.reserve(n);
+                                    AdviseLargePages(w.data(), n * sizeof(T));
+                                }
                                 w.resize(n);
                                 return static_cast<void*>(w.data());
                             },

@@ -231,19 +231,6 @@ TEST(AnySolveBounds, NeverMoreThanTheCostOfAKnownWay) {
 namespace tesseron {
 namespace {
 
-// The tables as this builder makes them carry the signature their source gives: a change to their
-// making that keeps every size still changes the signature, so a user's cache of the old tables
-// is never read as the new ones.
-TEST(NearOptimalTables, FreshlyBuiltCarryTheSignatureOfTheirSource) {
-    const LoadedTables<NearOptimalTables> built = LoadNearOptimalTables("");
-    ASSERT_NE(built.Tables, nullptr);
-    EXPECT_EQ(built.Figures.Source, TableSource::Built);
-    EXPECT_EQ(TableChecksum(*built.Tables), NearOptimalTableKind().Signature)
-        << std::hex << "the tables now give 0x" << TableChecksum(*built.Tables);
-    // And they are the tables every other test reads from the fixture's cache.
-    EXPECT_EQ(TableChecksum(test::NearTables()), NearOptimalTableKind().Signature);
-}
-
 TEST(NearOptimalTables, ABuildAbandonedGivesNothing) {
     const std::atomic<bool> abandon{true};
     EXPECT_EQ(LoadNearOptimalTables("", TableLoad::ReadOrBuild, &abandon).Tables, nullptr);

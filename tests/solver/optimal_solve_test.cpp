@@ -1,6 +1,6 @@
 // The optimal search: lengths against a breadth-first truth table and against Find, the
-// symmetries against the frame moves and the bound, bounds told and stops, and the tables'
-// signature.
+// symmetries against the frame moves and the bound, bounds told and stops, and a build given
+// up.
 
 #include <gtest/gtest.h>
 
@@ -187,17 +187,6 @@ TEST(OptimalSymmetry, TheBoundIsTheSameThroughEverySymmetry) {
                 << "position " << n << ", " << s;
     }
     EXPECT_EQ(OptimalLowerBound(test::OptimalTablesOfTests(), SolvedColours()), 0);
-}
-
-// As the near-optimal tables' (solver/any_solve_test.cpp): the builder's tables carry their
-// source's signature.
-TEST(OptimalTables, FreshlyBuiltCarryTheSignatureOfTheirSource) {
-    const LoadedTables<OptimalTables> built = LoadOptimalTables("");
-    ASSERT_NE(built.Tables, nullptr);
-    EXPECT_EQ(built.Figures.Source, TableSource::Built);
-    EXPECT_EQ(TableChecksum(*built.Tables), OptimalTableKind().Signature)
-        << std::hex << "the tables now give 0x" << TableChecksum(*built.Tables);
-    EXPECT_EQ(TableChecksum(test::OptimalTablesOfTests()), OptimalTableKind().Signature);
 }
 
 TEST(OptimalTables, ABuildAbandonedGivesNothing) {

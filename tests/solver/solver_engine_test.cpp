@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -61,31 +60,30 @@ class HeldLoader {
     bool released_ = false;
 };
 
-// The mail of one search, waited for up to its Done.
-std::vector<SolverMail> MailUntilDone(SolverEngine& engine, SolverJob job) {
-    std::vector<SolverMail> mine;
-    for (;;) {
-        for (SolverMail& m : engine.Mail().Take()) {
-            if (m.Job != job) continue;
-            mine.push_back(std::move(m));
-            if (mine.back().What == SolverMail::Kind::Done) return mine;
+// The engine's mail as the user-interface thread would read it, kept by search.
+class MailReader {
+  public:
+    explicit MailReader(SolverEngine& engine) : engine_(engine) {}
+    // A search's mail, waited for up to its Done.
+    std::vector<SolverMail> UntilDone(SolverJob job) { return Until(job, SolverMail::Kind::Done); }
+    // A search's mail, waited for up to the first of a kind.
+    std::vector<SolverMail> Until(SolverJob job, SolverMail::Kind kind) {
+        for (;;) {
+            for (SolverMail& m : engine_.Mail().Take()) kept_.push_back(std::move(m));
+            std::vector<SolverMail> mine;
+            for (const SolverMail& m : kept_)
+                if (m.Job == job) {
+                    mine.push_back(m);
+                    if (m.What == kind) return mine;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-}
 
-// Waits for the first mail of a kind, keeping the rest in `kept`.
-void AwaitMail(SolverEngine& engine, SolverMail::Kind kind, std::vector<SolverMail>& kept) {
-    for (;;) {
-        bool seen = false;
-        for (SolverMail& m : engine.Mail().Take()) {
-            seen = seen || m.What == kind;
-            kept.push_back(std::move(m));
-        }
-        if (seen) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+  private:
+    SolverEngine& engine_;
+    std::vector<SolverMail> kept_;
+};
 
 std::vector<SolverMail::Kind> KindsOf(const std::vector<SolverMail>& mail) {
     std::vector<SolverMail::Kind> kinds;
@@ -123,17 +121,18 @@ TEST(SolverMailbox, NotifiesOncePerBatchAndNeverOnceItsNotifierWent) {
 TEST(SolverEngine, FindTellsItsProgressAndEndsOnce) {
     HeldLoader loader;
     SolverEngine engine(loader.Loader());
+    MailReader mail(engine);
     const SolverJob job = engine.StartFind(After({6}));
     ASSERT_NE(job, 0u);
-    const std::vector<SolverMail> mail = MailUntilDone(engine, job);
-    ASSERT_GE(mail.size(), 2u);
-    EXPECT_EQ(mail.front().What, SolverMail::Kind::Length);
-    EXPECT_EQ(mail.front().Value, 1);
-    EXPECT_EQ(mail.back().Result.Outcome, SearchOutcome::Found);
-    EXPECT_EQ(mail.back().Result.Moves, std::vector<int>{7});
+    const std::vector<SolverMail> found = mail.UntilDone(job);
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_EQ(found.front().What, SolverMail::Kind::Length);
+    EXPECT_EQ(found.front().Value, 1);
+    EXPECT_EQ(found.back().Result.Outcome, SearchOutcome::Found);
+    EXPECT_EQ(found.back().Result.Moves, std::vector<int>{7});
     // A solved cube needs no tables: the loader is never asked.
     const SolverJob solved = engine.StartSolveAny(test::SolvedColours(), 0);
-    EXPECT_EQ(MailUntilDone(engine, solved).back().Result.Outcome, SearchOutcome::AlreadySolved);
+    EXPECT_EQ(mail.UntilDone(solved).back().Result.Outcome, SearchOutcome::AlreadySolved);
     EXPECT_TRUE(loader.Modes().empty());
 }
 
@@ -142,13 +141,12 @@ TEST(SolverEngine, FindTellsItsProgressAndEndsOnce) {
 TEST(SolverEngine, AStopWhileTheTablesArePreparedEndsTheSearchAtOnce) {
     HeldLoader loader;
     SolverEngine engine(loader.Loader());
+    MailReader mail(engine);
     const SolverJob job = engine.StartSolveAny(Scrambled, 0);
-    std::vector<SolverMail> mail;
-    AwaitMail(engine, SolverMail::Kind::PreparingTables, mail);
+    mail.Until(job, SolverMail::Kind::PreparingTables);
     loader.AwaitCalls(1);
     engine.Stop(job);
-    const std::vector<SolverMail> rest = MailUntilDone(engine, job);
-    EXPECT_EQ(rest.back().Result.Outcome, SearchOutcome::Stopped);
+    EXPECT_EQ(mail.UntilDone(job).back().Result.Outcome, SearchOutcome::Stopped);
     EXPECT_EQ(engine.Tables().Ready(), nullptr); // the build still waits, held
     engine.StopAll();
     engine.Join();
@@ -159,19 +157,19 @@ TEST(SolverEngine, AStopWhileTheTablesArePreparedEndsTheSearchAtOnce) {
 TEST(SolverEngine, OneLoadServesEverySearchAndLaterOnesDoNotWait) {
     HeldLoader loader;
     SolverEngine engine(loader.Loader());
+    MailReader mail(engine);
     const SolverJob first = engine.StartSolveAny(Scrambled, 0);
     const SolverJob second = engine.StartSolveAny(After({1, 8, 13}), 0);
     loader.AwaitCalls(1);
     loader.Release();
     for (SolverJob job : {first, second}) {
-        const std::vector<SolverMail> mail = MailUntilDone(engine, job);
-        const SearchResult& result = mail.back().Result;
+        const SearchResult result = mail.UntilDone(job).back().Result;
         ASSERT_EQ(result.Outcome, SearchOutcome::Found);
         EXPECT_TRUE(CodesSolve(job == first ? Scrambled : After({1, 8, 13}), result.Moves));
     }
     const SolverJob third = engine.StartSolveAny(Scrambled, 0);
-    const std::vector<SolverMail> mail = MailUntilDone(engine, third);
-    for (SolverMail::Kind kind : KindsOf(mail)) EXPECT_NE(kind, SolverMail::Kind::PreparingTables);
+    for (SolverMail::Kind kind : KindsOf(mail.UntilDone(third)))
+        EXPECT_NE(kind, SolverMail::Kind::PreparingTables);
     EXPECT_EQ(loader.Modes().size(), 1u);
 }
 
@@ -179,12 +177,13 @@ TEST(SolverEngine, OneLoadServesEverySearchAndLaterOnesDoNotWait) {
 TEST(SolverEngine, APreloadOnlyReadsAndTheFirstSearchThenBuilds) {
     HeldLoader loader;
     SolverEngine engine(loader.Loader());
+    MailReader mail(engine);
     engine.PreloadTables();
     loader.AwaitCalls(1);
     const SolverJob job = engine.StartSolveAny(Scrambled, 0);
     loader.AwaitCalls(2);
     loader.Release();
-    EXPECT_EQ(MailUntilDone(engine, job).back().Result.Outcome, SearchOutcome::Found);
+    EXPECT_EQ(mail.UntilDone(job).back().Result.Outcome, SearchOutcome::Found);
     EXPECT_EQ(loader.Modes(),
               (std::vector<TableLoad>{TableLoad::ReadOnly, TableLoad::ReadOrBuild}));
 }
@@ -194,6 +193,7 @@ TEST(SolverEngine, APreloadOnlyReadsAndTheFirstSearchThenBuilds) {
 TEST(SolverEngine, StopAllAndJoinEndEverySearchAndTheBuild) {
     HeldLoader loader;
     SolverEngine engine(loader.Loader());
+    MailReader mail(engine);
     ColourSnapshot long6 = Scrambled;
     long6[0] =
         static_cast<std::int8_t>((long6[0] + 1) % FaceCount); // searched sequence by sequence
@@ -202,18 +202,14 @@ TEST(SolverEngine, StopAllAndJoinEndEverySearchAndTheBuild) {
     loader.AwaitCalls(1);
     engine.StopAll();
     engine.Join();
-    std::vector<SolverJob> ended;
-    for (const SolverMail& m : engine.Mail().Take())
-        if (m.What == SolverMail::Kind::Done) {
-            ended.push_back(m.Job);
-            EXPECT_EQ(m.Result.Outcome, SearchOutcome::Stopped);
-        }
-    std::sort(ended.begin(), ended.end());
-    EXPECT_EQ(ended, jobs);
+    for (SolverJob job : jobs) {
+        SCOPED_TRACE(job);
+        EXPECT_EQ(mail.UntilDone(job).back().Result.Outcome, SearchOutcome::Stopped);
+    }
     // The slot starts afresh afterwards: a new search asks for the tables again.
     loader.Release();
     const SolverJob again = engine.StartSolveAny(Scrambled, 0);
-    EXPECT_EQ(MailUntilDone(engine, again).back().Result.Outcome, SearchOutcome::Found);
+    EXPECT_EQ(mail.UntilDone(again).back().Result.Outcome, SearchOutcome::Found);
 }
 
 } // namespace

@@ -1,12 +1,18 @@
-// The solver tables of a build folder, made once for all its tests: each set is read from
-// FOLDER when it is there with this program's signature, else built and written there. Fails,
-// saying what the signature now is, when freshly built tables do not carry the signature their
-// source gives (they could not be cached, and every test would build them again).
+// The solver tables of a build folder, made once for all its tests. Each set is read from FOLDER
+// when its file is newer than this program and reads back with its signature. Otherwise (no
+// file, or a core that changed since: any change relinks this program) it is built afresh and
+// written there, and then it must carry the signature its source gives: tables that do not
+// cannot be cached, and this program fails saying what the signature now is. So this is the
+// tables' signature test as well.
 //
 // Usage: prepare_tables FOLDER
 
+#include <sys/stat.h>
+
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
+#include <future>
 #include <string>
 
 #include "solver/any_solve.h"
@@ -16,8 +22,19 @@ namespace {
 
 using namespace tesseron;
 
-template <typename T>
-bool Prepared(const char* name, const LoadedTables<T>& loaded, const TableFileKind& kind) {
+// Whether the file was written after this program was linked.
+bool NewerThanThisProgram(const std::string& file) {
+    struct stat program, tables;
+    return ::stat("/proc/self/exe", &program) == 0 && ::stat(file.c_str(), &tables) == 0 &&
+           (tables.st_mtim.tv_sec > program.st_mtim.tv_sec ||
+            (tables.st_mtim.tv_sec == program.st_mtim.tv_sec &&
+             tables.st_mtim.tv_nsec > program.st_mtim.tv_nsec));
+}
+
+template <typename T, typename Load>
+bool Prepare(const char* name, const std::string& file, const TableFileKind& kind, Load load) {
+    if (!NewerThanThisProgram(file)) std::filesystem::remove(file);
+    const LoadedTables<T> loaded = load(file);
     const char* how = loaded.Figures.Source == TableSource::ReadFromCache ? "read" : "built";
     std::printf("%s tables: %s in %.0f ms, %.1f MB\n", name, how, loaded.Figures.Ms,
                 loaded.Figures.Bytes / 1e6);
@@ -29,7 +46,8 @@ bool Prepared(const char* name, const LoadedTables<T>& loaded, const TableFileKi
                      ", their source gives 0x%016" PRIx64 ": renew it beside their version\n",
                      name, checksum, kind.Signature);
     else
-        std::fprintf(stderr, "prepare_tables: the %s tables could not be written\n", name);
+        std::fprintf(stderr, "prepare_tables: the %s tables could not be written to %s\n", name,
+                     file.c_str());
     return false;
 }
 
@@ -41,10 +59,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool near =
-        Prepared("near-optimal", LoadNearOptimalTables(folder + "/" + NearOptimalTableFileName),
-                 NearOptimalTableKind());
-    const bool optimal = Prepared("optimal", LoadOptimalTables(folder + "/" + OptimalTableFileName),
-                                  OptimalTableKind());
-    return near && optimal ? 0 : 1;
+    // Both at once: the tests that wait for them wait for the slower only.
+    auto near = std::async(std::launch::async, [&] {
+        return Prepare<NearOptimalTables>(
+            "near-optimal", folder + "/" + NearOptimalTableFileName, NearOptimalTableKind(),
+            [](const std::string& file) { return LoadNearOptimalTables(file); });
+    });
+    const bool optimal =
+        Prepare<OptimalTables>("optimal", folder + "/" + OptimalTableFileName, OptimalTableKind(),
+                               [](const std::string& file) { return LoadOptimalTables(file); });
+    return near.get() && optimal ? 0 : 1;
 }
