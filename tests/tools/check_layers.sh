@@ -38,11 +38,11 @@ fail_to_run() {
 # A root is preprocessed as the one line '#include "ROOT"', so that a header is seen as it is
 # when included. -v lists the folders this root's command searches: a file outside src/ must lie
 # in one of them. The walk reads the compiler's report twice: the first pass collects the files
-# under src/ or in no searched folder and resolves their symbolic links in one call of realpath;
-# the second judges every file, and lists the files under src/ of other extensions (fragments
-# such as .inc) to be checked as roots of their own. Depth 1 of -H is the root itself; below an
-# offending file nothing more is reported, since every file is a root of its own and answers for
-# its own includes there.
+# in no searched folder, and those under src/ when it holds symbolic links, and resolves their
+# links in one call of realpath; the second judges every file, and lists the files under src/ of
+# other extensions (fragments such as .inc) to be checked as roots of their own. Depth 1 of -H is
+# the root itself; below an offending file nothing more is reported, since every file is a root
+# of its own and answers for its own includes there.
 read -r -d '' walk_tree <<'AWK' || true
 function logical(p,   n, part, i, out, depth, stack) {
     if (substr(p, 1, 1) != "/") p = cwd "/" p
@@ -127,7 +127,7 @@ pass == 1 && /^\.+ / {
     path = $0
     sub(/^\.+ /, "", path)
     logi = logical(path)
-    if (!(path in wanted) && (inside(logi, src) || !searched(logi))) {
+    if (!(path in wanted) && (inside(logi, src) ? links : !searched(logi))) {
         wanted[path] = 1
         link_path[++nlinks] = path
     }
@@ -196,7 +196,7 @@ run_root() {
         <<<"#include \"$src/$root\"" 2>"$state/err.$index" || status=$?
     awk -v root="$root" -v folder="$folder" -v core="$core" -v status="$status" \
         -v src="$src" -v layers="${layers[*]}" -v cwd="$dir" -v qtdirs="$qt_list" \
-        -v fragments="$state/fragments.$index" \
+        -v fragments="$state/fragments.$index" -v links="$links" \
         "$walk_tree" "$state/err.$index" "$state/err.$index" >"$state/out.$index"
 }
 
@@ -395,8 +395,12 @@ run_jobs() {
     pending=()
 }
 
+# Without a symbolic link under src/, a path there is what its "." and ".." make of it.
+links=0
+[ -n "$(find "$src" -type l -print -quit)" ] && links=1
+
 declare -p src compiler flags directives_only qtdirs qt_list layers rank_of core_top walk_tree \
-    state >"$state/config"
+    links state >"$state/config"
 
 for i in "${!roots[@]}"; do queue "$i" "${roots[$i]}"; done
 run_jobs
