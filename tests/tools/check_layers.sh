@@ -234,7 +234,8 @@ src=$(realpath -e "$src")
 [ -z "$database" ] || [ -f "$database" ] ||
     fail_to_run "no $database: configure with a Ninja or Makefile generator, which write it"
 
-state=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/check_layers.XXXXXX")")
+state=$(mktemp -d "${TMPDIR:-/tmp}/check_layers.XXXXXX") || fail_to_run "no temporary folder"
+state=$(realpath "$state")
 trap 'rm -rf "$state"' EXIT
 
 # --- The compiler, which must list its includes with -H, and Qt's folders. ---------------------
