@@ -23,15 +23,16 @@ template <class Predicate> [[nodiscard]] bool WaitFor(Predicate predicate) {
     return QTest::qWaitForWindowExposed(widget, WaitLimitMs);
 }
 
-// Until the widget's own window is the active one, with the keyboard focus in it.
-// QTest::qWaitForWindowActive is no use for a dialog: QWindow::isActive counts a window active
-// while its transient parent is, so it answers true for a dialog while the main window behind
-// it still holds the keys.
+// Until the widget's own window is on the screen and the active one, with the keyboard focus in
+// it. QTest::qWaitForWindowActive is no use for a dialog: QWindow::isActive counts a window
+// active while its transient parent is, so it answers true for a dialog while the main window
+// behind it still holds the keys.
 [[nodiscard]] inline bool WaitForActive(QWidget* widget) {
     QWidget* window = widget->window();
     return WaitFor([window] {
-        return window->isVisible() && QApplication::activeWindow() == window &&
-               QGuiApplication::focusWindow() == window->windowHandle();
+        const QWindow* handle = window->windowHandle();
+        return window->isVisible() && handle && handle->isExposed() &&
+               QApplication::activeWindow() == window && QGuiApplication::focusWindow() == handle;
     });
 }
 
