@@ -24,6 +24,7 @@
 #include "render/projection.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
+#include "wait_for.h"
 
 namespace tesseron {
 namespace {
@@ -37,13 +38,14 @@ class ConstructWindow : public ::testing::Test {
         ASSERT_NE(window_, nullptr);
         window_->show();
         window_->StartTicking();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(test::WaitForExposed(window_.get()));
         window_->MenuAction(CommandConstruct)->trigger();
         ASSERT_EQ(Construct.ConstructMode, 1);
     }
     void TearDown() override {
-        window_.reset();
+        // The program's order: the core shuts down, then the window goes.
         ShutDown();
+        window_.reset();
     }
 
     // What the user does while a pop-up or dialog runs its own loop: each step is tried every

@@ -18,6 +18,7 @@
 
 #include "qt/cube_view.h"
 #include "qt/qt_platform.h"
+#include "wait_for.h"
 
 namespace tesseron {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(HelpViewerTest, WithoutABrowserTheViewerShowsThePageBesideTheProgram) {
 
     HelpViewer* viewer = platform_.HelpWindow();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    EXPECT_TRUE(test::WaitForExposed(viewer));
     EXPECT_EQ(viewer->windowTitle(), "Tesseron help");
     // A window of its own that leaves the program usable.
     EXPECT_TRUE(viewer->isWindow());
@@ -119,7 +120,7 @@ TEST_F(HelpViewerTest, AMissingPageGivesTheViewerWithTheLineSayingWhere) {
     EXPECT_TRUE(browser.Urls().empty());
     HelpViewer* viewer = platform_.HelpWindow();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    EXPECT_TRUE(test::WaitForExposed(viewer));
     EXPECT_EQ(Shown(*viewer), MissingHelpText(path));
     EXPECT_TRUE(Shown(*viewer).contains("missing"));
     EXPECT_TRUE(Shown(*viewer).contains(path));
@@ -146,9 +147,9 @@ TEST_F(HelpViewerTest, OneViewerIsReusedAndShowsThePageAsItIsNow) {
     EXPECT_EQ(Shown(*viewer), "Second words");
 
     // Closed from the keyboard, it comes back on the next request.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    ASSERT_TRUE(test::WaitForActive(viewer));
     QTest::keyClick(viewer, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer->isVisible(); }));
+    EXPECT_TRUE(test::WaitFor([&] { return !viewer->isVisible(); }));
     QFile::remove(path);
     openAgain();
     EXPECT_EQ(Shown(*viewer), MissingHelpText(path));
@@ -162,7 +163,7 @@ TEST_F(HelpViewerTest, ClosingTheViewerGivesTheKeysBackToTheView) {
     QtPlatform platform(window, *view);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test::WaitForActive(&window));
     view->setFocus();
 
     for (const char* howClosed : {"Esc", "close()"}) {
@@ -170,12 +171,12 @@ TEST_F(HelpViewerTest, ClosingTheViewerGivesTheKeysBackToTheView) {
         platform.OpenHelpPage(QFile::encodeName(PathIn("Help/tesseron.htm")).toStdString());
         HelpViewer* viewer = platform.HelpWindow();
         ASSERT_NE(viewer, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+        ASSERT_TRUE(test::WaitForActive(viewer));
         if (std::string_view(howClosed) == "Esc")
             QTest::keyClick(viewer, Qt::Key_Escape);
         else
             viewer->close();
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(test::WaitFor([&] {
             return QApplication::activeWindow() == &window && QApplication::focusWidget() == view;
         }));
     }

@@ -38,6 +38,7 @@
 #include "ui/commands.h"
 #include "ui/construct.h"
 #include "ui/menu_resources.h"
+#include "wait_for.h"
 
 namespace tesseron {
 namespace {
@@ -53,12 +54,13 @@ class MainWindowTest : public ::testing::Test {
         window_->show();
         window_->StartTicking();
         window_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        ASSERT_TRUE(test::WaitForActive(window_.get()));
     }
 
     void TearDown() override {
-        window_.reset();
+        // The program's order: the core shuts down, then the window goes.
         ShutDown();
+        window_.reset();
     }
 
     CubeView& View() { return window_->View(); }
@@ -68,29 +70,29 @@ class MainWindowTest : public ::testing::Test {
     // close; the offscreen platform hands the window focus to each pop-up, at times only once it
     // has closed again, so the window is made active again as the desktop would have kept it.
     bool WaitForTheKeysOnTheView() {
-        if (!QTest::qWaitFor([&] {
+        if (!test::WaitFor([&] {
                 return !QApplication::activePopupWidget() && window_->focusWidget() == &View();
             }))
             return false;
         // First what the platform queued while the menus opened and closed.
         QCoreApplication::processEvents();
         if (QApplication::activeWindow() != window_.get()) window_->activateWindow();
-        return QTest::qWaitFor([&] {
+        return test::WaitFor([&] {
             return QApplication::activeWindow() == window_.get() &&
                    QApplication::focusWidget() == &View();
         });
     }
 
     // Runs the event loop (and so the real 60 ms tick) until the cube is at rest.
-    static bool WaitForRest(int timeoutMs = 5000) {
-        return QTest::qWaitFor(
-            [] { return Animation.TurnCode == -1 && Scramble.ScrambleRemaining == 0; }, timeoutMs);
+    static bool WaitForRest() {
+        return test::WaitFor(
+            [] { return Animation.TurnCode == -1 && Scramble.ScrambleRemaining == 0; });
     }
 
     // Runs the event loop until the screen shows the whole frame the core paints now: the
     // last tick's or size change's paint has reached it, and nothing stale is left around it.
     bool WaitForTheScreen() {
-        return QTest::qWaitFor([&] {
+        return test::WaitFor([&] {
             QImageCanvas canvas(View().devicePixelRatioF());
             OnPaint(canvas);
             return Screen().convertToFormat(QImage::Format_RGB32) ==
@@ -262,9 +264,9 @@ TEST_F(MainWindowTest, MenuClosedWithEscapeGivesTheKeysBackToTheView) {
     QMenuBar* bar = window_->menuBar();
     bar->setActiveAction(bar->actions()[0]); // File opens, as by a click
     QMenu* file = bar->actions()[0]->menu();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    ASSERT_TRUE(test::WaitForExposed(file));
     QTest::keyClick(file, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &View(); }));
+    EXPECT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == &View(); }));
 
     QTest::keyClick(&View(), Qt::Key_3);
     EXPECT_NE(Animation.TurnCode, -1);
@@ -316,7 +318,7 @@ TEST_F(MainWindowTest, AltAndTheUnderlinedLettersReachEveryMenuItem) {
         // A letter that two entries of a pop-up share only moves between them.
         QTest::keyClick(&View(), path.letters[0], Qt::AltModifier);
         for (std::size_t k = 1; k < path.letters.size(); ++k) {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+            ASSERT_TRUE(test::WaitFor([] { return QApplication::activePopupWidget(); }));
             QTest::keyClick(QApplication::activePopupWidget(), path.letters[k]);
         }
         EXPECT_EQ(triggered, std::vector<const QAction*>{path.item});
@@ -332,12 +334,12 @@ TEST_F(MainWindowTest, F10OpensTheFileMenuAndTheKeysWalkTheMenus) {
     QMenu* cube = bar->actions()[1]->menu();
 
     QTest::keyClick(&View(), Qt::Key_F10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }));
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::activePopupWidget() == file; }));
     EXPECT_EQ(file->activeAction(), window_->MenuAction(CommandAbout));
     QTest::keyClick(file, Qt::Key_Down);
     EXPECT_EQ(file->activeAction(), window_->MenuAction(CommandHelp));
     QTest::keyClick(file, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == cube; }));
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::activePopupWidget() == cube; }));
     // Up from the first item wraps round to the last, Redo, and on to Undo.
     QTest::keyClick(cube, Qt::Key_Up);
     QTest::keyClick(cube, Qt::Key_Up);
@@ -407,7 +409,7 @@ TEST_F(MainWindowTest, EveryWayOfClosingAMenuGivesTheKeysBackToTheView) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.open();
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget(); }));
+        ASSERT_TRUE(test::WaitFor([] { return QApplication::activePopupWidget(); }));
         c.close();
         EXPECT_TRUE(WaitForTheKeysOnTheView());
         QTest::keyClick(&View(), Qt::Key_3);
@@ -440,13 +442,13 @@ TEST_F(MainWindowTest, ExitAndCommandOneCloseTheWindowAfterTheCommandReturns) {
     window_->MenuAction(CommandExit)->trigger();
     // Queued: the window is still there right after the command.
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }));
+    EXPECT_TRUE(test::WaitFor([&] { return !window_->isVisible(); }));
 
     window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(test::WaitForExposed(window_.get()));
     OnCommand(CommandOk);
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }));
+    EXPECT_TRUE(test::WaitFor([&] { return !window_->isVisible(); }));
 }
 
 // --- Desktop shortcuts ---
@@ -757,7 +759,7 @@ TEST(OpeningClientSize, StartSizeOrTheLargestOfItsShapeThatFits) {
 
 TEST_F(MainWindowTest, ShrinksNoFurtherThanTheSmallestViewThatStillShowsTheCube) {
     window_->resize(1, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(test::WaitFor([&] {
         return View().size() != QSize(480, 536) && Painter.PaintedHeight == View().height();
     }));
     EXPECT_EQ(View().size(), QSize(CubeView::MinimumWidth, CubeView::MinimumHeight));
@@ -785,7 +787,7 @@ TEST_F(MainWindowTest, ShrinksNoFurtherThanTheSmallestViewThatStillShowsTheCube)
 
 TEST_F(MainWindowTest, ResizingRefitsAndRepaintsTheWholeView) {
     window_->resize(window_->size() + QSize(220, -136));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == QSize(700, 400); }));
+    ASSERT_TRUE(test::WaitFor([&] { return View().size() == QSize(700, 400); }));
     ASSERT_TRUE(WaitForTheScreen());
     EXPECT_EQ(Projection.HalfWidth, 350);
     EXPECT_EQ(Projection.HalfHeight, 200);
@@ -810,10 +812,14 @@ class PaintCounter final : public QObject {
     }
 };
 
+// "Paints nothing" is checked over five ticks' worth of the event loop, once the screen shows the
+// last frame expected.
+constexpr int QuietTicks = 5;
+
 TEST_F(MainWindowTest, ATurnIsShownBetweenTheTicksAndTheViewAtRestPaintsNothing) {
     ASSERT_TRUE(WaitForTheScreen());
     PaintCounter counter(View());
-    QTest::qWait(300);
+    test::RunTimerPeriods(QuietTicks, CubeView::TickInterval);
     EXPECT_EQ(counter.Paints, 0) << "at rest";
     EXPECT_FALSE(View().FramePending());
 
@@ -822,17 +828,15 @@ TEST_F(MainWindowTest, ATurnIsShownBetweenTheTicksAndTheViewAtRestPaintsNothing)
     std::vector<double> between;
     QTest::keyClick(&View(), Qt::Key_1);
     ASSERT_NE(Animation.TurnCode, -1);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (Projection.TurnAngleShown != Animation.TurnAngle)
-                between.push_back(Projection.TurnAngleShown);
-            return Animation.TurnCode == -1;
-        },
-        10000));
+    ASSERT_TRUE(test::WaitFor([&] {
+        if (Projection.TurnAngleShown != Animation.TurnAngle)
+            between.push_back(Projection.TurnAngleShown);
+        return Animation.TurnCode == -1;
+    }));
     EXPECT_GT(between.size(), 20u) << "pictures between the ticks";
     ASSERT_TRUE(WaitForTheScreen());
     counter.Paints = 0;
-    QTest::qWait(300);
+    test::RunTimerPeriods(QuietTicks, CubeView::TickInterval);
     EXPECT_EQ(counter.Paints, 0) << "after the turn";
     EXPECT_FALSE(View().FramePending());
 }
@@ -844,14 +848,14 @@ TEST_F(MainWindowTest, AViewLargerThanTheScreensIsDrawnInBandsWithinTheirArea) {
     const QScreen* screen = window_->screen();
     const QSize client(screen->geometry().width() + 300, screen->geometry().height() + 200);
     window_->FitClientArea(client.width(), client.height());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return View().size() == client; }));
+    ASSERT_TRUE(test::WaitFor([&] { return View().size() == client; }));
     ASSERT_GT(static_cast<long long>(client.width()) * client.height(), limit);
     ASSERT_TRUE(WaitForTheScreen());
     const QImage& buffer = View().Canvas()->BackBuffer();
     EXPECT_LE(static_cast<long long>(buffer.width()) * buffer.height(), limit);
     // Down to the smallest view: the buffer is given back for one of that size.
     window_->FitClientArea(CubeView::MinimumWidth, CubeView::MinimumHeight);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return View().width() < 2 * CubeView::MinimumWidth; }));
+    ASSERT_TRUE(test::WaitFor([&] { return View().width() < 2 * CubeView::MinimumWidth; }));
     ASSERT_TRUE(WaitForTheScreen());
     const QSize shown = View().size() * View().devicePixelRatioF();
     EXPECT_EQ(View().Canvas()->BackBuffer().size(), shown);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -37,6 +38,7 @@
 #include "ui/colour_images.h"
 #include "ui/commands.h"
 #include "ui/option_dialogs.h"
+#include "wait_for.h"
 
 namespace tesseron {
 namespace {
@@ -49,15 +51,32 @@ class OptionDialogsWindow : public ::testing::Test {
         window_ = CreateMainWindow();
         ASSERT_NE(window_, nullptr);
         window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        // A menu command comes from the active window; its activation must not come in late,
+        // behind the dialog.
+        window_->activateWindow();
+        ASSERT_TRUE(test::WaitForActive(window_.get()));
     }
     void TearDown() override {
-        window_.reset();
+        // The program's order: the core shuts down, then the window goes.
         ShutDown();
+        window_.reset();
     }
 
-    // Opens the dialog of a menu command and runs `act` on it once it is in front and active;
-    // `act` must close it. Returns whether it ran.
+    // Until the dialog holds the keys and its layout has settled: its layout's geometry covers
+    // the whole dialog and stays the same over two passes of the event loop.
+    static bool WaitUntilReady(QDialog& dialog) {
+        if (!test::WaitForActive(&dialog)) return false;
+        QRect last;
+        return test::WaitFor([&] {
+            const QRect now = dialog.layout() ? dialog.layout()->geometry() : dialog.rect();
+            const bool settled = now.isValid() && now == dialog.rect() && now == last;
+            last = now;
+            return settled;
+        });
+    }
+
+    // Opens the dialog of a menu command and runs `act` on it once it is in front, active and
+    // laid out; `act` must close it. Returns whether it ran.
     template <class Dialog> bool RunDialog(int command, const std::function<void(Dialog&)>& act) {
         bool ran = false;
         auto* timer = new QTimer(window_.get());
@@ -66,7 +85,7 @@ class OptionDialogsWindow : public ::testing::Test {
             if (!dialog || !dialog->isVisible()) return;
             timer->stop();
             timer->deleteLater();
-            if (!QTest::qWaitForWindowActive(dialog)) ADD_FAILURE() << "dialog never active";
+            if (!WaitUntilReady(*dialog)) ADD_FAILURE() << "dialog never active and laid out";
             ran = true;
             act(*dialog);
             if (dialog->isVisible()) {
@@ -79,9 +98,7 @@ class OptionDialogsWindow : public ::testing::Test {
         return ran;
     }
 
-    // A key to whatever holds the keyboard in the dialog. The dialog's own focus widget, not the
-    // application's: on the offscreen platform a late activation of the main window behind the
-    // dialog may come at any moment, and the keys would then go astray.
+    // A key to whatever holds the keyboard in the dialog.
     static void Key(QWidget& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
@@ -89,7 +106,7 @@ class OptionDialogsWindow : public ::testing::Test {
 
     // The widgets Tab visits from the first one, once round.
     static std::vector<QWidget*> TabRound(QWidget& dialog, QWidget* first) {
-        first->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(test::FocusOn(first));
         std::vector<QWidget*> visited{dialog.focusWidget()};
         for (int i = 0; i < 20; ++i) {
             Key(dialog, Qt::Key_Tab);
@@ -188,14 +205,14 @@ TEST_F(OptionDialogsWindow, RotationDialogShowsItsControlsInOrder) {
 }
 
 TEST_F(OptionDialogsWindow, RotationDialogByKeyboardThenOkSavesAndShowsTheSliders) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Screen() == FreshFrame(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return Screen() == FreshFrame(); }));
     const QImage before = Screen();
     const bool ran = RunDialog<RotationDialog>(CommandRotateOptions, [&](RotationDialog& d) {
         // Tab visits the slider, the checked radio button, the check box and the two buttons.
         const std::vector<QWidget*> round = TabRound(d, d.SpeedSlider());
         EXPECT_EQ(round, (std::vector<QWidget*>{d.SpeedSlider(), d.AroundFaces(), d.HideTrackbars(),
                                                 d.OkButton(), d.CancelButton()}));
-        d.SpeedSlider()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::FocusOn(d.SpeedSlider()));
         Key(d, Qt::Key_Right); // one step faster
         Key(d, Qt::Key_Tab);
         Key(d, Qt::Key_Down); // the arrows move between the radio buttons
@@ -316,8 +333,7 @@ TEST_F(OptionDialogsWindow, ColourDialogEditsAWorkingCopyUntilOk) {
         EXPECT_TRUE(list->item(BackgroundColour)->isSelected());
 
         // Tab to the green slider, End: only the selected entry's working colour changes.
-        QWidget* visited = d.Slider(0);
-        visited->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::FocusOn(d.Slider(0)));
         Key(d, Qt::Key_Tab);
         EXPECT_EQ(d.focusWidget(), d.Slider(1));
         Key(d, Qt::Key_End);
@@ -328,7 +344,7 @@ TEST_F(OptionDialogsWindow, ColourDialogEditsAWorkingCopyUntilOk) {
         EXPECT_EQ(ColourTable, table);
 
         // The keys walk the list too: "Lines" loads without writing back.
-        list->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::FocusOn(list));
         Key(d, Qt::Key_Right);
         EXPECT_EQ(list->currentRow(), LinesColour);
         EXPECT_EQ(d.Slider(0)->value(), 0x80);
@@ -352,7 +368,7 @@ TEST_F(OptionDialogsWindow, ColourDialogDefaultMovesTheSlidersAndCancelDropsEver
     const ColourTableType table = ColourTable;
     window_->Services().InvalidateAll();
     window_->Services().UpdateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Screen() == FreshFrame(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return Screen() == FreshFrame(); }));
     const QImage before = Screen();
     for (bool esc : {false, true}) {
         const bool ran = RunDialog<ColourDialog>(CommandColourOptions, [&](ColourDialog& d) {

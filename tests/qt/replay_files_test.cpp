@@ -27,6 +27,7 @@
 #include "qt/main_window.h"
 #include "ui/commands.h"
 #include "ui/files.h"
+#include "wait_for.h"
 
 namespace tesseron {
 namespace {
@@ -38,8 +39,9 @@ class ReplayFilesWindow : public ::testing::Test {
         folder_ = programFolder_.path() + "/";
     }
     void TearDown() override {
-        window_.reset();
+        // The program's order: the core shuts down, then the window goes.
         ShutDown();
+        window_.reset();
     }
 
     void Open() {
@@ -48,7 +50,7 @@ class ReplayFilesWindow : public ::testing::Test {
         ASSERT_NE(window_, nullptr);
         window_->show();
         window_->StartTicking();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(test::WaitForExposed(window_.get()));
         Settings.AStep = 90.0; // a turn a tick: the playbacks here only need to end
     }
 
@@ -104,8 +106,8 @@ class ReplayFilesWindow : public ::testing::Test {
     }
 
     static bool WaitForRest() {
-        return QTest::qWaitFor(
-            [] { return !PlaybackQueue.PlaybackActive && Animation.TurnCode == -1; }, 10000);
+        return test::WaitFor(
+            [] { return !PlaybackQueue.PlaybackActive && Animation.TurnCode == -1; });
     }
 
     QTemporaryDir programFolder_;

@@ -17,6 +17,7 @@
 
 #include "app/startup.h"
 #include "qt/main_window.h"
+#include "wait_for.h"
 
 namespace tesseron {
 namespace {
@@ -42,26 +43,26 @@ class Probe {
     ~Probe() {
         if (process_.state() == QProcess::NotRunning) return;
         process_.kill();
-        process_.waitForFinished();
+        process_.waitForFinished(test::WaitLimitMs);
     }
-    bool Started() { return process_.waitForStarted(); }
+    bool Started() { return process_.waitForStarted(test::WaitLimitMs); }
     void Go() { process_.write("\n"); }
     // Waits until the probe has printed this many lines; the lines printed so far.
     QStringList Lines(int count) {
-        (void)QTest::qWaitFor([&] { return Printed().size() >= count || Ended(); }, 10000);
+        (void)test::WaitFor([&] { return Printed().size() >= count || Ended(); });
         return Printed();
     }
     // Closes its standard input, which ends a running probe; its exit code, or -1.
     int Finish() {
         process_.closeWriteChannel();
-        if (!Ended() && !process_.waitForFinished(10000)) return -1;
+        if (!Ended() && !process_.waitForFinished(test::WaitLimitMs)) return -1;
         if (process_.exitStatus() != QProcess::NormalExit) return -1;
         return process_.exitCode();
     }
     void Kill() {
         process_.kill();
         // Reaped, so that its process id names no process, as after a crash.
-        process_.waitForFinished();
+        process_.waitForFinished(test::WaitLimitMs);
     }
 
   private:
@@ -84,7 +85,7 @@ TEST_F(SingleInstanceTest, SecondStartReachesTheFirstAndAsksForIt) {
     SingleInstance second(Name());
     EXPECT_EQ(second.Start(), Role::Forwarded);
     EXPECT_FALSE(second.IsListening());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requests == 1; }));
+    EXPECT_TRUE(test::WaitFor([&] { return requests == 1; }));
 }
 
 TEST_F(SingleInstanceTest, TwoStartsAtTheSameMomentLeaveExactlyOneRunning) {
@@ -186,14 +187,15 @@ TEST_F(SingleInstanceTest, RequestRestoresAMinimisedWindow) {
     QObject::connect(&first, &SingleInstance::ActivationRequested, window.get(),
                      &MainWindow::BringToFront);
     window->showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return window->isMinimized(); }));
 
     SingleInstance second(Name());
     ASSERT_EQ(second.Start(), Role::Forwarded);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }));
+    EXPECT_TRUE(test::WaitFor([&] { return !window->isMinimized(); }));
     EXPECT_TRUE(window->isVisible());
-    window.reset();
+    // The program's order: the core shuts down, then the window goes.
     ShutDown();
+    window.reset();
 }
 
 } // namespace

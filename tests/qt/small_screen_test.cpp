@@ -11,6 +11,7 @@
 #include "qt/cube_view.h"
 #include "qt/main_window.h"
 #include "render/painter.h"
+#include "wait_for.h"
 
 namespace tesseron {
 namespace {
@@ -22,7 +23,7 @@ TEST(SmallScreen, WindowOpensAtTheLargestSizeOfItsShapeThatFitsWithTheStatusLine
     std::unique_ptr<MainWindow> window = CreateMainWindow();
     ASSERT_NE(window, nullptr);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(test::WaitForExposed(window.get()));
 
     const QScreen* screen = window->screen();
     ASSERT_EQ(screen->devicePixelRatio(), 2.0);
@@ -30,7 +31,7 @@ TEST(SmallScreen, WindowOpensAtTheLargestSizeOfItsShapeThatFitsWithTheStatusLine
     ASSERT_EQ(available.size(), QSize(640, 450));
 
     const CubeView& view = window->View();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Painter.PaintedHeight == view.height(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return Painter.PaintedHeight == view.height(); }));
     // The whole window with its frame is on screen, and the height, the tighter direction, is
     // used to the last pixel.
     EXPECT_TRUE(available.contains(window->frameGeometry()))
@@ -47,8 +48,9 @@ TEST(SmallScreen, WindowOpensAtTheLargestSizeOfItsShapeThatFitsWithTheStatusLine
     EXPECT_TRUE(available.contains(lastRow)) << lastRow.y();
     EXPECT_EQ(Painter.PaintedWidth, client.width());
 
-    window.reset();
+    // The program's order: the core shuts down, then the window goes.
     ShutDown();
+    window.reset();
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "qt/solution_dialog.h"
 #include "render/painter.h"
 #include "ui/commands.h"
+#include "wait_for.h"
 
 namespace tesseron {
 namespace {
@@ -37,11 +38,12 @@ class FindWindow : public ::testing::Test {
         ASSERT_NE(window_, nullptr);
         window_->show();
         window_->StartTicking();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(test::WaitForExposed(window_.get()));
     }
     void TearDown() override {
-        window_.reset();
+        // The program's order: the core shuts down, then the window goes.
         ShutDown();
+        window_.reset();
     }
 
     static void Turn(int code) {
@@ -87,7 +89,7 @@ TEST_F(FindWindow, FoundSolvesTheCubeAndSaysSo) {
     EXPECT_EQ(Painter.SearchRunning, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The keys are the cube's again: Ctrl+Z steps back through the solution.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window_.get(); }));
+    EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == window_.get(); }));
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&window_->View()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(MoveHistory.HistoryPosition, 3);
