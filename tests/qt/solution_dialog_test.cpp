@@ -23,7 +23,9 @@
 #include "qt/main_window.h"
 #include "qt/solution_dialog.h"
 #include "render/painter.h"
+#include "solver/any_solve.h"
 #include "ui/commands.h"
+#include "ui/solution.h"
 #include "wait_for.h"
 
 namespace tesseron {
@@ -140,6 +142,37 @@ TEST_F(FindWindow, EscDuringALongSearchClosesTheDialogAndChangesNothing) {
     window_->MenuAction(CommandFind)->trigger();
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    EXPECT_EQ(MoveHistory, history);
+    EXPECT_EQ(Painter.SearchRunning, 0);
+}
+
+// The first Solve any position of a session, with no tables cached: the dialog says that they are
+// prepared, its bar moves on its own and the cursor is busy; Esc ends it at once, the cursor is
+// the normal one again, and nothing changed. The build is abandoned when the program ends.
+TEST_F(FindWindow, EscWhileTheTablesArePreparedClosesTheDialogAndChangesNothing) {
+    SetSolverTableCacheFile(programFolder_.path().toStdString() + "/cache/" +
+                            NearOptimalTableFileName);
+    SeedRandom(5);
+    for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const MoveHistoryState history = MoveHistory;
+    bool sawPreparing = false;
+    WhileModal([&](QWidget* front) {
+        auto* dialog = qobject_cast<SolutionDialog*>(front);
+        if (!dialog || dialog->Status()->text() != QString::fromUtf8(PreparingTablesText))
+            return false;
+        sawPreparing = true;
+        EXPECT_EQ(dialog->ProgressBar()->maximum(), 0); // a bar that moves by itself
+        const QCursor* cursor = QApplication::overrideCursor();
+        EXPECT_TRUE(cursor && cursor->shape() == Qt::BusyCursor);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return true;
+    });
+    window_->MenuAction(CommandSolveAny)->trigger();
+    EXPECT_TRUE(sawPreparing);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ColoursOf(Facelets), colours);
     EXPECT_EQ(MoveHistory, history);
     EXPECT_EQ(Painter.SearchRunning, 0);
