@@ -238,7 +238,6 @@ TEST(CliSolveAny, ColoursNoCubeCanShowAndBadBudgetsAreRefused) {
 }
 
 // The first run in a cache folder builds the tables and leaves them there; the next reads them.
-// Without any folder to keep them in, the tool still solves.
 TEST(CliSolveAny, KeepsItsTablesInTheUsersCacheFolder) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
@@ -255,14 +254,16 @@ TEST(CliSolveAny, KeepsItsTablesInTheUsersCacheFolder) {
         EXPECT_EQ(second.Out, first.Out);
         EXPECT_NE(second.Err.find(" MB read in "), std::string::npos) << second.Err;
     }
-    {
-        const ScopedEnvironment cache("XDG_CACHE_HOME", nullptr);
-        const ScopedEnvironment home("HOME", nullptr);
-        const auto r = Cli(args);
-        EXPECT_EQ(r.Status, 0) << r.Err;
-        EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), ','), 1) << r.Out;
-    }
     std::filesystem::remove_all(folder);
+}
+
+// Without any folder to keep them in, the tool builds its tables for the run and still solves.
+TEST(CliSolveAny, WithoutACacheFolderItStillSolves) {
+    const ScopedEnvironment cache("XDG_CACHE_HOME", nullptr);
+    const ScopedEnvironment home("HOME", nullptr);
+    const auto r = Cli({"solve", "--any", "--moves", "3,16"});
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), ','), 1) << r.Out;
 }
 
 TEST(CliSolveAny, OptimalGivesTheShortestLength) {
