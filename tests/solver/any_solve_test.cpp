@@ -231,6 +231,19 @@ TEST(AnySolveBounds, NeverMoreThanTheCostOfAKnownWay) {
 namespace tesseron {
 namespace {
 
+// The tables as this builder makes them carry the signature their source gives: a change to
+// their making that keeps every size still changes the signature, so a user's cache of the old
+// tables is never read as the new ones. (The tests' own tables are read from the fixture's cache,
+// which checks only that a file carries the signature.)
+TEST(NearOptimalTables, FreshlyBuiltCarryTheSignatureOfTheirSource) {
+    const LoadedTables<NearOptimalTables> built = LoadNearOptimalTables("");
+    ASSERT_NE(built.Tables, nullptr);
+    EXPECT_EQ(built.Figures.Source, TableSource::Built);
+    EXPECT_EQ(TableChecksum(*built.Tables), NearOptimalTableKind().Signature)
+        << std::hex << "the tables now give 0x" << TableChecksum(*built.Tables)
+        << ": renew the signature beside their version";
+}
+
 TEST(NearOptimalTables, ABuildAbandonedGivesNothing) {
     const std::atomic<bool> abandon{true};
     EXPECT_EQ(LoadNearOptimalTables("", TableLoad::ReadOrBuild, &abandon).Tables, nullptr);

@@ -189,6 +189,19 @@ TEST(OptimalSymmetry, TheBoundIsTheSameThroughEverySymmetry) {
     EXPECT_EQ(OptimalLowerBound(test::OptimalTablesOfTests(), SolvedColours()), 0);
 }
 
+// The tables as this builder makes them carry the signature their source gives: a change to
+// their making that keeps every size still changes the signature, so a user's cache of the old
+// tables is never read as the new ones. (The tests' own tables are read from the fixture's cache,
+// which checks only that a file carries the signature.)
+TEST(OptimalTables, FreshlyBuiltCarryTheSignatureOfTheirSource) {
+    const LoadedTables<OptimalTables> built = LoadOptimalTables("");
+    ASSERT_NE(built.Tables, nullptr);
+    EXPECT_EQ(built.Figures.Source, TableSource::Built);
+    EXPECT_EQ(TableChecksum(*built.Tables), OptimalTableKind().Signature)
+        << std::hex << "the tables now give 0x" << TableChecksum(*built.Tables)
+        << ": renew the signature beside their version";
+}
+
 TEST(OptimalTables, ABuildAbandonedGivesNothing) {
     const std::atomic<bool> abandon{true};
     EXPECT_EQ(LoadOptimalTables("", TableLoad::ReadOrBuild, &abandon).Tables, nullptr);

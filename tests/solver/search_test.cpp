@@ -9,7 +9,6 @@
 #include <atomic>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "model/facelet.h"
@@ -326,34 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, SearchWithoutSolution,
 
 // --- Stopping ---
 
-TEST(Search, AStopRequestFromAnotherThreadEndsALongSearch) {
-    // One sticker changed: the program takes the reference's way, thirteen million sequences.
-    ColourSnapshot start = Scramble40();
-    start[0] = static_cast<std::int8_t>((start[0] + 1) % FaceCount);
-    std::atomic<bool> stop{false}, atLengthFive{false};
-    std::vector<int> lengths, firstMovesAtFive;
-    const SearchProgress progress{[&](int length) {
-                                      lengths.push_back(length);
-                                      if (length != 5) return;
-                                      atLengthFive = true;
-                                      atLengthFive.notify_one();
-                                      stop.wait(false);
-                                  },
-                                  [&](int move) {
-                                      if (lengths.back() == 5) firstMovesAtFive.push_back(move);
-                                  }};
-    SearchResult result;
-    std::thread searching([&] { result = FindSolution(start, &stop, &progress); });
-    atLengthFive.wait(false);
-    stop = true;
-    stop.notify_one();
-    searching.join();
-    EXPECT_EQ(result.Outcome, SearchOutcome::Stopped);
-    EXPECT_TRUE(result.Moves.empty());
-    EXPECT_EQ(Text(lengths), "1,2,3,4,5");
-    // Noticed within the sequences that begin with move 0, some 55000 at this length.
-    EXPECT_EQ(Text(firstMovesAtFive), "0");
-}
+// A stop from another thread: tests/solver/search_stop_test.cpp.
 
 TEST(Search, AStopRequestedBeforeTheStartEndsBothSearches) {
     const std::atomic<bool> stop{true};

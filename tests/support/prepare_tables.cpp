@@ -1,17 +1,12 @@
-// The solver tables of a build folder, made once for all its tests. Each set is read from FOLDER
-// when its file is newer than this program and reads back with its signature. Otherwise (no
-// file, or a core that changed since: any change relinks this program) it is built afresh and
-// written there, and then it must carry the signature its source gives: tables that do not
-// cannot be cached, and this program fails saying what the signature now is. So this is the
-// tables' signature test as well.
+// The solver tables of a build folder, made once for all its tests: each set is read from FOLDER
+// when it reads back there with its signature, else built and written there. Fails, saying what
+// the signature now is, when freshly built tables do not carry the signature their source gives
+// (they could not be cached, and every test would build them again).
 //
 // Usage: prepare_tables FOLDER
 
-#include <sys/stat.h>
-
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
 #include <future>
 #include <string>
 
@@ -22,18 +17,8 @@ namespace {
 
 using namespace tesseron;
 
-// Whether the file was written after this program was linked.
-bool NewerThanThisProgram(const std::string& file) {
-    struct stat program, tables;
-    return ::stat("/proc/self/exe", &program) == 0 && ::stat(file.c_str(), &tables) == 0 &&
-           (tables.st_mtim.tv_sec > program.st_mtim.tv_sec ||
-            (tables.st_mtim.tv_sec == program.st_mtim.tv_sec &&
-             tables.st_mtim.tv_nsec > program.st_mtim.tv_nsec));
-}
-
 template <typename T, typename Load>
 bool Prepare(const char* name, const std::string& file, const TableFileKind& kind, Load load) {
-    if (!NewerThanThisProgram(file)) std::filesystem::remove(file);
     const LoadedTables<T> loaded = load(file);
     const char* how = loaded.Figures.Source == TableSource::ReadFromCache ? "read" : "built";
     std::printf("%s tables: %s in %.0f ms, %.1f MB\n", name, how, loaded.Figures.Ms,
