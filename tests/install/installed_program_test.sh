@@ -5,13 +5,19 @@
 # change back. The prefix is the same afterwards. As root the program runs as nobody, so that
 # the read-only prefix means something.
 #
-# Usage: installed_program_test.sh BUILD_DIR   (INSTALLED_KEEP=1 keeps the folder and the shots)
+# Each step waits for the state it checks, however long a loaded machine takes; one limit on
+# the run on the display (LIMIT seconds, below the test's CTest TIMEOUT) ends a run that hangs,
+# saying what it was waiting for.
+#
+# Usage: installed_program_test.sh BUILD_DIR [LIMIT]
+#   (INSTALLED_KEEP=1 keeps the folder and the shots)
 set -euo pipefail
 
 fail() { echo "installed: FAIL: $*" >&2; exit 1; }
 
 if [ "${1:-}" != "--inside" ]; then
-    build=${1:?usage: installed_program_test.sh BUILD_DIR}
+    build=${1:?usage: installed_program_test.sh BUILD_DIR [LIMIT]}
+    limit=${2:-150}
     for tool in xvfb-run Xvfb xauth xdotool xwd convert cmp timeout setpriv; do
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
     done
@@ -40,8 +46,11 @@ OPEN
     chmod 755 "$work/bin/xdg-open"
     chown "$runner" "$work/home" "$work/run" "$work/log"
 
-    timeout 150 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" "$runner" ||
-        fail "the run on the virtual display failed (status $?)"
+    status=0
+    timeout "$limit" xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" "$runner" ||
+        status=$?
+    [ "$status" -ne 124 ] || fail "the run on the virtual display did not end within $limit seconds"
+    [ "$status" -eq 0 ] || fail "the run on the virtual display failed (status $status)"
     (cd "$work/root" && find . -type f -exec md5sum {} + | LC_ALL=C sort) >"$work/prefix.after"
     cmp -s "$work/prefix.before" "$work/prefix.after" || fail "the run changed the prefix"
     echo "installed: all checks passed"
@@ -64,6 +73,11 @@ fail() {
     [ -s "$work/log/program.log" ] && tail -n 20 "$work/log/program.log" | sed 's/^/installed: log: /' >&2
     exit 1
 }
+# What the run waits for now: the limit on the run ends it with SIGTERM, and the failure names
+# the step that never came.
+waiting_for="the start"
+trap 'fail "gave up waiting for $waiting_for"' TERM
+waiting() { waiting_for=$1; }
 
 start() {
     local as=()
@@ -78,33 +92,32 @@ start() {
     started=$!
 }
 
-# The first visible window whose whole title is $1, waiting at most 20 seconds.
+# The first visible window whose whole title is $1, once there is one; fails when the program
+# (the process $2) ends first.
 find_window() {
     local id
-    for _ in $(seq 200); do
+    while :; do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
         if [ -n "$id" ]; then echo "$id"; return 0; fi
+        kill -0 "$2" 2>/dev/null || return 1
         sleep 0.1
     done
-    return 1
 }
 
-wait_for_exit() {
-    local pid=$1 limit=$2
-    for _ in $(seq $((limit * 10))); do
-        kill -0 "$pid" 2>/dev/null || { status=0; wait "$pid" || status=$?; return 0; }
-        sleep 0.1
-    done
-    return 1
+# The display drops the windows of an ended program a moment after it ends: the next start
+# must not find them.
+windows_gone() {
+    waiting "the windows of the ended program to go"
+    while [ -n "$(xdotool search --onlyvisible --name '^Tesseron$' 2>/dev/null)" ]; do sleep 0.1; done
 }
 
-# Waits at most 10 seconds for a file to exist.
+# Waits for a file to exist; fails when the program (the process $2) ends first.
 wait_for_file() {
-    for _ in $(seq 100); do
-        [ -e "$1" ] && return 0
+    waiting "the file $1"
+    until [ -e "$1" ]; do
+        kill -0 "$2" 2>/dev/null || return 1
         sleep 0.1
     done
-    return 1
 }
 
 shot() {
@@ -112,13 +125,12 @@ shot() {
     convert "xwd:$work/log/$1.xwd" "rgb:$work/log/$1.rgb"
 }
 
-# Screenshots until three in a row agree (at most 15 seconds), left in $1.rgb; with $2, only a
-# picture other than $2.rgb counts.
+# Screenshots until three in a row agree, left in $1.rgb; with $2, only a picture other than
+# $2.rgb counts.
 settled() {
-    local name=$1 other=${2:-} same=0 deadline=$((SECONDS + 15))
+    local name=$1 other=${2:-} same=0
     shot "$name"
     while [ "$same" -lt 2 ]; do
-        [ "$SECONDS" -le "$deadline" ] || return 1
         sleep 0.1
         shot "$name.next"
         if cmp -s "$work/log/$name.rgb" "$work/log/$name.next.rgb" &&
@@ -140,36 +152,44 @@ keys_to() {
 quit() {
     local pid=$1 window=$2
     keys_to "$window" ctrl+q
-    wait_for_exit "$pid" 15 || fail "Ctrl+Q did not end the program"
+    waiting "Ctrl+Q to end the program"
+    status=0
+    wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    windows_gone
 }
 
 # 1. It starts from the read-only prefix with nothing in HOME.
+waiting "the window of the first start"
 start
 first=$started
-window=$(find_window Tesseron) || fail "no window at the first start"
+window=$(find_window Tesseron "$first") || fail "no window at the first start"
 keys_to "$window" Escape
-settled start || fail "the picture keeps changing at the first start"
+waiting "the picture to settle at the first start"
+settled start
 [ -z "$(ls -A "$home")" ] || fail "starting wrote into HOME: $(cd "$home" && find . | tr '\n' ' ')"
 
 # 2. F1 hands the shipped help page to the desktop.
 keys_to "$window" F1
-wait_for_file "$work/log/opened" || fail "F1 opened nothing"
+wait_for_file "$work/log/opened" "$first" || fail "F1 opened nothing"
 grep -qx "file://$shared/Help/tesseron.htm" "$work/log/opened" ||
     fail "F1 opened $(cat "$work/log/opened"), not the shipped page"
 
 # 3. The first shipped macro is in Cube > Macro and turns the cube.
 keys_to "$window" alt+c m Return
-settled macro start || fail "the first macro of Cube > Macro changed nothing"
+waiting "the first macro of Cube > Macro to change the picture"
+settled macro start
 
 # 4. Save replay starts in the user's replay folder, made for it, and writes there.
 keys_to "$window" ctrl+s
-dialog=$(find_window "Save As") || fail "Ctrl+S showed no file dialog"
+waiting "the file dialog of Ctrl+S"
+dialog=$(find_window "Save As" "$first") || fail "Ctrl+S showed no file dialog"
 [ -d "$home/.local/share/tesseron/Replay" ] || fail "no replay folder made for the save"
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 50 mine.tsn
 xdotool key Return
-message=$(find_window Cube) || fail "no message after saving the replay"
+waiting "the message after saving the replay"
+message=$(find_window Cube "$first") || fail "no message after saving the replay"
 keys_to "$message" Return
 replay="$home/.local/share/tesseron/Replay/mine.tsn"
 [ -s "$replay" ] || fail "the replay is not in $home/.local/share/tesseron/Replay"
@@ -177,18 +197,21 @@ replay="$home/.local/share/tesseron/Replay/mine.tsn"
 
 # 5. Options > Rotate: "hide trackbars" off, OK; the settings go to the config folder.
 keys_to "$window" alt+o r
-dialog=$(find_window Option:rotate) || fail "Options > Rotate showed no dialog"
+waiting "the dialog of Options > Rotate"
+dialog=$(find_window Option:rotate "$first") || fail "Options > Rotate showed no dialog"
 keys_to "$dialog" Tab Tab space Return
 settings="$home/.config/tesseron/Tesseron.ini"
-wait_for_file "$settings" || fail "no settings file in $home/.config/tesseron"
+wait_for_file "$settings" "$first" || fail "no settings file in $home/.config/tesseron"
 grep -qx 'HideBars=0' "$settings" || fail "the settings file says $(grep HideBars "$settings")"
 quit "$first" "$window"
 
 # 6. The next start reads the change back: the sliders are there from the start.
+waiting "the window of the second start"
 start
 second=$started
-window=$(find_window Tesseron) || fail "no window at the second start"
+window=$(find_window Tesseron "$second") || fail "no window at the second start"
 keys_to "$window" Escape
-settled again start || fail "the second start looks like the first: the settings were not read"
+waiting "the second start to show the sliders of the settings it read"
+settled again start
 quit "$second" "$window"
 [ ! -e "$work/root/usr/bin/Tesseron.ini" ] || fail "a settings file beside the program"

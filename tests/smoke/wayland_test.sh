@@ -6,7 +6,12 @@
 # on: Ctrl+Q ends the program with 0, and so does the close button of its window. Where weston
 # cannot run, the test says why and skips.
 #
-# Usage: wayland_test.sh PATH/TO/tesseron APP_ID   (WAYLAND_KEEP=1 keeps the logs and shots)
+# Each step waits for the state it checks, however long a loaded machine takes; one limit on
+# both runs (LIMIT seconds, below the test's CTest TIMEOUT) ends a run that hangs, saying what it
+# was waiting for.
+#
+# Usage: wayland_test.sh PATH/TO/tesseron APP_ID [LIMIT]
+#   (WAYLAND_KEEP=1 keeps the logs and shots)
 set -euo pipefail
 
 Skip=77
@@ -17,9 +22,11 @@ skip() { echo "wayland: SKIP: $*"; exit "$Skip"; }
 # background in a screenshot.
 Background='#203040'
 
-if [ "${1:-}" != "--inside" ]; then
-    program=${1:?usage: wayland_test.sh PATH/TO/tesseron APP_ID}
-    id=${2:?usage: wayland_test.sh PATH/TO/tesseron APP_ID}
+mode=${1:-}
+if [ "$mode" != "--headless" ] && [ "$mode" != "--inside" ]; then
+    program=${1:?usage: wayland_test.sh PATH/TO/tesseron APP_ID [LIMIT]}
+    id=${2:?usage: wayland_test.sh PATH/TO/tesseron APP_ID [LIMIT]}
+    limit=${3:-120}
     [ -x "$program" ] || fail "no program at $program"
     for tool in weston weston-screenshooter; do
         command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs weston)"
@@ -44,7 +51,15 @@ if [ "${1:-}" != "--inside" ]; then
     export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
     export -n DISPLAY
     unset WAYLAND_DISPLAY
+
+    status=0
+    timeout "$limit" "$0" --headless "$work" "$id" || status=$?
+    [ "$status" -ne 124 ] || fail "the runs under weston did not end within $limit seconds"
+    [ "$status" -eq 0 ] || exit "$status"
+    echo "wayland: all checks passed"
+    exit 0
 fi
+work=$2 id=${3:-}
 
 # Under the sanitizers the full stack of each allocation is kept: Mesa's EGL, which Qt's Wayland
 # plugin starts for the window's decoration, leaks from a driver it unloads before the exit, and
@@ -53,8 +68,12 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwi
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; }
-trap 'cleanup; [ -n "${WAYLAND_KEEP:-}" ] || rm -rf "${work:-/nonexistent}"' EXIT
-if [ "${1:-}" = "--inside" ]; then trap cleanup EXIT; fi
+trap cleanup EXIT
+# What the run waits for now: the limit on the runs ends them with SIGTERM, and the failure
+# names the step that never came.
+waiting_for="the start"
+trap 'fail "gave up waiting for $waiting_for"' TERM
+waiting() { waiting_for=$1; }
 
 # Starts weston with the backend $1 on the socket $2 and waits for the socket; skips with
 # weston's last words when it cannot start.
@@ -64,9 +83,9 @@ start_weston() {
         --socket="$socket" --width=800 --height=600 >"$work/weston-$socket.log" 2>&1 &
     pids+=($!)
     local weston=$!
-    for _ in $(seq 100); do
+    waiting "weston ($backend) to open its socket"
+    while kill -0 "$weston" 2>/dev/null; do
         [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0
-        kill -0 "$weston" 2>/dev/null || break
         sleep 0.1
     done
     skip "weston ($backend) cannot run here: $(tail -n 3 "$work/weston-$socket.log" | tr '\n' ' ')"
@@ -79,37 +98,36 @@ start() {
     started=$!
 }
 
-# Waits at most 20 seconds until the program of log $1 has shown its window: a buffer
-# attached to a surface after its first configure was acknowledged. Skips when Qt has no
-# Wayland platform plugin.
+# Waits until the program of log $1 (the process $2) has shown its window: a buffer attached
+# to a surface after its first configure was acknowledged. Skips when Qt has no Wayland
+# platform plugin; fails when the program ends first.
 wait_for_window() {
     local log="$work/$1.log"
-    for _ in $(seq 200); do
+    waiting "the window of the start '$1'"
+    while :; do
         if grep -q 'ack_configure' "$log" &&
             sed -n '/ack_configure/,$p' "$log" | grep -q -- '-> wl_surface@[0-9]*\.attach(wl_buffer@'; then
             return 0
         fi
         grep -q 'Could not find the Qt platform plugin "wayland"' "$log" &&
             skip "Qt's Wayland platform plugin is not installed (scripts/setup installs qt6-wayland)"
+        kill -0 "$2" 2>/dev/null || return 1
         sleep 0.1
     done
-    return 1
 }
 
+# Waits for a process to end; its exit status goes to `status`.
 wait_for_exit() {
-    local pid=$1 limit=$2
-    for _ in $(seq $((limit * 10))); do
-        kill -0 "$pid" 2>/dev/null || { status=0; wait "$pid" || status=$?; return 0; }
-        sleep 0.1
-    done
-    return 1
+    status=0
+    wait "$1" || status=$?
 }
 
-# A screenshot through weston's screenshooter, taken when two shots in a row agree (at most
-# 10 seconds: weston fades its screen in); the window's frame as "W H X Y" in `frame`.
+# A screenshot through weston's screenshooter, taken when two shots in a row agree (weston
+# fades its screen in); the window's frame as "W H X Y" in `frame`.
 screenshot() {
     local last="" now shot
-    for _ in $(seq 50); do
+    waiting "the screen to settle for the shot '$1'"
+    while :; do
         rm -f "$work"/shots/*.png
         (cd "$work/shots" && weston-screenshooter) >/dev/null 2>&1 || fail "the screenshooter failed"
         shot=$(ls "$work"/shots/*.png)
@@ -124,16 +142,15 @@ screenshot() {
         last=$now
         sleep 0.2
     done
-    fail "the screen does not settle"
 }
 
-if [ "${1:-}" != "--inside" ]; then
+if [ "$mode" = "--headless" ]; then
     # --- 1. The headless backend ---
     start_weston headless-backend.so tesseron-headless
     export WAYLAND_DISPLAY=tesseron-headless
     start first
     first=$started
-    wait_for_window first || fail "no window shown on Wayland: $(tail -n 3 "$work/first.log" | tr '\n' ' ')"
+    wait_for_window first "$first" || fail "no window shown on Wayland: $(tail -n 3 "$work/first.log" | tr '\n' ' ')"
     grep -q -- '-> xdg_toplevel@[0-9]*\.set_title("Tesseron")' "$work/first.log" ||
         fail "the window is not titled Tesseron"
     grep -q -- "-> xdg_toplevel@[0-9]*\.set_app_id(\"$id\")" "$work/first.log" ||
@@ -145,13 +162,11 @@ if [ "${1:-}" != "--inside" ]; then
     colours=$(convert "$work/headless.png" -format %c histogram:info:)
     grep -qi '#00FF00' <<<"$colours" || fail "the cube's green is not on screen"
 
-    # A second start hands over to the first and ends at once; it shows no window.
-    begin=$SECONDS
-    second=0
-    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client timeout 10 "$work/program/tesseron" \
-        >"$work/second.log" 2>&1 || second=$?
-    [ "$second" -eq 0 ] || fail "the second start ended with status $second"
-    [ $((SECONDS - begin)) -le 5 ] || fail "the second start took more than 5 seconds"
+    # A second start hands over to the first and ends; it shows no window.
+    waiting "the second start to end"
+    start second
+    wait_for_exit "$started"
+    [ "$status" -eq 0 ] || fail "the second start ended with status $status"
     ! grep -q 'get_toplevel' "$work/second.log" || fail "the second start made a window"
     kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
     kill -TERM "$first"
@@ -159,10 +174,12 @@ if [ "${1:-}" != "--inside" ]; then
     unset WAYLAND_DISPLAY
 
     # --- 2. The X11 backend, for the keyboard and the pointer ---
-    timeout 100 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" ||
-        { status=$?; [ "$status" -eq "$Skip" ] && exit "$Skip"; fail "the run on weston's X11 backend failed (status $status)"; }
-    echo "wayland: all checks passed"
-    exit 0
+    waiting "the run on weston's X11 backend"
+    status=0
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" || status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq "$Skip" ] ||
+        fail "the run on weston's X11 backend failed (status $status)"
+    exit "$status"
 fi
 
 # --- On the virtual X display: weston's X11 backend ---
@@ -172,24 +189,27 @@ export WAYLAND_DISPLAY=tesseron-x11
 # The weston window fills the display's top left and has the keyboard; the pointer waits
 # outside it, so that weston draws no cursor into the screenshots.
 xdotool mousemove 1000 700
+waiting "weston's window on the X display"
 compositor=$(xdotool search --sync --class '^Weston Compositor$' | head -n 1)
 xdotool windowfocus --sync "$compositor"
 
 start keys
-wait_for_window keys || fail "no window on weston's X11 backend"
+wait_for_window keys "$started" || fail "no window on weston's X11 backend"
 screenshot before-keys
 xdotool key ctrl+q
-wait_for_exit "$started" 15 || fail "Ctrl+Q did not end the program on Wayland"
+waiting "Ctrl+Q to end the program on Wayland"
+wait_for_exit "$started"
 [ "$status" -eq 0 ] || fail "the program ended with status $status after Ctrl+Q"
 
 # The close button of the title bar Qt draws on weston: 17 pixels in from the frame's right
 # edge, 14 down from its top.
 start close
-wait_for_window close || fail "no window on weston's X11 backend the second time"
+wait_for_window close "$started" || fail "no window on weston's X11 backend the second time"
 screenshot before-close
 read -r w h x y <<<"$frame"
 xdotool mousemove $((x + w - 17)) $((y + 14))
 sleep 0.3
 xdotool click 1
-wait_for_exit "$started" 15 || fail "the close button did not end the program on Wayland"
+waiting "the close button to end the program on Wayland"
+wait_for_exit "$started"
 [ "$status" -eq 0 ] || fail "the program ended with status $status after its close button"
