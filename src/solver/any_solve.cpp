@@ -1076,12 +1076,7 @@ LoadedTables<NearOptimalTables> LoadNearOptimalTables(const std::string& cacheFi
 
 TableFileKind NearOptimalTableKind() { return NearOptimalKind; }
 
-std::uint64_t TableChecksum(const NearOptimalTables& tables) {
-    TableLayout layout;
-    // Describe serves the reader too, so it takes the tables as writable; here they are only read.
-    const_cast<NearOptimalTables&>(tables).Describe(layout);
-    return PayloadChecksum(layout);
-}
+std::uint64_t TableChecksum(const NearOptimalTables& tables) { return ChecksumOfTables(tables); }
 
 AnySolveResult SolveAnyPosition(const NearOptimalTables& t, const ColourSnapshot& start,
                                 const AnySolveOptions& options, const std::atomic<bool>* stop,

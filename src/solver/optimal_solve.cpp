@@ -561,12 +561,7 @@ LoadedTables<OptimalTables> LoadOptimalTables(const std::string& cacheFile, Tabl
 
 TableFileKind OptimalTableKind() { return OptimalKind; }
 
-std::uint64_t TableChecksum(const OptimalTables& tables) {
-    TableLayout layout;
-    // Describe serves the reader too, so it takes the tables as writable; here they are only read.
-    const_cast<OptimalTables&>(tables).Describe(layout);
-    return PayloadChecksum(layout);
-}
+std::uint64_t TableChecksum(const OptimalTables& tables) { return ChecksumOfTables(tables); }
 
 int OptimalLowerBound(const OptimalTables& t, const ColourSnapshot& start) {
     Colours frame{};

@@ -131,6 +131,15 @@ template <typename T> struct LoadedTables {
     TableFigures Figures;
 };
 
+// The payload checksum of a set of tables (T as LoadTables has it): for a set built afresh, its
+// signature.
+template <typename T> std::uint64_t ChecksumOfTables(const T& tables) {
+    TableLayout layout;
+    // Describe serves the reader too, so it takes the tables as writable; here they are only read.
+    const_cast<T&>(tables).Describe(layout);
+    return PayloadChecksum(layout);
+}
+
 // Thrown out of a build once its abandon flag is set, and caught by LoadTables: a build is
 // abandoned only when nobody will use its tables (the program ends), so it leaves at once from
 // wherever it is.

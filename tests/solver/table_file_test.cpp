@@ -48,19 +48,13 @@ std::unique_ptr<StandIn> MakeStandIn(std::uint32_t seed) {
     return t;
 }
 
-std::uint64_t ChecksumOf(StandIn& t) {
-    TableLayout layout;
-    t.Describe(layout);
-    return PayloadChecksum(layout);
-}
-
 bool SameTables(const StandIn& a, const StandIn& b) {
     return a.Words == b.Words && a.Size == b.Size && a.Bytes == b.Bytes && a.None == b.None;
 }
 
 class TableCache : public test::TableCacheTest {
   protected:
-    TableCache() : kind_{"TSNSTAND", 7, ChecksumOf(*MakeStandIn(1))} {}
+    TableCache() : kind_{"TSNSTAND", 7, ChecksumOfTables(*MakeStandIn(1))} {}
 
     LoadedTables<StandIn> Load(TableLoad mode = TableLoad::ReadOrBuild) {
         return LoadTables<StandIn>(file_, kind_, mode, nullptr, [this](const BuildAbandon&) {
