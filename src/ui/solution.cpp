@@ -4,6 +4,7 @@
 #include "ui/solution.h"
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,9 @@ struct HintState {
 };
 
 HintState Hint;
+
+// Mail taken from the engine and not yet handled.
+std::deque<SolverMail> MailInHand;
 
 // Behind the dialog the search may improve its answer a while; a hint must come at once.
 constexpr int SolveAnyBudgetMs = 500;
@@ -176,7 +180,12 @@ void SetSolverNotifier(std::function<void()> notify) {
 }
 
 void DrainSolverMail() {
-    for (const SolverMail& mail : Engine().Mail().Take()) {
+    // Handled one at a time from one queue: a message box that a piece opens runs a loop of its
+    // own, which may drain again, and the later mail must still come after the earlier.
+    for (SolverMail& mail : Engine().Mail().Take()) MailInHand.push_back(std::move(mail));
+    while (!MailInHand.empty()) {
+        const SolverMail mail = std::move(MailInHand.front());
+        MailInHand.pop_front();
         // Each search's mail names it: what a stopped or replaced one still sends is dropped.
         if (mail.Job == 0) continue;
         if (mail.Job == Find.Job && Find.Stage == FindStage::Searching)
@@ -194,6 +203,7 @@ void StopSolverWork() {
     Engine().StopAll();
     Engine().Join();
     (void)Engine().Mail().Take();
+    MailInHand.clear();
     if (Find.Busy || Hint.Preparing) ThePlatform().ShowBusyCursor(false);
     Find = FindState{};
     Hint = HintState{};
