@@ -1,0 +1,285 @@
+// Sections: which moves may follow which; the search.
+
+#include "solver/near_optimal_search.h"
+
+#include <array>
+#include <chrono>
+
+#include "solver/frame_moves.h"
+
+namespace tesseron::near_optimal {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// --- Which moves may follow which ---
+//
+// The quarter-turn rule (solver/frame_moves.h), and half turns about one axis never meet (two
+// of them are at most one other).
+bool MayFollow(Step prev2, Step prev, Step next) {
+    if (prev.Move >= 0 && AxisOf(prev.Move) == AxisOf(next.Move) &&
+        (prev.Times == 2 || next.Times == 2))
+        return false;
+    return FrameMoveMayFollow(prev2.Move, prev.Move, next.Move);
+}
+
+constexpr Step NoStep{-1, 1};
+
+// Phase one's frame moves that may follow two given ones (-1: none), as bit masks.
+struct FollowTables {
+    std::array<std::array<std::uint32_t, FrameMoveCount + 1>, FrameMoveCount + 1> Allowed{};
+};
+
+const FollowTables& Follow() {
+    static const FollowTables tables = [] {
+        FollowTables t;
+        for (int p2 = -1; p2 < FrameMoveCount; ++p2)
+            for (int p = -1; p < FrameMoveCount; ++p)
+                for (int m = 0; m < FrameMoveCount; ++m)
+                    if (MayFollow(p2 < 0 ? NoStep : Step{p2, 1}, p < 0 ? NoStep : Step{p, 1},
+                                  {m, 1}))
+                        t.Allowed[p2 + 1][p + 1] |= 1u << m;
+        return t;
+    }();
+    return tables;
+}
+
+// --- The search ---
+
+constexpr int MaxPhase1 = 20;
+constexpr int MaxTotal = 40;
+// Longer second phases cost more than trying the next first phase.
+constexpr int MaxPhase2 = 16;
+// A node now reads a dozen children's bounds, so the clock and the stop are read this often.
+constexpr std::uint64_t CheckInterval = 1024;
+
+class TwoPhase {
+  public:
+    TwoPhase(const NearOptimalTables& tables, const AnySolveOptions& options,
+             const std::atomic<bool>* stop, const AnySolveProgress* progress)
+        : t_(tables), options_(options), stop_(stop), progress_(progress), started_(Clock::now()) {}
+
+    // Fills best_ (frame moves, for variant bestVariant_).
+    void Run(const std::vector<Variant>& variants) {
+        // A stop before the start ends it before the first solution, however quick that is.
+        if (stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = ended_ = true;
+        for (int depth = 0; depth <= MaxPhase1 && !ended_; ++depth)
+            for (const Variant& v : variants) {
+                if (depth >= bestLength_ || ended_) return;
+                variant_ = &v;
+                depth1_ = depth;
+                places_[0] = v.Places;
+                placesValid_ = 0;
+                if (depth == 0 ? v.Twist != 0 || v.Flip != 0 || v.Slice != 0
+                               : Phase1Exceeds(v.Twist, v.Flip, v.Slice, depth))
+                    continue;
+                Phase1(v.Twist, v.Flip, v.Slice, 0, depth);
+            }
+    }
+
+    bool HasSolution() const { return bestLength_ <= MaxTotal; }
+    bool Stopped() const { return stopped_; }
+    const std::vector<int>& Best() const { return best_; }
+    const Variant* BestVariant() const { return bestVariant_; }
+    std::uint64_t Nodes() const { return nodes_; }
+    double FirstMs() const { return firstMs_; }
+
+  private:
+    bool CountNode() {
+        if (++nodes_ % CheckInterval != 0) return ended_;
+        if (stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = ended_ = true;
+        if (HasSolution() && ElapsedMs() >= options_.BudgetMs) ended_ = true;
+        return ended_;
+    }
+    double ElapsedMs() const {
+        return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+    }
+
+    // Whether the phase-one bound exceeds left, cheapest table first.
+    bool Phase1Exceeds(int tw, int fl, int sl, int left) const {
+        const int n = t_.Slice.Size;
+        return t_.TwistSlice[tw * n + sl] > left || t_.FlipSlice[fl * n + sl] > left ||
+               t_.TwistFlip[tw * t_.Flip.Size + fl] > left;
+    }
+
+    // Searched only within its bound: children are pruned before they are entered.
+    void Phase1(int tw, int fl, int sl, int depth, int left) {
+        if (CountNode()) return;
+        if (left == 0) {
+            StartPhase2();
+            return;
+        }
+        const int prev = depth > 0 ? moves1_[depth - 1] : -1;
+        const int prev2 = depth > 1 ? moves1_[depth - 2] : -1;
+        const std::uint32_t allowed = Follow().Allowed[prev2 + 1][prev + 1];
+        // All children's coordinates and bounds first, so that their table reads overlap.
+        int next[FrameMoveCount][3];
+        std::int8_t moveOf[FrameMoveCount];
+        int count = 0;
+        const int n = t_.Slice.Size;
+        for (int m = 0; m < FrameMoveCount; ++m) {
+            if (!(allowed >> m & 1)) continue;
+            int* c = next[count++];
+            c[0] = t_.Twist.Next[tw * FrameMoveCount + m];
+            c[1] = t_.Flip.Next[fl * FrameMoveCount + m];
+            c[2] = t_.Slice.Next[sl * FrameMoveCount + m];
+            moveOf[count - 1] = static_cast<std::int8_t>(m);
+        }
+        int bound[FrameMoveCount];
+        if (left - 1 <= NearDepth + 2 && left - 1 > NearDepth) {
+            const BitFilter& filter =
+                left - 1 == NearDepth + 1 ? t_.Near.WithinSix : t_.Near.WithinSeven;
+            // The pair tables first: what they let through the filter weeds out.
+            for (int i = 0; i < count; ++i) {
+                const int* c = next[i];
+                bound[i] = std::max({t_.TwistSlice[c[0] * n + c[2]], t_.FlipSlice[c[1] * n + c[2]],
+                                     t_.TwistFlip[c[0] * t_.Flip.Size + c[1]]});
+            }
+            for (int i = 0; i < count; ++i)
+                if (bound[i] <= left - 1 &&
+                    !filter.MayHold(t_.NearKey(next[i][0], next[i][1], next[i][2])))
+                    bound[i] = left;
+        } else if (left == 1) {
+            // The subgroup itself is (0, 0, 0).
+            for (int i = 0; i < count; ++i)
+                bound[i] = next[i][0] != 0 || next[i][1] != 0 || next[i][2] != 0;
+        } else if (left - 1 <= CloseDepth) {
+            for (int i = 0; i < count; ++i)
+                bound[i] = t_.Near.Close.DistanceOf(t_.NearKey(next[i][0], next[i][1], next[i][2]));
+        } else if (left - 1 <= NearDepth) {
+            for (int i = 0; i < count; ++i)
+                bound[i] =
+                    t_.Near.Within.DistanceOf(t_.NearKey(next[i][0], next[i][1], next[i][2]));
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const int* c = next[i];
+                bound[i] = std::max({t_.TwistSlice[c[0] * n + c[2]], t_.FlipSlice[c[1] * n + c[2]],
+                                     t_.TwistFlip[c[0] * t_.Flip.Size + c[1]]});
+            }
+        }
+        for (int i = 0; i < count && !ended_; ++i) {
+            if (bound[i] > left - 1) continue;
+            const int m = moveOf[i];
+            // Ending on a turn about the subgroup's own axis, or on a move twice: the start
+            // before them was in the subgroup already.
+            if (left == 1 && (AxisOf(m) == 0 || m == prev)) continue;
+            moves1_[depth] = m;
+            placesValid_ = std::min(placesValid_, depth);
+            Phase1(next[i][0], next[i][1], next[i][2], depth + 1, left - 1);
+        }
+    }
+
+    void StartPhase2() {
+        const int room = std::min(std::min(bestLength_, MaxTotal + 1) - depth1_ - 1, MaxPhase2);
+        if (room < 0) return;
+        // The places after each move are kept, so a path shares its prefix's work.
+        for (int k = placesValid_; k < depth1_; ++k) {
+            const CubiePlaces& from = CubieMoves().From[moves1_[k]];
+            for (int p = 0; p < CubieCount; ++p) places_[k + 1][p] = places_[k][from[p]];
+        }
+        placesValid_ = depth1_;
+        const CubiePlaces& c = places_[depth1_];
+        const int cRaw = PermOfPlaces(c, Corners()), lRaw = PermOfPlaces(c, LayerEdges()),
+                  sRaw = PermOfPlaces(c, SliceEdges());
+        if (cRaw < 0 || lRaw < 0 || sRaw < 0) return;
+        const int cp = t_.CornerPerm.DenseOfRaw[cRaw], lp = t_.LayerPerm.DenseOfRaw[lRaw],
+                  sp = t_.SlicePerm.DenseOfRaw[sRaw];
+        const int start = Phase2Bound(cp, lp, sp);
+        for (int bound = start; bound <= room && !ended_; ++bound) {
+            steps2_.clear();
+            if (Phase2(cp, lp, sp, bound)) {
+                Record();
+                return;
+            }
+        }
+    }
+
+    int Phase2Bound(int cp, int lp, int sp) const {
+        return std::max(t_.CornerTable[t_.CornerShape().Index(cp, t_.LayerSplit.OfPerm[lp], sp)],
+                        t_.LayerTable[t_.LayerShape().Index(lp, t_.CornerSplit.OfPerm[cp], sp)]);
+    }
+
+    // Entered only within its bound; like phase one, it reads its children's bounds together.
+    bool Phase2(int cp, int lp, int sp, int left) {
+        if (CountNode()) return false;
+        if (cp == 0 && lp == 0 && sp == 0) return true;
+        const std::size_t depth = steps2_.size();
+        const Step prev = depth > 0     ? steps2_[depth - 1]
+                          : depth1_ > 0 ? Step{moves1_[depth1_ - 1], 1}
+                                        : NoStep;
+        const Step prev2 = depth > 1    ? steps2_[depth - 2]
+                           : depth == 1 ? (depth1_ > 0 ? Step{moves1_[depth1_ - 1], 1} : NoStep)
+                                        : (depth1_ > 1 ? Step{moves1_[depth1_ - 2], 1} : NoStep);
+        int next[Phase2StepCount][3];
+        std::int8_t stepOf[Phase2StepCount];
+        int bound[Phase2StepCount];
+        int count = 0;
+        for (int k = 0; k < Phase2StepCount; ++k) {
+            const Step s = Phase2Steps[k];
+            if (s.Times > left || !MayFollow(prev2, prev, s)) continue;
+            int* c = next[count];
+            c[0] = t_.CornerPerm.Next[cp * Phase2StepCount + k];
+            c[1] = t_.LayerPerm.Next[lp * Phase2StepCount + k];
+            c[2] = t_.SlicePerm.Next[sp * Phase2StepCount + k];
+            stepOf[count++] = static_cast<std::int8_t>(k);
+        }
+        for (int i = 0; i < count; ++i) bound[i] = Phase2Bound(next[i][0], next[i][1], next[i][2]);
+        for (int i = 0; i < count && !ended_; ++i) {
+            const Step s = Phase2Steps[stepOf[i]];
+            if (bound[i] > left - s.Times) continue;
+            steps2_.push_back(s);
+            if (Phase2(next[i][0], next[i][1], next[i][2], left - s.Times)) return true;
+            steps2_.pop_back();
+        }
+        return false;
+    }
+
+    void Record() {
+        best_.assign(moves1_.begin(), moves1_.begin() + depth1_);
+        for (const Step& s : steps2_)
+            for (int i = 0; i < s.Times; ++i) best_.push_back(s.Move);
+        if (!HasSolution()) firstMs_ = ElapsedMs();
+        bestLength_ = static_cast<int>(best_.size());
+        bestVariant_ = variant_;
+        if (progress_ && progress_->Improved) progress_->Improved(bestLength_);
+        if (ElapsedMs() >= options_.BudgetMs) ended_ = true;
+    }
+
+    const NearOptimalTables& t_;
+    const AnySolveOptions& options_;
+    const std::atomic<bool>* stop_;
+    const AnySolveProgress* progress_;
+    Clock::time_point started_;
+    std::uint64_t nodes_ = 0;
+    bool ended_ = false, stopped_ = false;
+    const Variant* variant_ = nullptr;
+    int depth1_ = 0;
+    std::array<int, MaxPhase1> moves1_{};
+    std::array<CubiePlaces, MaxPhase1 + 1> places_{};
+    int placesValid_ = 0; // places_[0..placesValid_] follow moves1_
+    std::vector<Step> steps2_;
+    std::vector<int> best_;
+    int bestLength_ = MaxTotal + 1;
+    const Variant* bestVariant_ = nullptr;
+    double firstMs_ = 0;
+};
+
+} // namespace
+
+TwoPhaseResult SearchTwoPhase(const NearOptimalTables& tables, const std::vector<Variant>& starts,
+                              const AnySolveOptions& options, const std::atomic<bool>* stop,
+                              const AnySolveProgress* progress) {
+    TwoPhase search(tables, options, stop, progress);
+    search.Run(starts);
+    TwoPhaseResult result;
+    result.Nodes = search.Nodes();
+    result.Stopped = search.Stopped();
+    if (!search.HasSolution()) return result;
+    result.Moves = search.Best();
+    result.Start = search.BestVariant();
+    result.FirstMs = search.FirstMs();
+    return result;
+}
+
+} // namespace tesseron::near_optimal
