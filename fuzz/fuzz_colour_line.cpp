@@ -15,7 +15,7 @@
 #include "fuzz_support.h"
 #include "model/cube.h"
 #include "model/notation.h"
-#include "ui/files.h"
+#include "ui/replay_files.h"
 
 namespace {
 

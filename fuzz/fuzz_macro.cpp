@@ -30,7 +30,7 @@
 #include "model/history.h"
 #include "render/faces_in_view.h"
 #include "ui/commands.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "model/facelet.h"
 #include "model/history.h"
 #include "model/notation.h"
-#include "ui/files.h"
+#include "ui/replay_files.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/facelet.h"
 #include "model/history.h"
 #include "model/moves.h"
-#include "ui/files.h"
+#include "ui/file_lines.h"
 
 namespace tesseron::fuzz {
 

@@ -17,7 +17,7 @@
 #include "render/projection.h"
 #include "render/sliders.h"
 #include "ui/construct.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
 #include "ui/option_dialogs.h"
 #include "ui/solution.h"
 

@@ -13,7 +13,8 @@
 #include "model/history.h"
 #include "model/notation.h"
 #include "render/faces_in_view.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
+#include "ui/replay_files.h"
 
 namespace tesseron::cli {
 

@@ -11,8 +11,9 @@
 #include "render/painter.h"
 #include "render/projection.h"
 #include "ui/construct.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
 #include "ui/option_dialogs.h"
+#include "ui/replay_files.h"
 #include "ui/solution.h"
 
 namespace tesseron {

@@ -10,7 +10,8 @@
 #include "base/program_folder.h"
 #include "base/settings.h"
 #include "ui/commands.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
+#include "ui/replay_files.h"
 
 #ifndef TESSERON_VERSION
 #error "TESSERON_VERSION must name the project's version"

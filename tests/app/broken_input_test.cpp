@@ -26,7 +26,8 @@
 #include "support/core_state.h"
 #include "support/recording_platform.h"
 #include "support/unprivileged_child.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
+#include "ui/replay_files.h"
 
 namespace tesseron {
 namespace {

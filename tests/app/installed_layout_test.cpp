@@ -18,8 +18,9 @@
 #include "model/cube.h"
 #include "support/recording_platform.h"
 #include "ui/commands.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
 #include "ui/option_dialogs.h"
+#include "ui/replay_files.h"
 
 namespace tesseron {
 namespace {

@@ -38,8 +38,8 @@
 #include "support/core_state.h"
 #include "support/recording_platform.h"
 #include "support/unprivileged_child.h"
-#include "ui/files.h"
 #include "ui/option_dialogs.h"
+#include "ui/replay_files.h"
 
 namespace tesseron {
 namespace {

@@ -24,7 +24,7 @@
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
 #include "ui/construct.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
 
 namespace tesseron {
 namespace {

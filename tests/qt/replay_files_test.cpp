@@ -26,7 +26,8 @@
 #include "model/moves.h"
 #include "qt/main_window.h"
 #include "ui/commands.h"
-#include "ui/files.h"
+#include "ui/macro_files.h"
+#include "ui/replay_files.h"
 #include "wait_for.h"
 
 namespace tesseron {

@@ -2,7 +2,8 @@
 // dialogs answered by the recording platform, the readers on hand-made and malformed files,
 // the macro table and menu, and the shipped replays and macros played to their end.
 
-#include "ui/files.h"
+#include "ui/macro_files.h"
+#include "ui/replay_files.h"
 
 #include <gtest/gtest.h>
 

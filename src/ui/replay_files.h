@@ -1,0 +1,60 @@
+#pragma once
+// Replay files (.tsn): saving and loading a session. User-interface thread only.
+//
+// A replay is the 54 colour indices of the start position separated by commas, then one move code
+// per line (ui/file_lines.h says how lines and numbers are read). A first line that is no colour
+// line starts from the solved cube, an empty one from the present position; -1 further down
+// resets the cube to solved.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/notation.h"
+
+namespace tesseron {
+
+constexpr const char* ReplayFilter = "Replay Files (*.tsn)";
+constexpr const char* ReplayFolderName = "Replay";
+
+// The folder the open dialog starts in. Portable: Replay beside the program, or the program
+// folder itself when there is none. Installed: the user's Replay folder, or the shipped one
+// until the user has one.
+std::string ReplayFolder();
+// The folder the save dialog starts in: ReplayFolder(), the user's Replay folder made first in
+// the installed layout (the first save makes it).
+std::string ReplaySaveFolder();
+
+// The replay file of the present history: the position it started from and its moves up to
+// HistoryPosition, so that playing it ends where the cube is now. A turn still animating counts
+// as done.
+std::string ReplayText();
+
+// The reading of a replay's first line as a colour line: pieces between commas read by atoi
+// (a comma as the first character separates nothing). Valid with exactly 54 pieces, each 0..5;
+// only then are the colours filled. Lenient where notation.h's strict reading is not, because
+// files made by hand load as they always did.
+bool ParseColourLine(std::string_view text, ColourLine& colours);
+
+struct ReplayContents {
+    // The playback queue it makes, at most PlaybackRoom entries: the rest of a longer file is
+    // not read.
+    std::vector<std::int8_t> Entries;
+    // Set when the first line is a valid colour line.
+    std::optional<ColourLine> StartColours;
+};
+
+// Reads a replay file; nullopt when it cannot be opened or read.
+std::optional<ReplayContents> ReadReplay(const std::string& path);
+
+// Loads a replay into the live cube and starts playing it: the start colours, an empty
+// history, construct mode left. False when the file cannot be read; then nothing changed.
+bool LoadReplayFile(const std::string& path);
+
+// Commands 6008 and 6009, with the file dialogs and their messages.
+void SaveReplay();
+void LoadReplay();
+
+} // namespace tesseron
