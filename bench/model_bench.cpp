@@ -31,7 +31,7 @@ void BM_StartTurn(benchmark::State& state) {
     for (auto _ : state) {
         StartTurn(code);
         benchmark::DoNotOptimize(Animation);
-        Animation.TurnCode = -1;
+        DropTurn();
     }
 }
 BENCHMARK(BM_StartTurn)->Arg(0)->Arg(2);

@@ -79,12 +79,12 @@ std::vector<Poly> FramePolygons(Size size, bool midTurn) {
     StartView();
     if (midTurn) {
         StartTurn(2);
-        Animation.TurnAngle = 40;
+        SetTurnAngle(40);
         RefreshView();
     }
     Capture capture;
     OnPaint(capture);
-    Animation.TurnCode = -1;
+    DropTurn();
     SetPlatform(nullptr);
     return capture.Polys;
 }

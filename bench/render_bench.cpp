@@ -88,7 +88,7 @@ void BM_PaintFrame(benchmark::State& state) {
     SetUpView(platform);
     if (state.range(2)) {
         StartTurn(2);
-        Animation.TurnAngle = 40;
+        SetTurnAngle(40);
         RefreshView();
     }
     const std::unique_ptr<Canvas> canvas = CanvasOf(state.range(3));
@@ -97,7 +97,7 @@ void BM_PaintFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(BufferOf(*canvas).constBits());
     }
     SetLabel(state);
-    Animation.TurnCode = -1;
+    DropTurn();
     SetPlatform(nullptr);
 }
 
@@ -107,7 +107,7 @@ void BM_PaintDraggedView(benchmark::State& state) {
     SetUpView(platform);
     if (state.range(2)) {
         StartTurn(2);
-        Animation.TurnAngle = 40;
+        SetTurnAngle(40);
     }
     const std::unique_ptr<Canvas> canvas = CanvasOf(state.range(3));
     for (auto _ : state) {
@@ -118,7 +118,7 @@ void BM_PaintDraggedView(benchmark::State& state) {
         benchmark::DoNotOptimize(BufferOf(*canvas).constBits());
     }
     SetLabel(state);
-    Animation.TurnCode = -1;
+    DropTurn();
     SetPlatform(nullptr);
 }
 
@@ -131,16 +131,16 @@ void BM_TickMidTurn(benchmark::State& state) {
     screen.InvalidateAll();
     screen.UpdateWindow();
     StartTurn(2);
-    Animation.TurnAngle = 30;
+    SetTurnAngle(30);
     RefreshView();
     screen.UpdateWindow();
     for (auto _ : state) {
-        Animation.TurnAngle = 30;
+        SetTurnAngle(30);
         OnTimerTick();
         benchmark::DoNotOptimize(screen.Screen().constBits());
     }
     SetLabel(state);
-    Animation.TurnCode = -1;
+    DropTurn();
     SetPlatform(nullptr);
 }
 
@@ -152,7 +152,7 @@ void BM_DisplayFrame(benchmark::State& state) {
     screen.InvalidateAll();
     screen.UpdateWindow();
     StartTurn(2);
-    Animation.TurnAngle = 30;
+    SetTurnAngle(30);
     RefreshView();
     OnTimerTick();
     int step = 0;
@@ -160,12 +160,12 @@ void BM_DisplayFrame(benchmark::State& state) {
         // A quarter of the tick interval on, each time from the tick's own angle (what is on
         // screen stays as it was: the boxes follow it).
         step = step % 4 + 1;
-        Projection.TurnAngleShown = Animation.TurnAngle;
+        ForgetAngleShownAhead();
         OnDisplayFrame(0.25 * step);
         benchmark::DoNotOptimize(screen.Screen().constBits());
     }
     SetLabel(state);
-    Animation.TurnCode = -1;
+    DropTurn();
     SetPlatform(nullptr);
 }
 

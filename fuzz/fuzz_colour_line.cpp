@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckWrittenBack(*strict);
     if (!HasOtherWhiteSpace(text)) FUZZ_CHECK(lenientValid && lenient == *strict);
 
-    SetColours(Facelets, *strict);
+    SetCubeColours(*strict);
     fuzz::CheckFaceletColours();
     FUZZ_CHECK(ColoursOf(Facelets) == *strict);
     return 0;

@@ -78,7 +78,7 @@ void CheckTitle(const std::string& title, std::string_view file) {
 // Plays macro k of the table at the view at rest.
 void PlayMacro(int k) {
     const MacroEntry entry = MacroTable.Entries[k];
-    FacesInView = {.LeftFace = 2, .RightFace = 0, .TopFace = 1};
+    ShowFacesOfTheStartView();
     StartMacro(k);
     CheckPlaybackQueue();
     const PlaybackQueueState& q = PlaybackQueue;
@@ -98,7 +98,7 @@ void OneFile(std::string_view file) {
     FUZZ_CHECK(macro.has_value());
     FUZZ_CHECK(macro->Moves.size() <= static_cast<std::size_t>(PlaybackRoom));
     CheckTitle(macro->Title, file);
-    MacroTable = MacroTableState{};
+    ResetMacroTable();
     FUZZ_CHECK(AddMacro(*macro));
     FUZZ_CHECK(MacroTable.Count == 1 && MacroTable.Titles[0] == macro->Title);
     PlayMacro(0);
@@ -134,7 +134,7 @@ void Folder(std::uint16_t present, int pick, std::string_view rest) {
 
     MenuPlatform menu;
     ScopedPlatform installed(menu);
-    ProgramFolder = ScratchFolder();
+    SetProgramFolder(ScratchFolder());
     LoadMacros();
 
     const MacroTableState& t = MacroTable;

@@ -31,14 +31,18 @@ struct Values {
     ColourTableType Colours;
 };
 
-Values Current() { return {Settings.AStep, Settings.HideBars, Settings.RotBy, ColourTable}; }
+Values Current() {
+    return {Settings.AnimationStep, Settings.HideSliders, Settings.RotationMode, ColourTable};
+}
 
 // Values no reading of the file's twelve keys leaves in place.
 void Poison() {
-    Settings.AStep = -3.0;
-    Settings.HideBars = 0x5a5a5a5a;
-    Settings.RotBy = 0x5a5a5a5a;
-    ColourTable.fill(0xa5a5a5a5u);
+    SetAnimationStep(-3.0);
+    SetHideSliders(0x5a5a5a5a);
+    SetRotationMode(0x5a5a5a5a);
+    ColourTableType garbage;
+    garbage.fill(0xa5a5a5a5u);
+    SetColourTable(garbage);
 }
 
 // The file holds six decimals; reading them back gives the nearest double.
@@ -49,7 +53,7 @@ bool SameStep(double written, double read) {
 
 // A turn at this step reaches 90 degrees: within ceil(90 / 0.5) ticks.
 int TicksOfOneTurn() {
-    Animation.InstantTurns = 0;
+    ClearInstantTurns();
     StartTurn(0);
     int ticks = 0;
     while (Animation.TurnCode != -1 && ticks <= 200) {

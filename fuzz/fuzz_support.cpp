@@ -99,7 +99,7 @@ void PlayToTheEnd() {
     while (PlaybackQueue.PlaybackActive || Animation.TurnCode != NoMove) {
         FUZZ_CHECK(--ticksLeft >= 0);
         if (Animation.TurnCode != NoMove) {
-            Animation.InstantTurns = 1;
+            RequestInstantTurns();
             AdvanceTurn();
         } else {
             PlaybackTick();

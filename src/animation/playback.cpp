@@ -1,5 +1,7 @@
 #include "animation/playback.h"
 
+#include <optional>
+
 #include "animation/turn.h"
 #include "model/history.h"
 #include "model/moves.h"
@@ -20,36 +22,27 @@ bool CanRedo() {
 }
 
 bool UndoStep() {
-    MoveHistoryState& h = MoveHistory;
     if (!CanUndo()) return false;
-    StartTurn(InverseMove(h.Entries[h.HistoryPosition]));
-    --h.HistoryPosition;
+    StartTurn(InverseMove(StepBackInHistory()));
     return true;
 }
 
 bool RedoStep() {
-    MoveHistoryState& h = MoveHistory;
     if (!CanRedo()) return false;
-    ++h.HistoryPosition;
-    StartTurn(h.Entries[h.HistoryPosition]);
+    StartTurn(StepForwardInHistory());
     return true;
 }
 
 int StartPlayback(const std::int8_t* entries, int count) {
-    PlaybackQueueState& q = PlaybackQueue;
-    const int taken = count < 0 ? 0 : (count > PlaybackRoom ? PlaybackRoom : count);
-    for (int i = 0; i < taken; ++i) q.Entries[i] = entries[i];
-    q.PlaybackLength = taken;
-    q.PlaybackIndex = 0;
-    q.PlaybackActive = 1;
+    const int taken = FillPlaybackQueue(entries, count);
     ClearInstantTurns();
     return taken;
 }
 
 bool StartScramble() {
     if (Scramble.ScrambleRemaining != 0 || PlaybackQueue.PlaybackActive) return false;
-    Scramble.ScrambleRemaining = ScrambleTurns;
-    Animation.InstantTurns = 1;
+    StartScrambleCount();
+    RequestInstantTurns();
     return true;
 }
 
@@ -59,26 +52,20 @@ void ScrambleStep() {
 }
 
 bool ScrambleTick() {
-    if (Scramble.ScrambleRemaining < 1) return false;
-    --Scramble.ScrambleRemaining;
+    if (!CountScrambleTurn()) return false;
     ScrambleStep();
     return true;
 }
 
 bool PlaybackTick() {
-    PlaybackQueueState& q = PlaybackQueue;
-    if (!q.PlaybackActive) return false;
-    if (q.PlaybackIndex < q.PlaybackLength) {
-        const int e = q.Entries[q.PlaybackIndex];
-        if (e < 0) {
+    if (!PlaybackQueue.PlaybackActive) return false;
+    if (const std::optional<int> e = TakePlaybackEntry()) {
+        if (*e < 0) {
             ResetToSolved();
         } else {
-            StartTurn(e); // 18 and above start nothing; RecordMove still cuts the redo part
+            StartTurn(*e); // 18 and above start nothing; RecordMove still cuts the redo part
             RecordMove();
         }
-        ++q.PlaybackIndex;
-    } else {
-        q.PlaybackActive = 0;
     }
     return true;
 }

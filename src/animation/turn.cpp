@@ -9,7 +9,10 @@
 
 namespace tesseron {
 
+namespace owned {
 AnimationState Animation;
+} // namespace owned
+const AnimationState& Animation = owned::Animation;
 
 namespace {
 
@@ -55,7 +58,7 @@ void AppendLayerBlock(PolygonList& list, int slice) {
 }
 
 void BuildOuterTurn(int slice) {
-    AnimationState& a = Animation;
+    AnimationState& a = owned::Animation;
     a.FarRestList.Count = 0;
     a.NearRestList.Records = Facelets.Records;
     a.NearRestList.Count = FaceletCount;
@@ -73,7 +76,7 @@ void BuildOuterTurn(int slice) {
 }
 
 void BuildMiddleTurn(int slice) {
-    AnimationState& a = Animation;
+    AnimationState& a = owned::Animation;
     const int far = MiddleNeighbours[slice][0];
     const int near = MiddleNeighbours[slice][1];
     a.FarRestList.Count = 0;
@@ -100,7 +103,7 @@ int TurnAxisOf(int code) {
 
 void StartTurn(int code) {
     if (!IsMoveCode(code)) return;
-    AnimationState& a = Animation;
+    AnimationState& a = owned::Animation;
     a.TurnCode = code;
     a.TurnAxis = TurnAxisOf(code);
     a.TurnAngle = 0.0;
@@ -114,12 +117,22 @@ void StartTurn(int code) {
             v = static_cast<std::int8_t>(v + TurningVertexOffset);
 }
 
-void ClearInstantTurns() { Animation.InstantTurns = 0; }
+void ResetAnimation() { owned::Animation = AnimationState{}; }
+
+void ClearInstantTurns() { owned::Animation.InstantTurns = 0; }
+
+void RequestInstantTurns() { owned::Animation.InstantTurns = 1; }
+
+void DropTurn() { owned::Animation.TurnCode = -1; }
+
+void SetTurnAngle(double angle) {
+    if (owned::Animation.TurnCode != -1) owned::Animation.TurnAngle = angle;
+}
 
 TurnProgress AdvanceTurn() {
-    AnimationState& a = Animation;
+    AnimationState& a = owned::Animation;
     TurnProgress progress{a.TurnAngle == 0.0, false};
-    a.TurnAngle = a.InstantTurns ? 90.0 : a.TurnAngle + Settings.AStep;
+    a.TurnAngle = a.InstantTurns ? 90.0 : a.TurnAngle + Settings.AnimationStep;
     if (a.TurnAngle >= 90.0) {
         ApplyMove(a.TurnCode);
         a.TurnAngle = 0.0;
@@ -134,11 +147,11 @@ TurnProgress AdvanceTurn() {
 namespace tesseron {
 
 double InBetweenAngle(double progress) {
-    const AnimationState& a = Animation;
-    if (a.TurnCode == NoMove || a.InstantTurns || !(Settings.AStep > 0)) return a.TurnAngle;
+    const AnimationState& a = owned::Animation;
+    if (a.TurnCode == NoMove || a.InstantTurns || !(Settings.AnimationStep > 0)) return a.TurnAngle;
     // The next tick raises the angle by AStep, or completes the turn at 90, where no picture of
     // the turn is drawn.
-    const double next = std::min(a.TurnAngle + Settings.AStep, 90.0);
+    const double next = std::min(a.TurnAngle + Settings.AnimationStep, 90.0);
     const double angle = a.TurnAngle + (next - a.TurnAngle) * std::clamp(progress, 0.0, 1.0);
     return std::min(angle, std::nextafter(90.0, 0.0));
 }

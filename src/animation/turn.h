@@ -36,7 +36,11 @@ struct AnimationState {
     friend bool operator==(const AnimationState&, const AnimationState&) = default;
 };
 
-extern AnimationState Animation;
+// Read anywhere; changed only by the functions here.
+extern const AnimationState& Animation;
+
+// The start value: no turn.
+void ResetAnimation();
 
 // The TurnAxis of each move code.
 int TurnAxisOf(int code);
@@ -46,6 +50,14 @@ void StartTurn(int code);
 
 // The user turns by hand: turns animate at the set speed again.
 void ClearInstantTurns();
+// A scramble, or a whole file played at once: every turn completes on its first tick.
+void RequestInstantTurns();
+
+// A picture of a turn stopped at an angle (tesseron-cli render, benchmarks): the turn started, at
+// `angle`.
+void SetTurnAngle(double angle);
+// The turn in progress is dropped: its colours are never committed.
+void DropTurn();
 
 struct TurnProgress {
     bool FirstTick; // the tick found the angle at 0: the whole cube area wants refreshing

@@ -25,7 +25,7 @@ namespace tesseron {
 namespace {
 
 constexpr std::string_view SettingsFileName = "Tesseron.ini";
-constexpr double DefaultAStep = SettingsState{}.AStep;
+constexpr double DefaultAStep = SettingsState{}.AnimationStep;
 // The smallest step read: a turn then takes at most 180 ticks of 60 ms.
 constexpr double MinimumAStep = 0.5;
 // The largest: any step from 90 on turns in one tick, and a larger one would be written back as
@@ -162,14 +162,14 @@ void ApplyLine(std::string_view line) {
         // stops growing once the step is lost in its rounding), so it is raised to the minimum.
         // One that overflows to infinity, or nearly, is lowered to the maximum.
         const double step = LeadingDouble(value);
-        Settings.AStep = step <= 0.0 ? DefaultAStep : std::clamp(step, MinimumAStep, MaximumAStep);
+        SetAnimationStep(step <= 0.0 ? DefaultAStep : std::clamp(step, MinimumAStep, MaximumAStep));
     } else if (key == "HideBars") {
-        Settings.HideBars = LeadingInt32(value);
+        SetHideSliders(LeadingInt32(value));
     } else if (key == "RotBy") {
-        Settings.RotBy = LeadingInt32(value);
+        SetRotationMode(LeadingInt32(value));
     } else {
         for (int i = 0; i < ColourCount; ++i)
-            if (key == ColourKey(i)) ColourTable[i] = LeadingColour(value);
+            if (key == ColourKey(i)) SetColour(i, LeadingColour(value));
     }
 }
 
@@ -191,9 +191,9 @@ void AppendDouble(std::string& text, std::string_view key, double value) {
 
 std::string SettingsText() {
     std::string text;
-    AppendDouble(text, "AStep", Settings.AStep);
-    AppendInteger(text, "HideBars", Settings.HideBars);
-    AppendInteger(text, "RotBy", Settings.RotBy);
+    AppendDouble(text, "AStep", Settings.AnimationStep);
+    AppendInteger(text, "HideBars", Settings.HideSliders);
+    AppendInteger(text, "RotBy", Settings.RotationMode);
     for (int i = 0; i < ColourCount; ++i)
         AppendInteger(text, ColourKey(i), static_cast<std::int32_t>(ColourTable[i]));
     return text;

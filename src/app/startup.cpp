@@ -7,6 +7,7 @@
 #include "base/program_folder.h"
 #include "base/settings.h"
 #include "input/drag.h"
+#include "input/view_input.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/random.h"
@@ -33,42 +34,35 @@ std::string ProgramFolderOf(const std::string& executablePath) {
 }
 
 void ResetCoreState() {
-    // By layer, from the bottom; each owner's struct carries its start values.
-    Settings = SettingsState{};
+    // By layer, from the bottom; each owner's struct carries its start values, which its reset
+    // function gives back.
+    ResetSettings();
+    ResetProgramFolders();
 
     SeedRandom(1);
-    Facelets = FaceletArray{};
-    SavedColours = ColourSnapshot{};
-    MoveHistory = MoveHistoryState{};
-    PlaybackQueue = PlaybackQueueState{};
-    Scramble = ScrambleState{};
+    ResetCube();
+    ResetHistory();
 
-    Animation = AnimationState{};
+    ResetAnimation();
 
-    VertexTable = VertexTableState{};
-    ViewVertexTable = {};
-    ResetViewMatrix();
-    ScreenPointTable = {};
-    Projection = ProjectionState{};
-    FacesInView = FacesInViewState{};
-    SetDefaultColours(ColourTable);
-    DeleteDrawingObjects();
-    Painter = PainterState{};
-    Sliders = SliderState{};
+    ResetLattice();
+    ResetProjection();
+    ResetFacesInView();
+    ResetColours();
+    ResetPainter();
+    ResetSliders();
 
-    Drag = DragState{};
+    ResetDrag();
+    ResetViewDrag();
 
     // A hint still being searched belongs to the state that goes.
     StopSolverWork();
-    Construct = ConstructState{};
-    ColourWork = ColourDialogState{};
+    ResetConstruct();
+    ResetColourWork();
     SetSettingsSaver(nullptr);
-    MacroTable = MacroTableState{};
+    ResetMacroTable();
 
-    Input = InputState{};
-    DisplayFrames = DisplayFrameState{};
-    ProgramFolder.clear();
-    FileFolders = FileFoldersState{};
+    ResetInput();
 
     BuildLattice();
     ResetToSolved();
@@ -77,8 +71,8 @@ void ResetCoreState() {
 void InitialiseState(const std::string& programFolder, std::uint32_t seed,
                      const FileFoldersState& folders) {
     ResetCoreState();
-    ProgramFolder = programFolder;
-    FileFolders = folders;
+    SetProgramFolder(programFolder);
+    SetFileFolders(folders);
     SeedRandom(seed);
     ReadSettings();
     // The option dialogs' OK writes the file read here.
@@ -99,7 +93,7 @@ void ShutDown() {
     // Before the window goes: no worker may post to it afterwards.
     StopSolverWork();
     DeleteDrawingObjects();
-    MacroTable = MacroTableState{};
+    ResetMacroTable();
 }
 
 } // namespace tesseron

@@ -21,8 +21,19 @@
 
 namespace tesseron {
 
+namespace owned {
 InputState Input;
+} // namespace owned
+const InputState& Input = owned::Input;
+namespace owned {
 DisplayFrameState DisplayFrames;
+} // namespace owned
+const DisplayFrameState& DisplayFrames = owned::DisplayFrames;
+
+void ResetInput() {
+    owned::Input = InputState{};
+    owned::DisplayFrames = DisplayFrameState{};
+}
 
 namespace {
 
@@ -62,8 +73,8 @@ namespace {
 
 // A turn is shown moving between the ticks.
 bool TurnShownMoving() {
-    return DisplayFrames.SmoothTurns && Animation.TurnCode != -1 && !Animation.InstantTurns &&
-           !Painter.SearchRunning && Settings.AStep > 0;
+    return owned::DisplayFrames.SmoothTurns && Animation.TurnCode != -1 &&
+           !Animation.InstantTurns && !SolutionDialogRunning() && Settings.AnimationStep > 0;
 }
 
 // The tick's own work: the turn in progress, else one scramble turn, else one playback entry.
@@ -71,9 +82,9 @@ void TickWork();
 
 // The stretch that starts at a tick, or (a turn started between ticks) now.
 void StartStretch(double progress) {
-    DisplayFrames.StretchCode = Animation.TurnCode;
-    DisplayFrames.StretchAngle = Animation.TurnAngle;
-    DisplayFrames.StretchStart = progress;
+    owned::DisplayFrames.StretchCode = Animation.TurnCode;
+    owned::DisplayFrames.StretchAngle = Animation.TurnAngle;
+    owned::DisplayFrames.StretchStart = progress;
 }
 
 } // namespace
@@ -81,14 +92,14 @@ void StartStretch(double progress) {
 void OnTimerTick() {
     // The tick decides the angle; what was shown ahead of it is taken back into the tick's own
     // refresh.
-    Projection.TurnAngleShown = Animation.TurnAngle;
+    ForgetAngleShownAhead();
     TickWork();
     StartStretch(0);
 }
 
 void OnDisplayFrame(double tickProgress) {
     if (!TurnShownMoving()) return;
-    DisplayFrameState& f = DisplayFrames;
+    DisplayFrameState& f = owned::DisplayFrames;
     const double progress = std::clamp(tickProgress, 0.0, 1.0);
     if (f.StretchCode != Animation.TurnCode || f.StretchAngle != Animation.TurnAngle)
         StartStretch(progress);
@@ -128,7 +139,7 @@ void TickWork() {
 } // namespace
 
 void OnKeyDown(int key, bool alreadyDown) {
-    InputState& in = Input;
+    InputState& in = owned::Input;
     ++in.KeyRepeatCount;
     if (!CubeBusy() && !Construct.ConstructMode) {
         const int viewCode = KeyMapMove(key, in.KeyLayoutMode);
@@ -150,81 +161,27 @@ void OnKeyDown(int key, bool alreadyDown) {
         OnCommand(CommandResetView);
         return;
     }
-    if (in.KeyRepeatCount % 4 == 1 && Settings.HideBars != 0 && key >= KeyLeft && key <= KeyDown)
+    if (in.KeyRepeatCount % 4 == 1 && Settings.HideSliders != 0 && key >= KeyLeft && key <= KeyDown)
         ArrowKeyRotation(key, in.KeyRepeatCount);
 }
 
-void OnKeyUp() { Input.KeyRepeatCount = 0; }
+void OnKeyUp() { owned::Input.KeyRepeatCount = 0; }
 
-void OnStylusDown(int x, int y) {
-    DragState& in = Drag;
-    in.StylusDownPoint = {x, y};
-    if (Settings.HideBars == 0) {
-        const SliderState& s = Sliders;
-        if (PointInRect(s.TopSliderRect, x, y)) {
-            in.DragMode = DragModeTopOrHorizontal;
-            DragTopSlider(x, y);
-        } else if (PointInRect(s.LeftSliderRect, x, y)) {
-            in.DragMode = DragModeLeftOrVertical;
-            DragLeftSlider(x, y);
-        } else if (PointInRect(s.RightSliderRect, x, y)) {
-            in.DragMode = DragModeRightSlider;
-            DragRightSlider(x, y);
-        } else if (PointInRect(s.RightResetButton, x, y)) {
-            ResetViewToLeftSlider();
-        } else if (PointInRect(s.LeftResetButton, x, y)) {
-            ResetViewToRightSlider();
-        }
-    }
-    if (in.DragMode == DragModeNone) {
-        in.DragMode = DragModeFacelet;
-        in.DragStartFacelet = HitTestFacelet(x, y);
-        if (in.DragStartFacelet == -1 && Settings.HideBars == 1) BeginViewDrag(x, y);
-    }
-}
+void OnStylusDown(int x, int y) { StylusDown(x, y); }
 
-void OnStylusMove(int x, int y) {
-    switch (Drag.DragMode) {
-    case DragModeTopOrHorizontal:
-        if (Settings.HideBars == 0)
-            DragTopSlider(x, y);
-        else
-            ContinueViewDrag(x, y);
-        break;
-    case DragModeLeftOrVertical:
-        if (Settings.HideBars == 0)
-            DragLeftSlider(x, y);
-        else
-            ContinueViewDrag(x, y);
-        break;
-    case DragModeRightSlider: DragRightSlider(x, y); break;
-    default: break;
-    }
-}
+void OnStylusMove(int x, int y) { StylusMove(x, y); }
 
 void OnStylusUp(int x, int y) {
-    DragState& in = Drag;
     if (Construct.ConstructMode == 1) {
         ConstructTap(x, y);
-        in.DragMode = DragModeNone;
+        CancelGesture();
         return;
     }
-    if (CubeBusy() || in.DragMode != DragModeFacelet) {
-        in.DragMode = DragModeNone;
+    if (CubeBusy()) {
+        CancelGesture();
         return;
     }
-    const int end = HitTestFacelet(x, y);
-    if (end != -1 && end != in.DragStartFacelet && end / 9 == in.DragStartFacelet / 9)
-        in.DragEndFacelet = end;
-    else
-        in.DragEndFacelet = ExtrapolateDragEnd(in.StylusDownPoint, {x, y});
-    if (in.DragStartFacelet >= 0 && in.DragEndFacelet >= 0 &&
-        in.DragStartFacelet != in.DragEndFacelet) {
-        ClearInstantTurns();
-        DragToTurn();
-        ShowTurnStarted();
-    }
-    in.DragMode = DragModeNone;
+    if (FinishFaceletDrag(x, y)) ShowTurnStarted();
 }
 
 void OnSize() {
@@ -237,7 +194,8 @@ void OnSize() {
 void OnPaint(Canvas& canvas) { OnPaint(canvas, PaintRegion::Whole(ThePlatform().ClientSize())); }
 
 void OnPaint(Canvas& canvas, const PaintRegion& region) {
-    PaintMainWindow(canvas, ThePlatform().ClientSize(), {StatusLineText(), Input.KeyLayoutMode},
+    PaintMainWindow(canvas, ThePlatform().ClientSize(),
+                    {StatusLineText(), owned::Input.KeyLayoutMode, SolutionDialogRunning()},
                     region);
     // Every start of a turn and every tick of one paints, so the frames go on from here while
     // the turn moves, and stop with it.

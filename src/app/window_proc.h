@@ -17,7 +17,8 @@ struct InputState {
     friend bool operator==(const InputState&, const InputState&) = default;
 };
 
-extern InputState Input;
+// Read anywhere; changed only by the functions here.
+extern const InputState& Input;
 
 // Smooth turns: between two ticks the view shows the turn on its way to the next tick's angle,
 // a picture at each refresh of the display. Only the pictures are added; the ticks do what they
@@ -32,7 +33,10 @@ struct DisplayFrameState {
     friend bool operator==(const DisplayFrameState&, const DisplayFrameState&) = default;
 };
 
-extern DisplayFrameState DisplayFrames;
+extern const DisplayFrameState& DisplayFrames;
+
+// Both at their start values.
+void ResetInput();
 
 // Virtual-key numbers of the keys the window procedure knows (the arrows are in
 // input/view_input.h).

@@ -4,8 +4,21 @@
 
 namespace tesseron {
 
+namespace owned {
 std::string ProgramFolder;
 FileFoldersState FileFolders;
+} // namespace owned
+const std::string& ProgramFolder = owned::ProgramFolder;
+const FileFoldersState& FileFolders = owned::FileFolders;
+
+void SetProgramFolder(const std::string& folder) { owned::ProgramFolder = folder; }
+
+void SetFileFolders(const FileFoldersState& folders) { owned::FileFolders = folders; }
+
+void ResetProgramFolders() {
+    owned::ProgramFolder.clear();
+    owned::FileFolders = FileFoldersState{};
+}
 
 namespace {
 
@@ -46,14 +59,14 @@ FileFoldersState ChooseFileFolders(const std::string& programFolder,
 namespace {
 
 std::string InstalledOr(const std::string& folder) {
-    return FileFolders.Layout == FileLayout::Installed ? folder : ProgramFolder;
+    return owned::FileFolders.Layout == FileLayout::Installed ? folder : owned::ProgramFolder;
 }
 
 } // namespace
 
-std::string SettingsFolder() { return InstalledOr(FileFolders.Config); }
-std::string ShippedFolder() { return InstalledOr(FileFolders.Shipped); }
-std::string UserDataFolder() { return InstalledOr(FileFolders.UserData); }
-std::string MacroSourceFolder() { return InstalledOr(FileFolders.Macros); }
+std::string SettingsFolder() { return InstalledOr(owned::FileFolders.Config); }
+std::string ShippedFolder() { return InstalledOr(owned::FileFolders.Shipped); }
+std::string UserDataFolder() { return InstalledOr(owned::FileFolders.UserData); }
+std::string MacroSourceFolder() { return InstalledOr(owned::FileFolders.Macros); }
 
 } // namespace tesseron

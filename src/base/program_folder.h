@@ -11,7 +11,7 @@
 
 namespace tesseron {
 
-extern std::string ProgramFolder;
+extern const std::string& ProgramFolder;
 
 enum class FileLayout { Portable, Installed };
 
@@ -26,7 +26,12 @@ struct FileFoldersState {
     friend bool operator==(const FileFoldersState&, const FileFoldersState&) = default;
 };
 
-extern FileFoldersState FileFolders;
+// Both read anywhere; set only by start-up (InitialiseState) or a tool, through these.
+extern const FileFoldersState& FileFolders;
+void SetProgramFolder(const std::string& folder);
+void SetFileFolders(const FileFoldersState& folders);
+// No program folder, the portable layout: the start value.
+void ResetProgramFolders();
 
 // The user's folders as the platform names them, with or without a final '/': the base of the
 // configuration files (~/.config) and of the data files (~/.local/share).

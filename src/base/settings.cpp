@@ -2,6 +2,17 @@
 
 namespace tesseron {
 
+namespace owned {
 SettingsState Settings;
+} // namespace owned
+const SettingsState& Settings = owned::Settings;
+
+void ResetSettings() { owned::Settings = SettingsState{}; }
+
+void SetAnimationStep(double degrees) { owned::Settings.AnimationStep = degrees; }
+
+void SetHideSliders(int hide) { owned::Settings.HideSliders = hide; }
+
+void SetRotationMode(int mode) { owned::Settings.RotationMode = mode; }
 
 } // namespace tesseron

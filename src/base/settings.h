@@ -1,17 +1,27 @@
 #pragma once
 // The user's settings as values: animation step, slider visibility and rotation mode. Reading
-// and writing the settings file is app/settings_file.h's business; the colours live in the
-// colour table (render/colours.h). User-interface thread only.
+// and writing the settings file is app/settings_file.h's business (its keys AStep, HideBars and
+// RotBy); the colours live in the colour table (render/colours.h). Read anywhere through
+// Settings; changed only by the functions here. User-interface thread only.
 
 namespace tesseron {
 
 struct SettingsState {
-    double AStep = 10.0; // degrees a turn advances per tick
-    int HideBars = 1;    // 1: on-screen sliders hidden
-    int RotBy = 1;       // 1: rotate the view around the faces; 0: around the screen axes
+    double AnimationStep = 10.0; // degrees a turn advances per tick
+    // 0: the on-screen sliders are shown; 1: hidden, and free drags and the arrow keys turn the
+    // view; any other value (from a hand-edited file): hidden, only the arrow keys turn it.
+    int HideSliders = 1;
+    // 0: the view turns about the screen's axes; any other value: about the cube's own faces.
+    int RotationMode = 1;
     friend bool operator==(const SettingsState&, const SettingsState&) = default;
 };
 
-extern SettingsState Settings;
+extern const SettingsState& Settings;
+
+// The start values.
+void ResetSettings();
+void SetAnimationStep(double degrees);
+void SetHideSliders(int hide);
+void SetRotationMode(int mode);
 
 } // namespace tesseron

@@ -42,7 +42,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 void PlayQueueToTheEnd() {
     while (PlaybackQueue.PlaybackActive || Animation.TurnCode != -1) {
         if (Animation.TurnCode != -1) {
-            Animation.InstantTurns = 1;
+            RequestInstantTurns();
             AdvanceTurn();
         } else {
             PlaybackTick();
@@ -82,7 +82,7 @@ int RunPlay(const std::vector<std::string>& args) {
     if (!file) return UsageError("play: a replay or macro FILE is required");
 
     ResetCoreState();
-    if (from) SetColours(Facelets, *from);
+    if (from) SetCubeColours(*from);
     if (EndsWith(*file, ".mac")) {
         const std::optional<MacroContents> macro = ReadMacro(*file);
         if (!macro) {
@@ -91,7 +91,7 @@ int RunPlay(const std::vector<std::string>& args) {
         }
         AddMacro(*macro);
         // The faces of the view at rest.
-        FacesInView = {.LeftFace = 2, .RightFace = 0, .TopFace = 1};
+        ShowFacesOfTheStartView();
         StartMacro(0);
     } else if (!LoadReplayFile(*file)) {
         std::fprintf(stderr, "tesseron-cli: play: Cannot open file '%s'\n", file->c_str());

@@ -206,12 +206,12 @@ int ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o) {
 
 void PaintFrame(const RenderOptions& o, Canvas& canvas) {
     ResetCoreState();
-    for (const auto& [index, ref] : o.Colours) ColourTable[index] = ref;
-    if (o.From) SetColours(Facelets, *o.From);
+    for (const auto& [index, ref] : o.Colours) SetColour(index, ref);
+    if (o.From) SetCubeColours(*o.From);
     for (int code : o.Moves) ApplyMove(code);
-    Settings.RotBy = o.RotBy;
-    Settings.HideBars = o.Bars ? 0 : 1;
-    Painter.FaceMarkers = o.Markers ? 1 : 0;
+    SetRotationMode(o.RotBy);
+    SetHideSliders(o.Bars ? 0 : 1);
+    SetFaceMarkers(o.Markers);
 
     HeadlessPlatform platform(o.Client);
     ScopedPlatform installed(platform);
@@ -224,7 +224,7 @@ void PaintFrame(const RenderOptions& o, Canvas& canvas) {
     RefreshView();
     if (o.TurnCode) {
         StartTurn(*o.TurnCode);
-        Animation.TurnAngle = *o.TurnAngle;
+        SetTurnAngle(*o.TurnAngle);
         RefreshView();
     }
     OnPaint(canvas);

@@ -1,8 +1,7 @@
 #pragma once
-// The state of one stylus gesture, from stylus-down to stylus-up: what the drag does, the
-// facelets of a possible turn, and the face, screen direction and anchor of a view drag (those
-// three also serve the arrow keys and keep their values between gestures). User-interface
-// thread only.
+// The state of one stylus gesture, from stylus-down to stylus-up: what the drag does and the
+// facelets of a possible turn (the face, direction and anchor of a view drag are the view input's,
+// input/view_input.h). User-interface thread only.
 
 #include "base/geometry.h"
 
@@ -21,13 +20,26 @@ struct DragState {
     ScreenPoint StylusDownPoint;
     int DragMode = DragModeNone;
     int DragStartFacelet = -1, DragEndFacelet = -1;
-    // Free view drags and arrow keys: the face whose axis they turn about, which screen
-    // direction is meant (0 lower left, 1 lower right, 2 top), and where the last step applied.
-    int DragFace = 0, DragAxis = 0;
-    int DragAnchorX = 0, DragAnchorY = 0;
     friend bool operator==(const DragState&, const DragState&) = default;
 };
 
-extern DragState Drag;
+// Read anywhere; changed only by the functions here.
+extern const DragState& Drag;
+
+// The start value: no gesture.
+void ResetDrag();
+
+// The stylus gesture as the window procedure routes it: down on a slider, a reset button, a
+// facelet or (sliders hidden) beside the cube; moves that drag a slider or the view; the release
+// of a facelet drag, which decides and starts the turn and says whether one started.
+void StylusDown(int x, int y);
+void StylusMove(int x, int y);
+bool FinishFaceletDrag(int x, int y);
+// The gesture ends without a turn: a construct-mode tap, or a release while the cube is busy.
+void CancelGesture();
+
+// A drag off the face is read as running from the opposite neighbour onto its start facelet
+// (input/stylus.h).
+void MoveDragStart(int facelet);
 
 } // namespace tesseron

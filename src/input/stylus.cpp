@@ -103,7 +103,7 @@ int ExtrapolateDragEnd(ScreenPoint down, ScreenPoint up) {
         if (onFace && sameRow) return b;
         // The step would leave the face: read the drag as running from the opposite neighbour
         // onto the start facelet.
-        Drag.DragStartFacelet = a - s;
+        MoveDragStart(a - s);
         return a;
     }
     return -1;

@@ -13,6 +13,13 @@
 
 namespace tesseron {
 
+namespace owned {
+ViewDragState ViewDrag;
+} // namespace owned
+const ViewDragState& ViewDrag = owned::ViewDrag;
+
+void ResetViewDrag() { owned::ViewDrag = ViewDragState{}; }
+
 namespace {
 
 // A slider and its thumb as they were and as they are now. At the ends the thumb stands a pixel
@@ -25,27 +32,19 @@ void InvalidateSlider(SliderId slider, const Rect& oldThumb) {
 }
 
 void DragSlider(SliderId slider, int coordinate, void (*rotate)(double)) {
-    double& angle = SliderAngle(slider);
-    int& thumb = SliderThumb(slider);
-    const int oldThumb = thumb;
-    const double oldAngle = angle;
+    const double oldAngle = SliderAngle(slider);
     const Rect oldThumbRect = ThumbRect(slider);
-    thumb = coordinate;
-    SliderAngleFromThumb(slider);
+    const double angle = AngleAtThumb(slider, coordinate);
     const double d = angle - oldAngle;
-    if (std::fabs(d) > 5.0) {
-        // The thumb shows the angle, which stops at the slider's ends.
-        SliderThumbFromAngle(slider);
-        RefreshView();
-        rotate(d);
-        RefreshView();
-        InvalidateSlider(slider, oldThumbRect);
-        ThePlatform().UpdateWindow();
-    } else {
-        // The slider does not move until the stylus is more than 5 degrees' worth away.
-        thumb = oldThumb;
-        angle = oldAngle;
-    }
+    // The slider does not move until the stylus is more than 5 degrees' worth away.
+    if (!(std::fabs(d) > 5.0)) return;
+    // The thumb shows the angle, which stops at the slider's ends.
+    SetSliderAngle(slider, angle);
+    RefreshView();
+    rotate(d);
+    RefreshView();
+    InvalidateSlider(slider, oldThumbRect);
+    ThePlatform().UpdateWindow();
 }
 
 // The view becomes exactly the kept slider's rotation; the other two sliders go back to 0.
@@ -53,7 +52,7 @@ void ResetViewToOneSlider(SliderId kept, void (*rotate)(double)) {
     Rect oldThumbs[3];
     for (SliderId s : {SliderId::Top, SliderId::Left, SliderId::Right}) {
         oldThumbs[static_cast<int>(s)] = ThumbRect(s);
-        if (s != kept) SliderAngle(s) = 0.0;
+        if (s != kept) SetSliderAngle(s, 0.0);
     }
     ResetViewMatrix();
     rotate(SliderAngle(kept));
@@ -75,40 +74,41 @@ void ResetViewToLeftSlider() { ResetViewToOneSlider(SliderId::Left, RotateViewX)
 void ResetViewToRightSlider() { ResetViewToOneSlider(SliderId::Right, RotateViewZ); }
 
 void ResetView() {
-    Sliders.TopSliderAngle = Sliders.LeftSliderAngle = Sliders.RightSliderAngle = 0.0;
-    PlaceSliderThumbs();
+    for (SliderId s : {SliderId::Top, SliderId::Left, SliderId::Right}) SetSliderAngle(s, 0.0);
     ResetViewMatrix();
     RefreshView();
     ThePlatform().InvalidateAll();
     ThePlatform().UpdateWindow();
 }
 
-void BeginViewDrag(int x, int y) {
-    DragState& in = Drag;
+int BeginViewDrag(int x, int y) {
+    ViewDragState& in = owned::ViewDrag;
     in.DragAnchorX = x;
     in.DragAnchorY = y;
-    in.DragMode = DragModeTopOrHorizontal;
+    in.Horizontal = true;
     in.DragFace = FacesInView.TopFace;
     in.DragAxis = 2;
     const int hw = Projection.HalfWidth, hh = Projection.HalfHeight;
-    if (hw <= 0) return; // no fit yet: every drag is horizontal
-    // The client area's diagonals split it into four triangles.
-    const double k = static_cast<double>(hh) / hw;
-    if (x < hw && y > x * k && y < 2 * hh - x * k) {
-        in.DragMode = DragModeLeftOrVertical;
-        in.DragFace = FacesInView.LeftFace;
-        in.DragAxis = 0;
+    if (hw > 0) { // before the first fit every drag is horizontal
+        // The client area's diagonals split it into four triangles.
+        const double k = static_cast<double>(hh) / hw;
+        if (x < hw && y > x * k && y < 2 * hh - x * k) {
+            in.Horizontal = false;
+            in.DragFace = FacesInView.LeftFace;
+            in.DragAxis = 0;
+        }
+        if (x > hw && y < x * k && y > 2 * hh - x * k) {
+            in.Horizontal = false;
+            in.DragFace = FacesInView.RightFace;
+            in.DragAxis = 1;
+        }
     }
-    if (x > hw && y < x * k && y > 2 * hh - x * k) {
-        in.DragMode = DragModeLeftOrVertical;
-        in.DragFace = FacesInView.RightFace;
-        in.DragAxis = 1;
-    }
+    return in.Horizontal ? DragModeTopOrHorizontal : DragModeLeftOrVertical;
 }
 
 void ContinueViewDrag(int x, int y) {
-    DragState& in = Drag;
-    const bool horizontal = in.DragMode == DragModeTopOrHorizontal;
+    ViewDragState& in = owned::ViewDrag;
+    const bool horizontal = in.Horizontal;
     const double a = horizontal ? (x - in.DragAnchorX) * Projection.DragScaleX
                                 : (y - in.DragAnchorY) * Projection.DragScaleY;
     if (std::fabs(a) > 5.0) RefreshView();
@@ -121,7 +121,7 @@ void ContinueViewDrag(int x, int y) {
 }
 
 void ArrowKeyRotation(int key, int repeat) {
-    DragState& in = Drag;
+    ViewDragState& in = owned::ViewDrag;
     double angle = 0;
     if (key == KeyLeft || key == KeyRight) {
         angle = key == KeyLeft ? 5.0 : -5.0;

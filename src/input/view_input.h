@@ -4,6 +4,22 @@
 
 namespace tesseron {
 
+// Free view drags and arrow keys: the face whose axis they turn about, which screen direction is
+// meant (0 lower left, 1 lower right, 2 top), whether the drag runs across the screen, and where
+// the last step applied. Kept between gestures: the arrow keys go on about the last drag's face.
+struct ViewDragState {
+    int DragFace = 0, DragAxis = 0;
+    int DragAnchorX = 0, DragAnchorY = 0;
+    bool Horizontal = true;
+    friend bool operator==(const ViewDragState&, const ViewDragState&) = default;
+};
+
+// Read anywhere; changed only by the functions here.
+extern const ViewDragState& ViewDrag;
+
+// The start value.
+void ResetViewDrag();
+
 // Stylus on a slider: the view turns by the change of its angle once that exceeds 5 degrees.
 void DragTopSlider(int x, int y);
 void DragLeftSlider(int x, int y);
@@ -15,8 +31,9 @@ void ResetViewToRightSlider();
 // All sliders to 0 and the identity view.
 void ResetView();
 
-// A stylus-down off the cube with the sliders hidden: chooses the drag's direction and face.
-void BeginViewDrag(int x, int y);
+// A stylus-down off the cube with the sliders hidden: chooses the drag's direction and face, and
+// gives the gesture's mode (input/drag.h): DragModeTopOrHorizontal or DragModeLeftOrVertical.
+int BeginViewDrag(int x, int y);
 // Turns the view in whole 5-degree steps measured from the last step's position.
 void ContinueViewDrag(int x, int y);
 

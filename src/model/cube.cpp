@@ -4,17 +4,23 @@
 
 namespace tesseron {
 
+namespace owned {
 FaceletArray Facelets;
-ColourSnapshot SavedColours{};
+} // namespace owned
+const FaceletArray& Facelets = owned::Facelets;
 
-int IsSolved() { return IsSolved(Facelets); }
+int IsSolved() { return IsSolved(owned::Facelets); }
 
-void ApplyMove(int code) { ApplyMove(Facelets, code); }
+void ApplyMove(int code) { ApplyMove(owned::Facelets, code); }
 
-void SaveColourSnapshot() { SavedColours = ColoursOf(Facelets); }
+void ResetCube() { owned::Facelets = FaceletArray{}; }
 
-void RestoreColourSnapshot() {
-    for (int i = 0; i < FaceletCount; ++i) Facelets.Records[i].Colour = SavedColours[i];
+void SolveCube() { BuildSolved(owned::Facelets); }
+
+void SetCubeColours(const ColourLine& colours) { SetColours(owned::Facelets, colours); }
+
+void SetFaceletColour(int facelet, std::int8_t colour) {
+    if (facelet >= 0 && facelet < FaceletCount) owned::Facelets.Records[facelet].Colour = colour;
 }
 
 } // namespace tesseron

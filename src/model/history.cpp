@@ -1,6 +1,7 @@
 #include "model/history.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "model/cube.h"
 #include "model/moves.h"
@@ -8,17 +9,28 @@
 
 namespace tesseron {
 
+namespace owned {
 MoveHistoryState MoveHistory;
 PlaybackQueueState PlaybackQueue;
 ScrambleState Scramble;
+} // namespace owned
+const MoveHistoryState& MoveHistory = owned::MoveHistory;
+const PlaybackQueueState& PlaybackQueue = owned::PlaybackQueue;
+const ScrambleState& Scramble = owned::Scramble;
+
+void ResetHistory() {
+    owned::MoveHistory = MoveHistoryState{};
+    owned::PlaybackQueue = PlaybackQueueState{};
+    owned::Scramble = ScrambleState{};
+}
 
 void CutRedoPart() {
-    MoveHistoryState& h = MoveHistory;
+    MoveHistoryState& h = owned::MoveHistory;
     if (h.HistoryPosition < h.HistoryLength) h.HistoryLength = h.HistoryPosition;
 }
 
 void RecordMoveCode(int code) {
-    MoveHistoryState& h = MoveHistory;
+    MoveHistoryState& h = owned::MoveHistory;
     // A new turn, or an attempt at one, discards the redo part.
     CutRedoPart();
     if (code < 0) return;
@@ -31,30 +43,77 @@ void RecordMoveCode(int code) {
     h.HistoryPosition = h.HistoryLength;
 }
 
+int StepBackInHistory() {
+    MoveHistoryState& h = owned::MoveHistory;
+    return h.Entries[h.HistoryPosition--];
+}
+
+int StepForwardInHistory() {
+    MoveHistoryState& h = owned::MoveHistory;
+    return h.Entries[++h.HistoryPosition];
+}
+
+void ReverseHistory() {
+    MoveHistoryState& h = owned::MoveHistory;
+    std::vector<std::int8_t> reversed;
+    reversed.reserve(static_cast<std::size_t>(h.HistoryLength));
+    for (int k = h.HistoryLength; k >= 1; --k) {
+        const int inverse = InverseMove(h.Entries[k]);
+        ApplyMove(inverse);
+        reversed.push_back(static_cast<std::int8_t>(inverse));
+    }
+    for (int k = 1; k <= h.HistoryLength; ++k) h.Entries[k] = reversed[k - 1];
+}
+
 void ClearHistory() {
-    MoveHistory.HistoryPosition = 0;
-    MoveHistory.HistoryLength = 0;
+    owned::MoveHistory.HistoryPosition = 0;
+    owned::MoveHistory.HistoryLength = 0;
 }
 
 void ResetToSolved() {
     ClearHistory();
-    BuildSolved(Facelets);
+    SolveCube();
+}
+
+int FillPlaybackQueue(const std::int8_t* entries, int count) {
+    PlaybackQueueState& q = owned::PlaybackQueue;
+    const int taken = count < 0 ? 0 : (count > PlaybackRoom ? PlaybackRoom : count);
+    for (int i = 0; i < taken; ++i) q.Entries[i] = entries[i];
+    q.PlaybackLength = taken;
+    q.PlaybackIndex = 0;
+    q.PlaybackActive = 1;
+    return taken;
+}
+
+std::optional<int> TakePlaybackEntry() {
+    PlaybackQueueState& q = owned::PlaybackQueue;
+    if (q.PlaybackIndex < q.PlaybackLength) return q.Entries[q.PlaybackIndex++];
+    q.PlaybackActive = 0;
+    return std::nullopt;
+}
+
+void StartScrambleCount() { owned::Scramble.ScrambleRemaining = ScrambleTurns; }
+
+bool CountScrambleTurn() {
+    if (owned::Scramble.ScrambleRemaining < 1) return false;
+    --owned::Scramble.ScrambleRemaining;
+    return true;
 }
 
 int NextScrambleMove() {
     int m = Rand() % MoveCodeCount;
-    while ((m ^ Scramble.LastScrambleMove) == 1) m = Rand() % MoveCodeCount;
-    Scramble.LastScrambleMove = m;
+    while ((m ^ owned::Scramble.LastScrambleMove) == 1) m = Rand() % MoveCodeCount;
+    owned::Scramble.LastScrambleMove = m;
     return m;
 }
 
 TurnCounterValue TurnCounter() {
-    const MoveHistoryState& h = MoveHistory;
+    const MoveHistoryState& h = owned::MoveHistory;
     long total = h.HistoryLength;
-    if (Scramble.ScrambleRemaining != 0)
-        total += Scramble.ScrambleRemaining;
-    else if (PlaybackQueue.PlaybackActive)
-        total += PlaybackQueue.PlaybackLength - PlaybackQueue.PlaybackIndex;
+    if (owned::Scramble.ScrambleRemaining != 0)
+        total += owned::Scramble.ScrambleRemaining;
+    else if (owned::PlaybackQueue.PlaybackActive)
+        total += owned::PlaybackQueue.PlaybackLength - owned::PlaybackQueue.PlaybackIndex;
     return {h.HistoryPosition, total};
 }
 

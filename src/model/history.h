@@ -1,11 +1,15 @@
 #pragma once
 // The move history, the playback queue and the scramble counter as data, with the rules that
-// need nothing but that data: recording a code, clearing, the solved reset that empties the
-// history, the scramble's choice of turn and the turn counter. Starting turns from them (undo,
-// redo, the scramble and playback ticks) is animation/playback.h's. User-interface thread only.
+// need nothing but that data: recording a code, stepping the position for undo and redo,
+// reversing, clearing, the solved reset that empties the history, filling and reading the queue,
+// counting the scramble's turns and choosing them, and the turn counter. Read anywhere through
+// MoveHistory, PlaybackQueue and Scramble; changed only by the functions here. Starting turns
+// from them (undo, redo, the scramble and playback ticks) is animation/playback.h's.
+// User-interface thread only.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tesseron {
@@ -39,9 +43,12 @@ struct ScrambleState {
     friend bool operator==(const ScrambleState&, const ScrambleState&) = default;
 };
 
-extern MoveHistoryState MoveHistory;
-extern PlaybackQueueState PlaybackQueue;
-extern ScrambleState Scramble;
+extern const MoveHistoryState& MoveHistory;
+extern const PlaybackQueueState& PlaybackQueue;
+extern const ScrambleState& Scramble;
+
+// All three at their start values.
+void ResetHistory();
 
 // Drops the entries above the position: what undo took back can no longer be redone.
 void CutRedoPart();
@@ -49,11 +56,34 @@ void CutRedoPart();
 // Appends a code to the history after cutting its redo part; a code below 0 only cuts.
 void RecordMoveCode(int code);
 
+// Undo and redo: the entry at the position, the position stepping back past it (undo turns its
+// inverse); and the position stepping onto the next entry, which is returned (redo turns it).
+// Only when the position is above 0, and below the length.
+int StepBackInHistory();
+int StepForwardInHistory();
+
+// With the position at the end of the history: the live cube goes back to where the history
+// began, and the history becomes the way from the present position to there (new entry 1 is the
+// inverse of the old last entry, and so on). Position and length stay.
+void ReverseHistory();
+
 // Empties the history: position and length 0. The colours stay.
 void ClearHistory();
 
 // The live cube solved, and the history emptied.
 void ResetToSolved();
+
+// The queue filled with the entries (at most PlaybackRoom of them; a count below 0 is none) and
+// active at its first; the number taken.
+int FillPlaybackQueue(const std::int8_t* entries, int count);
+// The next entry of the active queue, the index stepping past it; none once every entry is
+// taken, and the queue is no longer active.
+std::optional<int> TakePlaybackEntry();
+
+// A scramble of ScrambleTurns turns begins; and one of its turns is counted (false when none is
+// left).
+void StartScrambleCount();
+bool CountScrambleTurn();
 
 // A random scramble turn from the program's generator: never the inverse of the previous one.
 // Remembers it as LastScrambleMove.

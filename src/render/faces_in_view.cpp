@@ -5,7 +5,16 @@
 
 namespace tesseron {
 
+namespace owned {
 FacesInViewState FacesInView;
+} // namespace owned
+const FacesInViewState& FacesInView = owned::FacesInView;
+
+void ResetFacesInView() { owned::FacesInView = FacesInViewState{}; }
+
+void ShowFacesOfTheStartView() {
+    owned::FacesInView = {.LeftFace = 2, .RightFace = 0, .TopFace = 1};
+}
 
 int VisibleFaceCentres(FaceCentre (&centres)[3]) {
     int collected = 0;
@@ -26,7 +35,7 @@ void UpdateFacesInView() {
 }
 
 void ClassifyVisibleFaces(const FaceCentre* e, int n) {
-    FacesInViewState& p = FacesInView;
+    FacesInViewState& p = owned::FacesInView;
     if (n == 1) {
         p.LeftFace = e[0].Face;
     } else if (n == 2) {
@@ -65,7 +74,7 @@ void ClassifyVisibleFaces(const FaceCentre* e, int n) {
 }
 
 void CompleteRightFace() {
-    FacesInViewState& p = FacesInView;
+    FacesInViewState& p = owned::FacesInView;
     if (p.RightFace != -1) return;
     // Per LeftFace: the faces seen on top, in order, and the RightFace each implies. Every
     // picture runs left, top, right with the cube's hand: the right face's normal is the left

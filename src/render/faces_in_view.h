@@ -14,7 +14,13 @@ struct FacesInViewState {
     friend bool operator==(const FacesInViewState&, const FacesInViewState&) = default;
 };
 
-extern FacesInViewState FacesInView;
+// Read anywhere; changed only by the functions here.
+extern const FacesInViewState& FacesInView;
+
+// The start value, and the faces of the start-up view at rest (the front lower left, the right
+// lower right, the top on top), as a command-line tool's playback without a picture takes them.
+void ResetFacesInView();
+void ShowFacesOfTheStartView();
 
 // A visible face centre on screen.
 struct FaceCentre {

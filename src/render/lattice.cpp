@@ -7,9 +7,18 @@
 
 namespace tesseron {
 
+namespace owned {
 VertexTableState VertexTable;
+} // namespace owned
+const VertexTableState& VertexTable = owned::VertexTable;
+namespace owned {
 std::array<Vertex, VertexRoom> ViewVertexTable{};
+} // namespace owned
+const std::array<Vertex, VertexRoom>& ViewVertexTable = owned::ViewVertexTable;
+namespace owned {
 Matrix3 ViewMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+} // namespace owned
+const Matrix3& ViewMatrix = owned::ViewMatrix;
 
 namespace {
 
@@ -30,8 +39,8 @@ Matrix3 Transposed(const Matrix3& m) {
 
 void Compose(const Matrix3& r) {
     // The new matrix is computed whole into a temporary before it replaces the old one.
-    ViewMatrix =
-        Settings.RotBy == 0 ? Multiply(r, ViewMatrix) : Multiply(ViewMatrix, Transposed(r));
+    owned::ViewMatrix = Settings.RotationMode == 0 ? Multiply(r, owned::ViewMatrix)
+                                                   : Multiply(owned::ViewMatrix, Transposed(r));
 }
 
 Vertex Apply(const Matrix3& m, const Vertex& v) {
@@ -57,17 +66,23 @@ Matrix3 RotationZ(double degrees) {
     return {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}};
 }
 
-void BuildLattice() {
-    VertexTable.Count = LatticePoints;
-    for (int i = 0; i < LatticePoints; ++i) {
-        const Vertex v{2.0 * (i % 4) - 3, 3 - 2.0 * (i / 4 % 4), 3 - 2.0 * (i / 16)};
-        VertexTable.Vertices[i] = v;
-        VertexTable.Vertices[i + LatticePoints] = v;
-    }
-    VertexTable.Count = VertexRoom;
+void ResetLattice() {
+    owned::VertexTable = VertexTableState{};
+    owned::ViewVertexTable = {};
+    ResetViewMatrix();
 }
 
-void ResetViewMatrix() { ViewMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
+void BuildLattice() {
+    owned::VertexTable.Count = LatticePoints;
+    for (int i = 0; i < LatticePoints; ++i) {
+        const Vertex v{2.0 * (i % 4) - 3, 3 - 2.0 * (i / 4 % 4), 3 - 2.0 * (i / 16)};
+        owned::VertexTable.Vertices[i] = v;
+        owned::VertexTable.Vertices[i + LatticePoints] = v;
+    }
+    owned::VertexTable.Count = VertexRoom;
+}
+
+void ResetViewMatrix() { owned::ViewMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
 
 void RotateViewX(double degrees) { Compose(RotationX(degrees)); }
 void RotateViewY(double degrees) { Compose(RotationY(degrees)); }
@@ -76,7 +91,7 @@ void RotateViewZ(double degrees) { Compose(RotationZ(degrees)); }
 int RotateViewInSteps(double degrees, int face, int axis) {
     const int steps = static_cast<int>(degrees / 5.0);
     const double a = steps * 5.0;
-    if (Settings.RotBy == 0) {
+    if (Settings.RotationMode == 0) {
         switch (axis) {
         case 0: RotateViewX(-a); break;
         case 1: RotateViewZ(-a); break;
@@ -121,18 +136,20 @@ Vertex TurnedCopy(const Vertex& o, int axis, double angle) {
     return v;
 }
 
-Vertex InView(const Vertex& v) { return Apply(ViewMatrix, v); }
+Vertex InView(const Vertex& v) { return Apply(owned::ViewMatrix, v); }
 
 void PrepareVertices() {
-    ViewVertexTable = VertexTable.Vertices;
+    owned::ViewVertexTable = owned::VertexTable.Vertices;
     const int axis = Animation.TurnAxis;
     if (axis < 0 || axis > 5) return;
-    for (int i = VertexTable.Count / 2; i < VertexTable.Count; ++i)
-        ViewVertexTable[i] = TurnedCopy(VertexTable.Vertices[i], axis, Animation.TurnAngle);
+    for (int i = owned::VertexTable.Count / 2; i < owned::VertexTable.Count; ++i)
+        owned::ViewVertexTable[i] =
+            TurnedCopy(owned::VertexTable.Vertices[i], axis, Animation.TurnAngle);
 }
 
 void ApplyViewMatrix() {
-    for (int i = 0; i < VertexTable.Count; ++i) ViewVertexTable[i] = InView(ViewVertexTable[i]);
+    for (int i = 0; i < owned::VertexTable.Count; ++i)
+        owned::ViewVertexTable[i] = InView(owned::ViewVertexTable[i]);
 }
 
 } // namespace tesseron

@@ -29,11 +29,14 @@ struct VertexTableState {
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
-extern VertexTableState VertexTable;
+extern const VertexTableState& VertexTable;
 // The vertices in view orientation, rebuilt by every refresh.
-extern std::array<Vertex, VertexRoom> ViewVertexTable;
-extern Matrix3 ViewMatrix;
+extern const std::array<Vertex, VertexRoom>& ViewVertexTable;
+extern const Matrix3& ViewMatrix;
 
+// Read anywhere; changed only by the functions here. The start value: no lattice, the identity
+// view.
+void ResetLattice();
 void BuildLattice();
 void ResetViewMatrix();
 

@@ -15,7 +15,10 @@
 
 namespace tesseron {
 
+namespace owned {
 PainterState Painter;
+} // namespace owned
+const PainterState& Painter = owned::Painter;
 
 namespace {
 
@@ -88,7 +91,8 @@ void DrawControls(Canvas& canvas) {
 void DrawFaceletsAtRest(Canvas& canvas) {
     DrawPolygonList(canvas, Facelets.Records.data(), Facelets.Count);
 
-    if (!Painter.FaceMarkers || Scramble.ScrambleRemaining != 0 || PlaybackQueue.PlaybackActive)
+    if (!owned::Painter.FaceMarkers || Scramble.ScrambleRemaining != 0 ||
+        PlaybackQueue.PlaybackActive)
         return;
     FaceCentre centres[3];
     const int collected = VisibleFaceCentres(centres);
@@ -160,26 +164,30 @@ void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text,
                      const PaintRegion& region) {
     const int w = client.width, h = client.height;
     // The solver is changing the colours: show the last frame as it was.
-    if (Painter.SearchRunning && canvas.HasFrame()) {
+    if (text.SearchRunning && canvas.HasFrame()) {
         canvas.ShowLastFrame();
         return;
     }
     const PaintRegion& clip = canvas.BeginFrame(w, h, region);
     FrameClip = &clip;
     canvas.FillRect({0, 0, w, h}, FaceBrush(BackgroundColour));
-    if (Settings.HideBars == 0) DrawControls(canvas);
+    if (Settings.HideSliders == 0) DrawControls(canvas);
     if (Animation.TurnCode == -1)
         DrawFaceletsAtRest(canvas);
     else
         DrawTurningPicture(canvas);
-    Painter.StatusTextHeight = canvas.BottomCentredText(text.StatusLine, w, h);
+    owned::Painter.StatusTextHeight = canvas.BottomCentredText(text.StatusLine, w, h);
     DrawKeyLayoutIndicator(canvas, w, h, text.KeyLayoutMode);
-    Painter.PaintedWidth = w;
-    Painter.PaintedHeight = h;
+    owned::Painter.PaintedWidth = w;
+    owned::Painter.PaintedHeight = h;
     FrameClip = nullptr;
     canvas.EndFrame();
 }
 
-void ToggleFaceMarkers() { Painter.FaceMarkers = Painter.FaceMarkers ? 0 : 1; }
+void ToggleFaceMarkers() { owned::Painter.FaceMarkers = owned::Painter.FaceMarkers ? 0 : 1; }
+
+void ResetPainter() { owned::Painter = PainterState{}; }
+
+void SetFaceMarkers(bool shown) { owned::Painter.FaceMarkers = shown ? 1 : 0; }
 
 } // namespace tesseron

@@ -13,7 +13,6 @@
 namespace tesseron {
 
 struct PainterState {
-    int SearchRunning = 0; // set while the solver works: paints only re-show the last frame
     int FaceMarkers = 0;
     // The height of the status text and the client size at the last full paint: the status strip
     // that a change of the picture invalidates with it.
@@ -22,12 +21,21 @@ struct PainterState {
     friend bool operator==(const PainterState&, const PainterState&) = default;
 };
 
-extern PainterState Painter;
+// Read anywhere; changed only by the functions here and by painting.
+extern const PainterState& Painter;
 
-// What the window shows besides the cube.
+// The start value: no markers, nothing painted yet.
+void ResetPainter();
+// The face markers shown (tesseron-cli render) or not.
+void SetFaceMarkers(bool shown);
+
+// What the window shows besides the cube, and what it says of the frame.
 struct FrameText {
     std::string StatusLine; // "Turns=..." or "Construct Mode"
     int KeyLayoutMode = 0;  // 0, 1 or 2: the indicator in the bottom right corner
+    // The solution dialog runs: a paint only shows the last frame again, so that the cube is not
+    // drawn while the search's result changes it.
+    bool SearchRunning = false;
 };
 
 // A whole frame, or only what lies in `region` (the rest of the back buffer keeps the last

@@ -9,8 +9,14 @@
 
 namespace tesseron {
 
+namespace owned {
 std::array<ScreenPoint, VertexRoom> ScreenPointTable{};
+} // namespace owned
+const std::array<ScreenPoint, VertexRoom>& ScreenPointTable = owned::ScreenPointTable;
+namespace owned {
 ProjectionState Projection;
+} // namespace owned
+const ProjectionState& Projection = owned::Projection;
 
 namespace {
 
@@ -54,23 +60,24 @@ ScreenPoint ProjectPoint(const Vertex& v, double scale, int centreX, int centreY
 // that angle would; ViewVertexTable keeps the turn's own angle.
 void ProjectTurningCopiesAt(double angle) {
     for (int i = VertexTable.Count / 2; i < VertexTable.Count; ++i)
-        ScreenPointTable[i] =
-            ProjectPoint(InView(TurnedCopy(VertexTable.Vertices[i], Animation.TurnAxis, angle)),
-                         Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
+        owned::ScreenPointTable[i] = ProjectPoint(
+            InView(TurnedCopy(VertexTable.Vertices[i], Animation.TurnAxis, angle)),
+            owned::Projection.ViewScale, owned::Projection.HalfWidth, owned::Projection.HalfHeight);
 }
 
 // The picture for the current scale and centre. At rest the faces in view follow it; during a
 // turn they keep the values of the cube at rest, and a turn shown ahead of its angle between
 // two ticks stays where it is shown.
 void ProjectView() {
-    ProjectVertices(Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
+    ProjectVertices(owned::Projection.ViewScale, owned::Projection.HalfWidth,
+                    owned::Projection.HalfHeight);
     if (Animation.TurnCode == -1) {
         UpdateFacesInView();
-        Projection.TurnAngleShown = 0;
-    } else if (Projection.TurnAngleShown > Animation.TurnAngle) {
-        ProjectTurningCopiesAt(Projection.TurnAngleShown);
+        owned::Projection.TurnAngleShown = 0;
+    } else if (owned::Projection.TurnAngleShown > Animation.TurnAngle) {
+        ProjectTurningCopiesAt(owned::Projection.TurnAngleShown);
     } else {
-        Projection.TurnAngleShown = Animation.TurnAngle;
+        owned::Projection.TurnAngleShown = Animation.TurnAngle;
     }
 }
 
@@ -86,7 +93,7 @@ FaceletCorners CornersOnScreen(const Facelet& f) {
     FaceletCorners q;
     for (int k = 0; k < 4; ++k) {
         const int v = f.Corner[k];
-        q.p[k] = v >= 0 && v < VertexRoom ? ScreenPointTable[v] : ScreenPoint{};
+        q.p[k] = v >= 0 && v < VertexRoom ? owned::ScreenPointTable[v] : ScreenPoint{};
     }
     return q;
 }
@@ -100,7 +107,7 @@ bool FacesViewer(ScreenPoint p0, ScreenPoint p1, ScreenPoint p2) {
 
 void ProjectVertices(double scale, int centreX, int centreY) {
     for (int i = 0; i < VertexTable.Count; ++i)
-        ScreenPointTable[i] = ProjectPoint(ViewVertexTable[i], scale, centreX, centreY);
+        owned::ScreenPointTable[i] = ProjectPoint(ViewVertexTable[i], scale, centreX, centreY);
 }
 
 void FitViewToWindow() {
@@ -109,11 +116,11 @@ void FitViewToWindow() {
     // No room inside the margin: keep the previous fit rather than a zero or negative scale.
     if (2 * halfWidth - FitMargin <= 0 || 2 * halfHeight - FitMargin <= 0) return;
 
-    const auto lastPicture = ScreenPointTable;
+    const auto lastPicture = owned::ScreenPointTable;
     ProjectVertices(MeasureScale, halfWidth, halfHeight);
     double minX = 1000000.0, minY = 1000000.0, maxX = 0.0, maxY = 0.0;
     for (int i = 0; i < VertexTable.Count; ++i) {
-        const double x = ScreenPointTable[i].x, y = ScreenPointTable[i].y;
+        const double x = owned::ScreenPointTable[i].x, y = owned::ScreenPointTable[i].y;
         if (x < minX) minX = x;
         if (x > maxX) maxX = x;
         if (y < minY) minY = y;
@@ -122,23 +129,23 @@ void FitViewToWindow() {
     const double width = maxX - minX, height = maxY - minY;
     if (width <= 0 || height <= 0) {
         // A projection with no extent measures nothing: keep the last good picture.
-        ScreenPointTable = lastPicture;
+        owned::ScreenPointTable = lastPicture;
         return;
     }
     const double scaleX = (2 * halfWidth - FitMargin) / width * MeasureScale / FitFraction;
     const double scaleY = (2 * halfHeight - FitMargin) / height * MeasureScale / FitFraction;
-    Projection.HalfWidth = halfWidth;
-    Projection.HalfHeight = halfHeight;
-    Projection.ViewScale = scaleX > scaleY ? scaleY : scaleX;
+    owned::Projection.HalfWidth = halfWidth;
+    owned::Projection.HalfHeight = halfHeight;
+    owned::Projection.ViewScale = scaleX > scaleY ? scaleY : scaleX;
     ProjectView();
-    Projection.DragScaleX = 180.0 / halfWidth;
-    Projection.DragScaleY = 180.0 / halfHeight;
+    owned::Projection.DragScaleX = 180.0 / halfWidth;
+    owned::Projection.DragScaleY = 180.0 / halfHeight;
 }
 
 void InvalidateCubeExtent() {
     const int n = Animation.TurnCode == -1 ? VertexTable.Count / 2 : VertexTable.Count;
     Box box;
-    for (int i = 0; i < n; ++i) box.Add(ScreenPointTable[i]);
+    for (int i = 0; i < n; ++i) box.Add(owned::ScreenPointTable[i]);
     InvalidateBox(box);
 }
 
@@ -148,7 +155,7 @@ Box TurningBox() {
     const PolygonList& list = Animation.TurningList;
     for (int i = 0; i < list.Count; ++i)
         for (std::int8_t v : list.Records[i].Corner)
-            if (v >= 0 && static_cast<int>(v) < VertexRoom) box.Add(ScreenPointTable[v]);
+            if (v >= 0 && static_cast<int>(v) < VertexRoom) box.Add(owned::ScreenPointTable[v]);
     return box;
 }
 } // namespace
@@ -167,11 +174,18 @@ void RefreshTurningLayer() {
     InvalidateTurningExtent();
 }
 
+void ResetProjection() {
+    owned::ScreenPointTable = {};
+    owned::Projection = ProjectionState{};
+}
+
+void ForgetAngleShownAhead() { owned::Projection.TurnAngleShown = Animation.TurnAngle; }
+
 void ShowTurnAt(double angle) {
-    if (Animation.TurnCode == -1 || angle == Projection.TurnAngleShown) return;
+    if (Animation.TurnCode == -1 || angle == owned::Projection.TurnAngleShown) return;
     // Only the layer moves: the turn counter stays as it is.
     InvalidateBox(TurningBox(), WithStatus::No);
-    Projection.TurnAngleShown = angle;
+    owned::Projection.TurnAngleShown = angle;
     ProjectTurningCopiesAt(angle);
     InvalidateBox(TurningBox(), WithStatus::No);
 }

@@ -28,8 +28,15 @@ struct ProjectionState {
     friend bool operator==(const ProjectionState&, const ProjectionState&) = default;
 };
 
-extern std::array<ScreenPoint, VertexRoom> ScreenPointTable;
-extern ProjectionState Projection;
+// Read anywhere; changed only by the functions here.
+extern const std::array<ScreenPoint, VertexRoom>& ScreenPointTable;
+extern const ProjectionState& Projection;
+
+// The start value: no picture, no fit.
+void ResetProjection();
+// A tick decides the turn's angle: what was shown ahead of it is forgotten, and the tick's refresh
+// shows the turning layer at the turn's own angle.
+void ForgetAngleShownAhead();
 
 void ProjectVertices(double scale, int centreX, int centreY);
 

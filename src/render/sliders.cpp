@@ -4,7 +4,10 @@
 
 namespace tesseron {
 
+namespace owned {
 SliderState Sliders;
+} // namespace owned
+const SliderState& Sliders = owned::Sliders;
 
 namespace {
 
@@ -23,7 +26,7 @@ struct SliderParts {
 };
 
 SliderParts PartsOf(SliderId slider) {
-    SliderState& s = Sliders;
+    SliderState& s = owned::Sliders;
     switch (slider) {
     case SliderId::Top: return {&s.TopSliderAngle, &s.TopSliderThumb, &s.TopSliderRect, true};
     case SliderId::Left: return {&s.LeftSliderAngle, &s.LeftSliderThumb, &s.LeftSliderRect, false};
@@ -33,8 +36,10 @@ SliderParts PartsOf(SliderId slider) {
 
 } // namespace
 
-double& SliderAngle(SliderId slider) { return *PartsOf(slider).Angle; }
-int& SliderThumb(SliderId slider) { return *PartsOf(slider).Thumb; }
+void ResetSliders() { owned::Sliders = SliderState{}; }
+
+double SliderAngle(SliderId slider) { return *PartsOf(slider).Angle; }
+int SliderThumb(SliderId slider) { return *PartsOf(slider).Thumb; }
 const Rect& SliderRect(SliderId slider) { return *PartsOf(slider).Box; }
 
 Rect ThumbRect(SliderId slider) {
@@ -47,7 +52,7 @@ Rect ThumbRect(SliderId slider) {
 
 void LayOutSliders(Size client) {
     const int w = client.width, h = client.height;
-    SliderState& s = Sliders;
+    SliderState& s = owned::Sliders;
     s.LeftResetButton = {5, 5, 16, 16};
     s.RightResetButton = {w - 16, 5, w - 5, 16};
     s.LeftSliderRect = {5, 20, 15, h - 20};
@@ -69,13 +74,17 @@ void SliderThumbFromAngle(SliderId slider) {
     *p.Thumb = static_cast<int>(p.Span() * *p.Angle / 360.0 + p.Centre());
 }
 
-void SliderAngleFromThumb(SliderId slider) {
+double AngleAtThumb(SliderId slider, int coordinate) {
     const SliderParts p = PartsOf(slider);
     // A slider too short for any travel has no angle to give.
-    if (p.Span() <= 0) return;
-    double angle = (*p.Thumb - p.Centre()) * 360.0 / p.Span();
-    if (std::fabs(angle) > 180.0) angle = angle < 0 ? -180.0 : 180.0;
-    *p.Angle = angle;
+    if (p.Span() <= 0) return *p.Angle;
+    const double angle = (coordinate - p.Centre()) * 360.0 / p.Span();
+    return std::fabs(angle) > 180.0 ? (angle < 0 ? -180.0 : 180.0) : angle;
+}
+
+void SetSliderAngle(SliderId slider, double angle) {
+    *PartsOf(slider).Angle = angle;
+    SliderThumbFromAngle(slider);
 }
 
 } // namespace tesseron

@@ -2,8 +2,8 @@
 // The on-screen sliders and reset buttons: their angles, thumbs and hit rectangles. The layout
 // follows the client size and the thumbs follow the angles; both are worked out before painting
 // (LayOutSliders on every fit, PlaceSliderThumbs after every change of an angle), so the
-// painter only draws them and the stylus can hit them before any paint. User-interface thread
-// only.
+// painter only draws them and the stylus can hit them before any paint. Read anywhere through
+// Sliders; changed only by the functions here. User-interface thread only.
 
 #include "base/geometry.h"
 
@@ -19,9 +19,12 @@ struct SliderState {
     friend bool operator==(const SliderState&, const SliderState&) = default;
 };
 
-extern SliderState Sliders;
+extern const SliderState& Sliders;
 
 enum class SliderId { Top, Left, Right };
+
+// The start value: no layout, every angle 0.
+void ResetSliders();
 
 // The buttons and sliders for a client area, and the thumbs for the angles.
 void LayOutSliders(Size client);
@@ -29,8 +32,8 @@ void LayOutSliders(Size client);
 void PlaceSliderThumbs();
 
 // One slider's parts by its id.
-double& SliderAngle(SliderId slider);
-int& SliderThumb(SliderId slider);
+double SliderAngle(SliderId slider);
+int SliderThumb(SliderId slider);
 const Rect& SliderRect(SliderId slider);
 
 // The thumb as drawn: 10 pixels long, 2 narrower than its slider. At a slider's end it may
@@ -39,7 +42,10 @@ Rect ThumbRect(SliderId slider);
 
 // Sets one slider's thumb from its angle and rectangle.
 void SliderThumbFromAngle(SliderId slider);
-// Sets a slider's angle from its thumb, clamped to -180..180.
-void SliderAngleFromThumb(SliderId slider);
+// The angle of a thumb at this coordinate, clamped to -180..180 (the present angle when the
+// slider is too short for any travel).
+double AngleAtThumb(SliderId slider, int coordinate);
+// A slider set to an angle, its thumb following.
+void SetSliderAngle(SliderId slider, double angle);
 
 } // namespace tesseron

@@ -116,7 +116,7 @@ bool DispatchCommand(int command) {
     case CommandConstruct: EnterOrLeaveConstructMode(); break;
     case CommandReset:
         ResetToSolved();
-        Construct.RemovedCubies = 0;
+        ForgetRemovedCubies();
         RefreshView();
         break;
     case CommandRandom:

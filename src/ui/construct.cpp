@@ -18,7 +18,10 @@
 
 namespace tesseron {
 
+namespace owned {
 ConstructState Construct;
+} // namespace owned
+const ConstructState& Construct = owned::Construct;
 
 namespace {
 
@@ -28,7 +31,7 @@ int BitsOfKind(int slot) { return IsCornerSlot(slot) ? CornerBits : EdgeBits; }
 
 bool IsSlot(int slot) { return slot >= 0 && slot < CubieCount; }
 
-std::int8_t& ColourOf(int facelet) { return Facelets.Records[facelet].Colour; }
+std::int8_t ColourOf(int facelet) { return Facelets.Records[facelet].Colour; }
 
 void RepaintWholeWindow() {
     ThePlatform().InvalidateAll();
@@ -39,8 +42,14 @@ void RepaintWholeWindow() {
 
 // --- Entering and leaving ---
 
+void ResetConstruct() { owned::Construct = ConstructState{}; }
+
+void ForgetRemovedCubies() { owned::Construct.RemovedCubies = 0; }
+
+void DropConstructMode() { owned::Construct.ConstructMode = 0; }
+
 void EnterOrLeaveConstructMode() {
-    ConstructState& c = Construct;
+    ConstructState& c = owned::Construct;
     if (c.ConstructMode) {
         if (c.RemovedCubies == 0) c.ConstructMode = 0;
     } else {
@@ -58,7 +67,7 @@ void EnterOrLeaveConstructMode() {
 // --- The tap and its pop-up ---
 
 std::array<PopUpMenuItem, 3> ConstructMenuItems(int slot) {
-    const bool fits = IsSlot(slot) && (Construct.RemovedCubies & BitsOfKind(slot)) != 0;
+    const bool fits = IsSlot(slot) && (owned::Construct.RemovedCubies & BitsOfKind(slot)) != 0;
     const bool filled = IsSlot(slot) && ColourOf(CubieFaceletTable[slot][0]) != InteriorColour;
     std::array<PopUpMenuItem, 3> items{};
     const auto entries = ConstructMenuEntries();
@@ -74,7 +83,7 @@ void ConstructTap(int x, int y) {
     if (facelet < 0) return;
     const int slot = FaceletCubieTable[facelet];
     if (slot < 0) return; // a centre
-    Construct.SelectedCubie = slot;
+    owned::Construct.SelectedCubie = slot;
     const std::array<PopUpMenuItem, 3> items = ConstructMenuItems(slot);
     const int chosen = ThePlatform().PopUpConstructMenu({x, y}, items);
     // Only an item that was offered, and only through its guard.
@@ -85,7 +94,7 @@ void ConstructTap(int x, int y) {
 std::vector<int> RemovedCubiesFor(int slot) {
     std::vector<int> cubies;
     if (!IsSlot(slot)) return cubies;
-    const int bits = Construct.RemovedCubies & BitsOfKind(slot);
+    const int bits = owned::Construct.RemovedCubies & BitsOfKind(slot);
     for (int c = 0; c < CubieCount; ++c)
         if (bits & (1 << c)) cubies.push_back(c);
     return cubies;
@@ -121,7 +130,7 @@ int IdentifyCubie(int slot) {
 // --- The commands ---
 
 void PlaceCubie() {
-    ConstructState& c = Construct;
+    ConstructState& c = owned::Construct;
     const int slot = c.SelectedCubie;
     if (!IsSlot(slot)) return;
     const std::vector<int> candidates = RemovedCubiesFor(slot);
@@ -134,12 +143,12 @@ void PlaceCubie() {
     // In its home orientation: the stored colours belong to the first, third and second facelet.
     const auto& f = CubieFaceletTable[slot];
     const int at = CubieColourOffset(chosen);
-    ColourOf(f[0]) = CubieColourTable[at];
+    SetFaceletColour(f[0], CubieColourTable[at]);
     if (IsCornerSlot(slot)) {
-        ColourOf(f[1]) = CubieColourTable[at + 2];
-        ColourOf(f[2]) = CubieColourTable[at + 1];
+        SetFaceletColour(f[1], CubieColourTable[at + 2]);
+        SetFaceletColour(f[2], CubieColourTable[at + 1]);
     } else {
-        ColourOf(f[1]) = CubieColourTable[at + 1];
+        SetFaceletColour(f[1], CubieColourTable[at + 1]);
     }
     if (current >= 0 && current != chosen) c.RemovedCubies |= 1 << current;
     c.RemovedCubies &= ~(1 << chosen);
@@ -148,28 +157,30 @@ void PlaceCubie() {
 }
 
 void DeleteCubie() {
-    const int current = IdentifyCubie(Construct.SelectedCubie);
+    const int current = IdentifyCubie(owned::Construct.SelectedCubie);
     if (current < 0) return;
-    Construct.RemovedCubies |= 1 << current;
-    for (int f : CubieFaceletTable[Construct.SelectedCubie])
-        if (f >= 0) ColourOf(f) = InteriorColour;
-    Construct.Edited = 1;
+    owned::Construct.RemovedCubies |= 1 << current;
+    for (int f : CubieFaceletTable[owned::Construct.SelectedCubie])
+        if (f >= 0) SetFaceletColour(f, InteriorColour);
+    owned::Construct.Edited = 1;
     RepaintWholeWindow();
 }
 
 void RotateCubie() {
-    const int slot = Construct.SelectedCubie;
+    const int slot = owned::Construct.SelectedCubie;
     if (!IsSlot(slot)) return;
     const auto& f = CubieFaceletTable[slot];
     if (IsCornerSlot(slot)) {
         const std::int8_t first = ColourOf(f[0]);
-        ColourOf(f[0]) = ColourOf(f[1]);
-        ColourOf(f[1]) = ColourOf(f[2]);
-        ColourOf(f[2]) = first;
+        SetFaceletColour(f[0], ColourOf(f[1]));
+        SetFaceletColour(f[1], ColourOf(f[2]));
+        SetFaceletColour(f[2], first);
     } else {
-        std::swap(ColourOf(f[0]), ColourOf(f[1]));
+        const std::int8_t first = ColourOf(f[0]);
+        SetFaceletColour(f[0], ColourOf(f[1]));
+        SetFaceletColour(f[1], first);
     }
-    Construct.Edited = 1;
+    owned::Construct.Edited = 1;
     RepaintWholeWindow();
 }
 
@@ -177,7 +188,7 @@ void RotateCubie() {
 
 std::string ConstructStatusText() {
     const std::string mode = "Construct Mode";
-    if (!Construct.Edited || Construct.RemovedCubies != 0) return mode;
+    if (!owned::Construct.Edited || owned::Construct.RemovedCubies != 0) return mode;
     const Reachability r = CheckReachable(ColoursOf(Facelets));
     if (r.Reachable()) return mode + ": reachable";
     if (!r.CubiesFound) return mode + ": not reachable (colours)";

@@ -25,7 +25,15 @@ struct ConstructState {
     friend bool operator==(const ConstructState&, const ConstructState&) = default;
 };
 
-extern ConstructState Construct;
+// Read anywhere; changed only by the functions here.
+extern const ConstructState& Construct;
+
+// The start value: not in construct mode, no cubie out.
+void ResetConstruct();
+// The cube was reset to solved: every cubie is in again.
+void ForgetRemovedCubies();
+// A replay was loaded: the mode is left without its own checks, removed cubies stay removed.
+void DropConstructMode();
 
 inline bool IsCornerSlot(int slot) { return slot >= 0 && slot < 8; }
 

@@ -12,7 +12,12 @@
 
 namespace tesseron {
 
+namespace owned {
 MacroTableState MacroTable;
+} // namespace owned
+const MacroTableState& MacroTable = owned::MacroTable;
+
+void ResetMacroTable() { owned::MacroTable = MacroTableState{}; }
 
 namespace {
 
@@ -44,7 +49,7 @@ std::optional<MacroContents> ReadMacro(const std::string& path) {
 }
 
 bool AddMacro(const MacroContents& macro) {
-    MacroTableState& t = MacroTable;
+    MacroTableState& t = owned::MacroTable;
     if (t.Count >= MacroSlots) return false;
     const MacroEntry previous = t.Count > 0 ? t.Entries[t.Count - 1] : MacroEntry{};
     const std::size_t offset = static_cast<std::size_t>(previous.Offset + previous.Length);
@@ -60,7 +65,7 @@ bool AddMacro(const MacroContents& macro) {
 }
 
 void LoadMacros() {
-    MacroTable = MacroTableState{};
+    owned::MacroTable = MacroTableState{};
     int loaded = 0;
     for (; loaded < MacroSlots; ++loaded) {
         const std::string path =
@@ -74,10 +79,10 @@ void LoadMacros() {
     for (int k = loaded; k < MacroSlots; ++k) ThePlatform().RemoveMenuItem(CommandMacroFirst + k);
 }
 
-int MacroCount() { return MacroTable.Count; }
+int MacroCount() { return owned::MacroTable.Count; }
 
 void StartMacro(int index) {
-    const MacroTableState& t = MacroTable;
+    const MacroTableState& t = owned::MacroTable;
     if (index < 0 || index >= t.Count) return;
     const MacroEntry& macro = t.Entries[index];
     std::array<std::int8_t, PlaybackRoom> codes{};

@@ -37,7 +37,10 @@ struct MacroTableState {
     friend bool operator==(const MacroTableState&, const MacroTableState&) = default;
 };
 
-extern MacroTableState MacroTable;
+// Read anywhere; changed only by the functions here.
+extern const MacroTableState& MacroTable;
+// No macro: the start value, and what the program's end leaves.
+void ResetMacroTable();
 
 struct MacroContents {
     std::string Title; // UTF-8, at most MacroTitleRoom characters

@@ -19,7 +19,12 @@
 
 namespace tesseron {
 
+namespace owned {
 ColourDialogState ColourWork;
+} // namespace owned
+const ColourDialogState& ColourWork = owned::ColourWork;
+
+void ResetColourWork() { owned::ColourWork = ColourDialogState{}; }
 
 namespace {
 
@@ -43,25 +48,25 @@ void SetSettingsSaver(SettingsSaver saver) { Saver = std::move(saver); }
 
 int StepToSliderPosition() {
     for (int position = 0; position < static_cast<int>(SpeedTable.size()); ++position)
-        if (SpeedTable[position] >= Settings.AStep) return position;
+        if (SpeedTable[position] >= Settings.AnimationStep) return position;
     return 0;
 }
 
 void SliderPositionToStep(int position) {
     if (position < 0 || position >= static_cast<int>(SpeedTable.size())) return;
-    Settings.AStep = SpeedTable[position];
+    SetAnimationStep(SpeedTable[position]);
 }
 
 // --- The rotation dialog ---
 
 void RunRotateDialog() {
-    const RotationChoices shown{StepToSliderPosition(), Settings.RotBy != 0,
-                                Settings.HideBars != 0};
+    const RotationChoices shown{StepToSliderPosition(), Settings.RotationMode != 0,
+                                Settings.HideSliders != 0};
     const std::optional<RotationChoices> chosen = ThePlatform().RunRotationOptionsDialog(shown);
     if (!chosen) return;
-    Settings.RotBy = chosen->AroundFaces ? 1 : 0;
+    SetRotationMode(chosen->AroundFaces ? 1 : 0);
     SliderPositionToStep(chosen->SpeedPosition);
-    Settings.HideBars = chosen->HideTrackbars ? 1 : 0;
+    SetHideSliders(chosen->HideTrackbars ? 1 : 0);
     SaveAndRepaint();
 }
 
@@ -76,48 +81,45 @@ namespace {
 
 // The sliders move to the selected entry's colour; their moves on the way are not the user's.
 void ShowSelectedColour() {
-    const ColourRef colour = ColourWork.Working[ColourWork.Selected];
+    const ColourRef colour = owned::ColourWork.Working[owned::ColourWork.Selected];
     const ColourParts parts = PartsOf(colour);
-    ColourWork.Loading = true;
+    owned::ColourWork.Loading = true;
     ThePlatform().ShowColourSliders(parts.Red, parts.Green, parts.Blue);
-    ColourWork.Loading = false;
+    owned::ColourWork.Loading = false;
     ThePlatform().ShowColourSwatch(colour);
 }
 
 } // namespace
 
 void RunColourDialog() {
-    ColourWork = ColourDialogState{ColourTable, -1, false};
+    owned::ColourWork = ColourDialogState{ColourTable, -1, false};
     const bool ok = ThePlatform().RunColourOptionsDialog();
-    const ColourTableType working = ColourWork.Working;
-    ColourWork = ColourDialogState{};
+    const ColourTableType working = owned::ColourWork.Working;
+    owned::ColourWork = ColourDialogState{};
     if (!ok) return;
-    ColourTable = working;
-    // Handles taken before are stale from here on.
-    DeleteDrawingObjects();
-    CreateDrawingObjects();
+    SetColourTable(working);
     SaveAndRepaint();
 }
 
 void SelectColourEntry(int entry) {
     if (entry < 0 || entry >= ColourCount) return;
-    ColourWork.Selected = entry;
+    owned::ColourWork.Selected = entry;
     ShowSelectedColour();
 }
 
 void ColourSlidersMoved(int red, int green, int blue) {
-    if (ColourWork.Selected < 0 || ColourWork.Loading) return;
+    if (owned::ColourWork.Selected < 0 || owned::ColourWork.Loading) return;
     const ColourRef colour = static_cast<ColourRef>(red & 0xff) |
                              static_cast<ColourRef>(green & 0xff) << 8 |
                              static_cast<ColourRef>(blue & 0xff) << 16;
-    ColourWork.Working[ColourWork.Selected] = colour;
+    owned::ColourWork.Working[owned::ColourWork.Selected] = colour;
     ThePlatform().ShowColourSwatch(colour);
 }
 
 void ResetWorkingColours() {
-    SetDefaultColours(ColourWork.Working);
+    SetDefaultColours(owned::ColourWork.Working);
     // The sliders follow, so that the next slider move starts from the default.
-    if (ColourWork.Selected >= 0) ShowSelectedColour();
+    if (owned::ColourWork.Selected >= 0) ShowSelectedColour();
 }
 
 // --- The About box ---

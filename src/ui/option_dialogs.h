@@ -55,7 +55,9 @@ struct ColourDialogState {
     friend bool operator==(const ColourDialogState&, const ColourDialogState&) = default;
 };
 
-extern ColourDialogState ColourWork;
+// Read anywhere; changed only by the functions here.
+extern const ColourDialogState& ColourWork;
+void ResetColourWork();
 
 // The user selected an entry of the list: the sliders and the swatch show its working colour,
 // which stays as it is. An index outside 0..8 does nothing.

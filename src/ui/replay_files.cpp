@@ -105,11 +105,11 @@ std::optional<ReplayContents> ReadReplay(const std::string& path) {
 bool LoadReplayFile(const std::string& path) {
     const std::optional<ReplayContents> replay = ReadReplay(path);
     if (!replay) return false;
-    if (replay->StartColours) SetColours(Facelets, *replay->StartColours);
+    if (replay->StartColours) SetCubeColours(*replay->StartColours);
     ClearHistory();
     StartPlayback(replay->Entries.data(), static_cast<int>(replay->Entries.size()));
     // Left without construct mode's own checks: removed cubies stay removed.
-    Construct.ConstructMode = 0;
+    DropConstructMode();
     // Otherwise the playback's first tick repaints.
     if (PlaybackQueue.PlaybackLength == 0) {
         ThePlatform().InvalidateAll();

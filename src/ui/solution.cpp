@@ -1,5 +1,4 @@
-// Sections: the engine and its mail; the search behind the dialog; its outcomes; the hint;
-// Reverse.
+// Sections: the engine and its mail; the search behind the dialog; its outcomes; the hint.
 
 #include "ui/solution.h"
 
@@ -71,11 +70,10 @@ void ShowDialogBusy(bool busy) {
     ThePlatform().ShowBusyCursor(busy);
 }
 
-// The dialog ends: the painter may draw the cube again.
+// The dialog ends: the cube is drawn again (SolutionDialogRunning).
 void EndDialog() {
     ShowDialogBusy(false);
     Find.Stage = FindStage::Idle;
-    Painter.SearchRunning = 0;
     ThePlatform().EndSolutionDialog();
 }
 
@@ -223,13 +221,11 @@ void RunSearchDialog(bool anyPosition) {
                                       : Engine().StartFind(colours);
     if (job == 0) return;
     Find = {FindStage::Searching, job, anyPosition, false};
-    Painter.SearchRunning = 1;
     ThePlatform().RunSolutionDialog();
     // However the dialog ended, its search is asked to end, and nothing it still says counts.
     Engine().Stop(job);
     ShowDialogBusy(false);
     Find = FindState{};
-    Painter.SearchRunning = 0;
 }
 
 } // namespace
@@ -245,6 +241,8 @@ void MakeHintTurn() {
     Hint.Job = Engine().StartSolveAny(Hint.Asked, HintBudgetMs);
 }
 
+bool SolutionDialogRunning() { return Find.Stage != FindStage::Idle; }
+
 bool HintPending() { return Hint.Job != 0; }
 
 bool HintPreparingTables() { return Hint.Preparing; }
@@ -257,20 +255,6 @@ void CancelFind() {
     Engine().Stop(Find.Job);
     Find.Job = 0;
     EndDialog();
-}
-
-// --- Reverse ---
-
-void ReverseHistory() {
-    MoveHistoryState& h = MoveHistory;
-    std::vector<std::int8_t> reversed;
-    reversed.reserve(static_cast<std::size_t>(h.HistoryLength));
-    for (int k = h.HistoryLength; k >= 1; --k) {
-        const int inverse = InverseMove(h.Entries[k]);
-        ApplyMove(inverse);
-        reversed.push_back(static_cast<std::int8_t>(inverse));
-    }
-    for (int k = 1; k <= h.HistoryLength; ++k) h.Entries[k] = reversed[k - 1];
 }
 
 } // namespace tesseron

@@ -1,9 +1,10 @@
 #pragma once
 // The solution commands: Find (and Solve any position) runs the search behind the modal "Finding
-// solution" dialog and leaves the cube solved with the solution in the history; Reverse turns the
-// history round so that each Undo plays the solution forward. The searches run on the solver
-// engine's threads (solver/solver_engine.h), which this module owns; what they tell comes back
-// through the engine's mailbox. User-interface thread only, but for what the notifier does.
+// solution" dialog and leaves the cube solved with the solution in the history (Reverse,
+// model/history.h, then turns the history round so that each Undo plays it forward). The searches
+// run on the solver engine's threads (solver/solver_engine.h), which this module owns; what they
+// tell comes back through the engine's mailbox. User-interface thread only, but for what the
+// notifier does.
 
 #include <functional>
 #include <string>
@@ -12,6 +13,10 @@ namespace tesseron {
 
 // Command 6105, once its guard has passed.
 void RunFind();
+
+// From the dialog's start until it has ended (its result's message box included): paints only
+// show the last frame again, so what the search is not shown half-done, and turns wait.
+bool SolutionDialogRunning();
 
 // Command 6107: the same dialog and outcomes with the search that solves any position in a
 // moment, near-optimal in slice turns.
@@ -54,9 +59,5 @@ void StopSolverWork();
 // Esc or the dialog's close button during either search. Returns at once: the search is asked
 // to stop and its mail is dropped from then on.
 void CancelFind();
-
-// Command 6106 with the position at the end of the history: the cube goes back to where the
-// history began, and the history becomes the way from the present position to there.
-void ReverseHistory();
 
 } // namespace tesseron

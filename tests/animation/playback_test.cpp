@@ -9,6 +9,7 @@
 #include "model/history.h"
 #include "model/moves.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 
 namespace tesseron {
 namespace {
@@ -19,7 +20,7 @@ using Playback = test::CoreTest;
 void MakeTurn(int code) {
     StartTurn(code);
     RecordMove();
-    Animation.TurnCode = NoMove;
+    owned::Animation.TurnCode = NoMove;
 }
 
 std::vector<int> Entries() {
@@ -32,14 +33,14 @@ TEST_F(Playback, UndoRedoAndANewTurnAfterUndo) {
     ASSERT_TRUE(UndoStep());
     EXPECT_EQ(Animation.TurnCode, 13); // the inverse of the last turn
     EXPECT_EQ(MoveHistory.HistoryPosition, 2);
-    Animation.TurnCode = NoMove;
+    owned::Animation.TurnCode = NoMove;
     ASSERT_TRUE(RedoStep());
     EXPECT_EQ(Animation.TurnCode, 12);
     EXPECT_EQ(MoveHistory.HistoryPosition, 3);
     EXPECT_EQ(MoveHistory.HistoryLength, 3);
-    Animation.TurnCode = NoMove;
+    owned::Animation.TurnCode = NoMove;
     ASSERT_TRUE(UndoStep());
-    Animation.TurnCode = NoMove;
+    owned::Animation.TurnCode = NoMove;
     MakeTurn(5);
     EXPECT_EQ(Entries(), (std::vector<int>{3, 8, 5}));
 }
@@ -48,7 +49,7 @@ TEST_F(Playback, UndoReachesBackExactly512Turns) {
     for (int i = 0; i < 600; ++i) MakeTurn(i % 18);
     int accepted = 0;
     while (UndoStep()) {
-        Animation.TurnCode = NoMove;
+        owned::Animation.TurnCode = NoMove;
         ++accepted;
     }
     EXPECT_EQ(accepted, 512);
@@ -58,7 +59,7 @@ TEST_F(Playback, UndoReachesBackExactly512Turns) {
     for (int i = 0; i < 10; ++i) MakeTurn(4);
     accepted = 0;
     while (UndoStep()) {
-        Animation.TurnCode = NoMove;
+        owned::Animation.TurnCode = NoMove;
         ++accepted;
     }
     EXPECT_EQ(accepted, 10);
@@ -78,13 +79,13 @@ TEST_F(Playback, UndoAndRedoGuards) {
     for (const Case& c : cases) {
         test::StartCore();
         for (int code : {0, 6}) MakeTurn(code);
-        MoveHistory.HistoryPosition = 1; // room both ways
-        Animation.TurnCode = c.TurnCode;
-        Scramble.ScrambleRemaining = c.ScrambleRemaining;
-        PlaybackQueue.PlaybackActive = c.PlaybackActive;
+        owned::MoveHistory.HistoryPosition = 1; // room both ways
+        owned::Animation.TurnCode = c.TurnCode;
+        owned::Scramble.ScrambleRemaining = c.ScrambleRemaining;
+        owned::PlaybackQueue.PlaybackActive = c.PlaybackActive;
         EXPECT_EQ(UndoStep(), c.Accepted) << "undo, " << c.Name;
-        Animation.TurnCode = c.TurnCode;
-        MoveHistory.HistoryPosition = 1;
+        owned::Animation.TurnCode = c.TurnCode;
+        owned::MoveHistory.HistoryPosition = 1;
         EXPECT_EQ(RedoStep(), c.Accepted) << "redo, " << c.Name;
     }
     test::StartCore();
@@ -108,7 +109,7 @@ TEST_F(Playback, PlaybackTicks) {
     EXPECT_EQ(Animation.TurnCode, 4);
     EXPECT_EQ(Entries(), (std::vector<int>{4}));
     EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
-    Animation.InstantTurns = 1;
+    owned::Animation.InstantTurns = 1;
     test::TickWithoutPaint(); // completes the turn
     EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
     test::TickWithoutPaint(); // the tick after the last entry
@@ -141,7 +142,7 @@ TEST_F(Playback, TurnCounterDuringAScramble) {
 }
 
 TEST_F(Playback, ScrambleIsRefusedDuringAPlayback) {
-    PlaybackQueue.PlaybackActive = 1;
+    owned::PlaybackQueue.PlaybackActive = 1;
     EXPECT_FALSE(StartScramble());
     EXPECT_EQ(Scramble.ScrambleRemaining, 0);
 }

@@ -11,6 +11,7 @@
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
+#include "support/owned_state.h"
 
 namespace tesseron {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(Turn, PairsBuildIdenticalListsAndTheirOwnAxes) {
         ApplyMove(code + 7 < 18 ? code + 7 : 1); // some position other than solved
         StartTurn(code);
         const AnimationState even = Animation;
-        Animation.TurnCode = NoMove;
+        owned::Animation.TurnCode = NoMove;
         StartTurn(code + 1);
         const AnimationState& odd = Animation;
         EXPECT_EQ(even.TurnAxis, expectedAxis[code]);
@@ -77,7 +78,7 @@ TEST_F(Turn, PairsBuildIdenticalListsAndTheirOwnAxes) {
             ASSERT_EQ(e.Count, o.Count) << code;
             for (int i = 0; i < e.Count; ++i) EXPECT_EQ(e.Records[i], o.Records[i]) << code;
         }
-        Animation.TurnCode = NoMove;
+        owned::Animation.TurnCode = NoMove;
     }
 }
 
@@ -166,7 +167,7 @@ TEST_F(Turn, EveryCodeSplitsTheCubeIntoClosedBlocks) {
 TEST_F(Turn, OutOfRangeCodesStartNothing) {
     StartTurn(5);
     const AnimationState before = Animation;
-    Animation.TurnCode = NoMove;
+    owned::Animation.TurnCode = NoMove;
     for (int code : {-1, 18, 64}) {
         StartTurn(code);
         EXPECT_EQ(Animation.TurnCode, NoMove);
@@ -185,8 +186,8 @@ TEST_F(Turn, CompletesOnTheTickThatReaches90) {
                  {90.0, 0, 1}, {200.0, 0, 1}, {10.0, 1, 1}, {0.5, 0, 180}};
     for (const Case& c : cases) {
         test::StartCore();
-        Settings.AStep = c.AStep;
-        Animation.InstantTurns = c.InstantTurns;
+        owned::Settings.AnimationStep = c.AStep;
+        owned::Animation.InstantTurns = c.InstantTurns;
         FaceletArray expected = Facelets;
         ApplyMove(expected, 9);
         StartTurn(9);

@@ -24,6 +24,7 @@
 #include "model/cube.h"
 #include "render/colours.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/unprivileged_child.h"
 #include "ui/macro_files.h"
@@ -64,11 +65,11 @@ class BrokenInput : public test::CoreTest {
         char pattern[] = "/tmp/tesseron-broken-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         Folder = std::string(pattern) + "/";
-        ProgramFolder = Folder;
+        owned::ProgramFolder = Folder;
     }
     void TearDown() override {
         CoreTest::TearDown();
-        ProgramFolder.clear();
+        owned::ProgramFolder.clear();
         std::error_code ignored;
         fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(Folder, ignored);
@@ -133,7 +134,8 @@ TEST_F(BrokenInput, EachReaderStopsAfterTheLineThatReachesTheFirstMebibyte) {
     // are the gigabytes of NUL bytes after it.
     PutHuge("Tesseron.ini", UpToTheLimit("RotBy=0\n") + "HideBars=0\nAStep=45\n");
     ReadSettingsFile(Path("Tesseron.ini"));
-    EXPECT_EQ(Settings, (SettingsState{.AStep = 10.0, .HideBars = 0, .RotBy = 0}));
+    EXPECT_EQ(Settings,
+              (SettingsState{.AnimationStep = 10.0, .HideSliders = 0, .RotationMode = 0}));
 
     PutHuge("game.tsn", UpToTheLimit("-1\n13\n") + "4\n16\n");
     const std::optional<ReplayContents> replay = ReadReplay(Path("game.tsn"));
@@ -255,7 +257,9 @@ TEST_F(BrokenInput, StartUpComesThroughABrokenProgramFolderAndSaysNothing) {
             return o;
         });
         ASSERT_TRUE(outcome) << "start-up did not come through";
-        EXPECT_EQ(outcome->Values, (SettingsState{.AStep = 10.0, .HideBars = 1, .RotBy = c.RotBy}));
+        EXPECT_EQ(
+            outcome->Values,
+            (SettingsState{.AnimationStep = 10.0, .HideSliders = 1, .RotationMode = c.RotBy}));
         EXPECT_TRUE(outcome->DefaultColours);
         EXPECT_EQ(outcome->Macros, c.Macros);
         EXPECT_EQ(outcome->Messages, 0);

@@ -21,6 +21,7 @@
 #include "render/projection.h"
 #include "render/sliders.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
 #include "ui/commands.h"
@@ -55,14 +56,14 @@ std::array<ScreenPoint, VertexRoom> ProjectedAt(double angle) {
     const auto screen = ScreenPointTable;
     const auto inView = ViewVertexTable;
     const double own = Animation.TurnAngle;
-    Animation.TurnAngle = angle;
+    owned::Animation.TurnAngle = angle;
     PrepareVertices();
     ApplyViewMatrix();
     ProjectVertices(Projection.ViewScale, Projection.HalfWidth, Projection.HalfHeight);
     const auto projected = ScreenPointTable;
-    Animation.TurnAngle = own;
-    ScreenPointTable = screen;
-    ViewVertexTable = inView;
+    owned::Animation.TurnAngle = own;
+    owned::ScreenPointTable = screen;
+    owned::ViewVertexTable = inView;
     return projected;
 }
 
@@ -70,7 +71,7 @@ class InBetweenFrames : public test::CoreTest {
   protected:
     void SetUp() override {
         test::CoreTest::SetUp();
-        Settings.HideBars = 1; // the arrow keys turn the view
+        owned::Settings.HideSliders = 1; // the arrow keys turn the view
         test::FitIdentityView();
         OnPaint(canvas);
     }
@@ -98,7 +99,7 @@ class InBetweenFrames : public test::CoreTest {
                                static_cast<int>(200 + random() % 300)};
             OnSize();
         } else {
-            Settings.AStep = random() % 2 ? 10.0 : 25.0;
+            owned::Settings.AnimationStep = random() % 2 ? 10.0 : 25.0;
         }
         OnPaint(canvas);
         return true;
@@ -119,7 +120,7 @@ TEST_F(InBetweenFrames, TheStateAfterEveryTickIsTheSameWithPicturesBetween) {
             if (!Event(random)) plain.push_back(Take());
     }
     test::StartCore();
-    Settings.HideBars = 1;
+    owned::Settings.HideSliders = 1;
     platform.Client = {240, 268};
     test::FitIdentityView();
     OnPaint(canvas);
@@ -149,7 +150,7 @@ TEST_F(InBetweenFrames, TheStateAfterEveryTickIsTheSameWithPicturesBetween) {
 
 TEST_F(InBetweenFrames, PicturesMoveForwardUpToTheNextTicksAngle) {
     for (const double step : {10.0, 25.0, 90.0}) {
-        Settings.AStep = step;
+        owned::Settings.AnimationStep = step;
         OnKeyDown(KeyDigit1, false); // a turn, started between two ticks
         OnKeyUp();
         OnPaint(canvas);
@@ -213,7 +214,7 @@ TEST_F(InBetweenFrames, FramesAreAskedForOnlyWhileATurnMoves) {
     while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) OnTimerTick();
 
     // Switched off: the turn shows only the ticks' pictures.
-    DisplayFrames.SmoothTurns = 0;
+    owned::DisplayFrames.SmoothTurns = 0;
     OnKeyDown(KeyDigit1, false);
     OnKeyUp();
     platform.Clear();

@@ -16,6 +16,7 @@
 #include "base/program_folder.h"
 #include "base/settings.h"
 #include "model/cube.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "ui/commands.h"
 #include "ui/macro_files.h"
@@ -77,7 +78,7 @@ TEST_F(InstalledLayout, SettingsAreSavedToTheConfigFolderMadeOnTheFirstSaveAndRe
     Start();
     EXPECT_EQ(SettingsFilePath(), Root + "/config/tesseron/Tesseron.ini");
     EXPECT_FALSE(fs::exists(Root + "/config"));
-    Settings.HideBars = 0;
+    owned::Settings.HideSliders = 0;
     ASSERT_TRUE(WriteSettings());
     EXPECT_EQ(Get("config/tesseron/Tesseron.ini").substr(0, 27), "AStep=10.000000\nHideBars=0\n");
     // Nowhere else: not beside the program, not among the shipped files.
@@ -85,7 +86,7 @@ TEST_F(InstalledLayout, SettingsAreSavedToTheConfigFolderMadeOnTheFirstSaveAndRe
     EXPECT_FALSE(fs::exists(Root + "/share/tesseron/Tesseron.ini"));
 
     Start();
-    EXPECT_EQ(Settings.HideBars, 0);
+    EXPECT_EQ(Settings.HideSliders, 0);
 }
 
 TEST_F(InstalledLayout, HelpOpensTheShippedPage) {

@@ -36,6 +36,7 @@
 #include "model/moves.h"
 #include "render/colours.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/unprivileged_child.h"
 #include "ui/option_dialogs.h"
@@ -91,8 +92,8 @@ Session LongSession(std::uint32_t seed) {
 }
 
 void Use(const Session& session) {
-    Facelets = session.Cube;
-    MoveHistory = session.History;
+    owned::Facelets = session.Cube;
+    owned::MoveHistory = session.History;
 }
 
 // Each test has a program folder of its own under /tmp, removed afterwards.
@@ -103,11 +104,11 @@ class SaveFaults : public test::CoreTest {
         char pattern[] = "/tmp/tesseron-faults-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         Folder = std::string(pattern) + "/";
-        ProgramFolder = Folder;
+        owned::ProgramFolder = Folder;
     }
     void TearDown() override {
         CoreTest::TearDown();
-        ProgramFolder.clear();
+        owned::ProgramFolder.clear();
         std::error_code ignored;
         fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(Folder, ignored);
@@ -221,9 +222,9 @@ constexpr int KillsPerSave = 300;
 TEST_F(SaveFaults, AKilledSettingsSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveCleansUp) {
     // Two settings of their own, both unlike the old file.
     const auto use = [](int k) {
-        Settings = {k % 2 == 0 ? 45.0 : 2.0, k % 2, 0};
-        SetDefaultColours(ColourTable);
-        ColourTable[k % 2] = 0x123456;
+        owned::Settings = {k % 2 == 0 ? 45.0 : 2.0, k % 2, 0};
+        SetDefaultColours(owned::ColourTable);
+        owned::ColourTable[k % 2] = 0x123456;
     };
     std::vector<std::string> texts = {OldSettings};
     for (int k = 0; k < 2; ++k) {
@@ -302,7 +303,7 @@ FailedSaves SaveBothInto(test::RecordingPlatform& platform) {
     result.SettingsSaveFailed = !WriteSettings();
     result.SettingsSaveSilent = platform.Messages.empty();
     // The dialog's values hold in memory all the same.
-    result.SettingsSaveSilent = result.SettingsSaveSilent && Settings.AStep == 90.0;
+    result.SettingsSaveSilent = result.SettingsSaveSilent && Settings.AnimationStep == 90.0;
 
     result.OldFilesKept = Read(folder + "Tesseron.ini") == OldSettings &&
                           Read(folder + "Replay/game.tsn") == OldReplay;
@@ -387,7 +388,7 @@ TEST_F(SaveFaults, OnAFullDiskTheReplaySaysSoTheSettingsFailSilentlyAndTheOldFil
         FailedSaves skipped;
         skipped.SkipError = MountSmallDisk(disk, skipped.SkipStep);
         if (skipped.SkipError != 0) return skipped;
-        ProgramFolder = disk;
+        owned::ProgramFolder = disk;
         PutOldFiles(disk);
         if (!FillDisk(disk + "filler")) return FailedSaves{};
         return SaveBothInto(platform);

@@ -22,6 +22,7 @@
 #include "base/settings.h"
 #include "render/colours.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/unprivileged_child.h"
 
 namespace tesseron {
@@ -39,9 +40,9 @@ struct Values {
 };
 
 void ExpectSettings(const Values& expected) {
-    EXPECT_EQ(Settings.AStep, expected.AStep);
-    EXPECT_EQ(Settings.HideBars, expected.HideBars);
-    EXPECT_EQ(Settings.RotBy, expected.RotBy);
+    EXPECT_EQ(Settings.AnimationStep, expected.AStep);
+    EXPECT_EQ(Settings.HideSliders, expected.HideBars);
+    EXPECT_EQ(Settings.RotationMode, expected.RotBy);
 }
 
 ColourTableType DefaultTable() {
@@ -77,7 +78,7 @@ class SettingsFile : public test::CoreTest {
 
     void TearDown() override {
         CoreTest::TearDown();
-        ProgramFolder = SavedProgramFolder;
+        owned::ProgramFolder = SavedProgramFolder;
         std::error_code ignored;
         fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(Folder, ignored);
@@ -320,8 +321,8 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameValues) {
     for (double step : {2.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0, 2.5}) {
         SCOPED_TRACE(step);
         test::StartCore();
-        Settings = {step, 0, 0};
-        ColourTable = colours;
+        owned::Settings = {step, 0, 0};
+        owned::ColourTable = colours;
         ASSERT_TRUE(WriteSettingsFile(Path()));
 
         test::StartCore();
@@ -361,20 +362,20 @@ TEST_F(SettingsFile, HugeStepsAreLoweredToOneThatReadsBackTheSame) {
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.Note);
         ReadText(c.Text);
-        EXPECT_EQ(Settings.AStep, c.Expected);
+        EXPECT_EQ(Settings.AnimationStep, c.Expected);
         ASSERT_TRUE(WriteSettingsFile(Path()));
         const std::string written = Get("Tesseron.ini");
-        Settings.AStep = 3.0;
+        owned::Settings.AnimationStep = 3.0;
         ReadSettingsFile(Path());
-        EXPECT_EQ(Settings.AStep, c.Expected);
+        EXPECT_EQ(Settings.AnimationStep, c.Expected);
         ASSERT_TRUE(WriteSettingsFile(Path()));
         EXPECT_EQ(Get("Tesseron.ini"), written);
     }
 }
 
 TEST_F(SettingsFile, ValuesAreWrittenAsHeld) {
-    Settings = {1.0 / 3.0, -7, 2};
-    ColourTable[8] = 0xff000000;
+    owned::Settings = {1.0 / 3.0, -7, 2};
+    owned::ColourTable[8] = 0xff000000;
     ASSERT_TRUE(WriteSettingsFile(Path()));
     const std::string text = Get("Tesseron.ini");
     EXPECT_EQ(text.rfind("AStep=0.333333\nHideBars=-7\nRotBy=2\n", 0), 0u) << text;
@@ -397,17 +398,17 @@ TEST_F(SettingsFile, NumbersIgnoreTheProcessLocale) {
     } restore;
     ASSERT_STREQ(std::localeconv()->decimal_point, ",") << commaLocale;
 
-    Settings.AStep = 2.5;
+    owned::Settings.AnimationStep = 2.5;
     ASSERT_TRUE(WriteSettingsFile(Path()));
     EXPECT_EQ(Get("Tesseron.ini").rfind("AStep=2.500000\n", 0), 0u);
     ReadText("AStep=7.5\n");
-    EXPECT_EQ(Settings.AStep, 7.5);
+    EXPECT_EQ(Settings.AnimationStep, 7.5);
     ReadText("AStep=7,5\n");
-    EXPECT_EQ(Settings.AStep, 7.0);
+    EXPECT_EQ(Settings.AnimationStep, 7.0);
 }
 
 TEST_F(SettingsFile, FailedSaveReturnsFalseLeavesTheOldFileAndNoTemporary) {
-    Settings.RotBy = 0;
+    owned::Settings.RotationMode = 0;
     // The folder does not exist.
     EXPECT_FALSE(WriteSettingsFile(Folder + "missing/Tesseron.ini"));
     EXPECT_EQ(Entries(), std::vector<std::string>{});
@@ -460,15 +461,15 @@ TEST_F(SettingsFile, SaveReplacesTheFileAsAWhole) {
 // --- The program folder ---
 
 TEST_F(SettingsFile, TheFileLivesInTheProgramFolder) {
-    ProgramFolder = Folder;
+    owned::ProgramFolder = Folder;
     EXPECT_EQ(SettingsFilePath(), Path());
-    Settings.HideBars = 0;
-    ColourTable[7] = 0;
+    owned::Settings.HideSliders = 0;
+    owned::ColourTable[7] = 0;
     ASSERT_TRUE(WriteSettings());
     EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
 
     test::StartCore();
-    ProgramFolder = Folder;
+    owned::ProgramFolder = Folder;
     ReadSettings();
     ExpectSettings({.HideBars = 0});
     EXPECT_EQ(ColourTable[7], 0u);
@@ -482,7 +483,7 @@ TEST_F(SettingsFile, PathJoinsFolderAndFileName) {
         {"", "/Tesseron.ini"},
     };
     for (const auto& [folder, path] : cases) {
-        ProgramFolder = folder;
+        owned::ProgramFolder = folder;
         EXPECT_EQ(SettingsFilePath(), path) << '"' << folder << '"';
     }
 }

@@ -23,6 +23,7 @@
 #include "render/sliders.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
+#include "support/owned_state.h"
 #include "ui/construct.h"
 #include "ui/macro_files.h"
 
@@ -57,36 +58,35 @@ class StartUp : public test::CoreTest {
 
 // Every piece of state a run leaves behind, changed from its start value.
 void DirtyEveryState() {
-    Settings = {3, 0, 0};
+    owned::Settings = {3, 0, 0};
     SeedRandom(99);
     Rand();
     ApplyMove(5);
-    SavedColours[7] = 4;
     RecordMoveCode(3);
-    PlaybackQueue.PlaybackActive = 1;
-    PlaybackQueue.Entries[2] = 9;
-    Scramble = {4, 7};
+    owned::PlaybackQueue.PlaybackActive = 1;
+    owned::PlaybackQueue.Entries[2] = 9;
+    owned::Scramble = {4, 7};
     StartTurn(7);
-    Animation.TurnAngle = 40;
-    Animation.InstantTurns = 1;
-    VertexTable.Vertices[3].x = 99;
-    ViewVertexTable[5].y = 3;
+    owned::Animation.TurnAngle = 40;
+    owned::Animation.InstantTurns = 1;
+    owned::VertexTable.Vertices[3].x = 99;
+    owned::ViewVertexTable[5].y = 3;
     RotateViewY(30);
-    ScreenPointTable[9] = {4, 4};
-    Projection.ViewScale = 12;
-    FacesInView = {4, 5, 3};
-    ColourTable[2] = 0x123456;
+    owned::ScreenPointTable[9] = {4, 4};
+    owned::Projection.ViewScale = 12;
+    owned::FacesInView = {4, 5, 3};
+    owned::ColourTable[2] = 0x123456;
     CreateDrawingObjects();
-    Painter = {1, 1, 13, 20, 30};
-    Sliders.TopSliderAngle = 30;
-    Sliders.LeftSliderRect = {1, 2, 3, 4};
-    Drag.DragMode = 3;
-    Drag.DragFace = 4;
-    Construct = {1, 5};
+    owned::Painter = {1, 13, 20, 30};
+    owned::Sliders.TopSliderAngle = 30;
+    owned::Sliders.LeftSliderRect = {1, 2, 3, 4};
+    owned::Drag.DragMode = 3;
+    owned::ViewDrag.DragFace = 4;
+    owned::Construct = {1, 5};
     AddMacro({"Title", {1, 2, 3}});
-    Input = {2, 6};
-    ProgramFolder = "/elsewhere/";
-    FileFolders = {FileLayout::Installed, "/s/", "/c/", "/u/", "/m/"};
+    owned::Input = {2, 6};
+    owned::ProgramFolder = "/elsewhere/";
+    owned::FileFolders = {FileLayout::Installed, "/s/", "/c/", "/u/", "/m/"};
 }
 
 // Start-up puts every value at its start value, whatever a run before left behind (the test
@@ -96,9 +96,9 @@ TEST_F(StartUp, EveryStateStartsAtItsStartValue) {
     InitialiseState(folder_, 7);
 
     // The values start-up gives, written out.
-    EXPECT_EQ(Settings.AStep, 10.0);
-    EXPECT_EQ(Settings.HideBars, 1);
-    EXPECT_EQ(Settings.RotBy, 1);
+    EXPECT_EQ(Settings.AnimationStep, 10.0);
+    EXPECT_EQ(Settings.HideSliders, 1);
+    EXPECT_EQ(Settings.RotationMode, 1);
     EXPECT_EQ(Animation.TurnCode, -1);
     EXPECT_EQ(Animation.TurnAngle, 0.0);
     EXPECT_EQ(Animation.TurnAxis, 0);
@@ -107,7 +107,6 @@ TEST_F(StartUp, EveryStateStartsAtItsStartValue) {
     EXPECT_EQ(Input.KeyRepeatCount, 0);
     EXPECT_EQ(Scramble.ScrambleRemaining, 0);
     EXPECT_EQ(Scramble.LastScrambleMove, 0);
-    EXPECT_EQ(Painter.SearchRunning, 0);
     EXPECT_EQ(Painter.FaceMarkers, 0);
     EXPECT_EQ(Painter.StatusTextHeight, 0);
     EXPECT_EQ(Construct.ConstructMode, 0);
@@ -120,7 +119,6 @@ TEST_F(StartUp, EveryStateStartsAtItsStartValue) {
     FaceletArray solved;
     BuildSolved(solved);
     EXPECT_EQ(Facelets, solved);
-    EXPECT_EQ(SavedColours, ColourSnapshot{});
     EXPECT_EQ(MoveHistory, MoveHistoryState{});
     EXPECT_EQ(PlaybackQueue, PlaybackQueueState{});
     EXPECT_EQ(Scramble, ScrambleState{});
@@ -142,6 +140,7 @@ TEST_F(StartUp, EveryStateStartsAtItsStartValue) {
     EXPECT_EQ(Painter, PainterState{});
     EXPECT_EQ(Sliders, SliderState{});
     EXPECT_EQ(Drag, DragState{});
+    EXPECT_EQ(ViewDrag, ViewDragState{});
     EXPECT_EQ(Construct, ConstructState{});
     EXPECT_EQ(MacroTable, MacroTableState{});
     EXPECT_EQ(Input, InputState{});
@@ -154,9 +153,9 @@ TEST_F(StartUp, EveryStateStartsAtItsStartValue) {
 TEST_F(StartUp, TheSettingsFileOverridesTheDefaults) {
     std::ofstream(folder_ + "Tesseron.ini") << "AStep=30\nHideBars=0\nRotBy=0\nColor6=255\n";
     InitialiseState(folder_, 7);
-    EXPECT_EQ(Settings.AStep, 30.0);
-    EXPECT_EQ(Settings.HideBars, 0);
-    EXPECT_EQ(Settings.RotBy, 0);
+    EXPECT_EQ(Settings.AnimationStep, 30.0);
+    EXPECT_EQ(Settings.HideSliders, 0);
+    EXPECT_EQ(Settings.RotationMode, 0);
     EXPECT_EQ(ColourTable[6], 255u);
 }
 

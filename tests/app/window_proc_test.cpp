@@ -20,6 +20,7 @@
 #include "render/projection.h"
 #include "render/sliders.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
 #include "ui/commands.h"
@@ -67,9 +68,9 @@ TEST_F(WindowProc, KeyTurnRefusals) {
     } cases[] = {
         {"idle", [] {}, true},
         {"turn animating", [] { StartTurn(6); }, false},
-        {"playback running", [] { PlaybackQueue.PlaybackActive = 1; }, false},
-        {"scramble pending", [] { Scramble.ScrambleRemaining = 2; }, false},
-        {"construct mode", [] { Construct.ConstructMode = 1; }, false},
+        {"playback running", [] { owned::PlaybackQueue.PlaybackActive = 1; }, false},
+        {"scramble pending", [] { owned::Scramble.ScrambleRemaining = 2; }, false},
+        {"construct mode", [] { owned::Construct.ConstructMode = 1; }, false},
     };
     for (const Case& c : cases) {
         test::StartCore();
@@ -111,9 +112,9 @@ TEST_F(WindowProc, RefusalTable) {
             if (input == EnterKey) RotateViewY(20);
             switch (state) {
             case Animating: StartTurn(4); break;
-            case Playback: PlaybackQueue.PlaybackActive = 1; break;
-            case Scrambling: Scramble.ScrambleRemaining = 3; break;
-            case Constructing: Construct.ConstructMode = 1; break;
+            case Playback: owned::PlaybackQueue.PlaybackActive = 1; break;
+            case Scrambling: owned::Scramble.ScrambleRemaining = 3; break;
+            case Constructing: owned::Construct.ConstructMode = 1; break;
             default: break;
             }
             const int turn = Animation.TurnCode, length = MoveHistory.HistoryLength;
@@ -153,13 +154,13 @@ TEST_F(WindowProc, RefusalTable) {
 
 // The inputs the sliders take away when they are shown.
 TEST_F(WindowProc, ShownSlidersRefuseFreeDragsAndArrows) {
-    Settings.HideBars = 0;
+    owned::Settings.HideSliders = 0;
     const Matrix3 view = ViewMatrix;
     DragStylus({120, 250}, {160, 250});
     Press(KeyLeft);
     EXPECT_EQ(ViewMatrix, view);
     // HideBars other than 0 and 1: neither sliders nor free drags, but arrows still turn.
-    Settings.HideBars = 2;
+    owned::Settings.HideSliders = 2;
     DragStylus({120, 250}, {160, 250});
     EXPECT_EQ(ViewMatrix, view);
     Press(KeyLeft);
@@ -183,7 +184,7 @@ TEST_F(WindowProc, KeyMapInAllThreeLayouts) {
 }
 
 TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
-    Settings.RotBy = 1;
+    owned::Settings.RotationMode = 1;
     const struct { double Y, X; } views[] = {{0, 0}, {90, 0}, {180, 0}, {0, 90}, {45, -30}};
     for (const auto& v : views) {
         test::StartCore();
@@ -191,7 +192,7 @@ TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
         RotateViewX(v.X);
         test::FitIdentityView();
         for (int mode = 0; mode < 3; ++mode) {
-            Input.KeyLayoutMode = mode;
+            owned::Input.KeyLayoutMode = mode;
             for (int key = 0x61; key <= 0x69; ++key) {
                 const int viewCode = KeyMapMove(key, mode);
                 if (viewCode < 0) continue;
@@ -238,11 +239,11 @@ TEST_F(WindowProc, ArrowKeysOnKeyDowns1And5And9WithSlidersHidden) {
     }
     EXPECT_EQ(turned, 3);
     OnKeyUp();
-    Settings.HideBars = 0;
+    owned::Settings.HideSliders = 0;
     OnKeyDown(KeyLeft, false);
     EXPECT_EQ(ViewMatrix, last);
     // Arrows turn the view even while a turn animates.
-    Settings.HideBars = 1;
+    owned::Settings.HideSliders = 1;
     StartTurn(0);
     OnKeyUp();
     OnKeyDown(KeyUp, false);
@@ -271,11 +272,11 @@ TEST_F(WindowProc, StylusDragOnAFaceTurnsItsSlice) {
 TEST_F(WindowProc, StylusUpWhileBusyTurnsNothing) {
     const ScreenPoint a = CentreOf(0), b = CentreOf(1);
     OnStylusDown(a.x, a.y);
-    Scramble.ScrambleRemaining = 1; // started after the drag began
+    owned::Scramble.ScrambleRemaining = 1; // started after the drag began
     OnStylusUp(b.x, b.y);
     EXPECT_EQ(Animation.TurnCode, -1);
     EXPECT_EQ(Drag.DragMode, 0);
-    Scramble.ScrambleRemaining = 0;
+    owned::Scramble.ScrambleRemaining = 0;
     StartTurn(5);
     OnStylusDown(a.x, a.y);
     OnStylusUp(b.x, b.y);
@@ -291,7 +292,7 @@ TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
 
     test::StartCore();
     test::FitIdentityView();
-    Settings.HideBars = 0;
+    owned::Settings.HideSliders = 0;
     OnStylusDown(120, 250);
     EXPECT_EQ(Drag.DragMode, 3);
     EXPECT_EQ(Drag.DragStartFacelet, -1);
@@ -302,7 +303,7 @@ TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
 }
 
 TEST_F(WindowProc, SlidersAndResetButtonsTakeTheStylusWhenShown) {
-    Settings.HideBars = 0;
+    owned::Settings.HideSliders = 0;
     OnStylusDown(130, 10); // top slider, 10 pixels right of its centre
     EXPECT_EQ(Drag.DragMode, 1);
     EXPECT_NEAR(Sliders.TopSliderAngle, 10 * 360.0 / 190, 1e-9);
@@ -320,7 +321,7 @@ TEST_F(WindowProc, SlidersAndResetButtonsTakeTheStylusWhenShown) {
 }
 
 TEST_F(WindowProc, ConstructModeSendsEveryReleaseToTheConstructTap) {
-    Construct.ConstructMode = 1;
+    owned::Construct.ConstructMode = 1;
     DragStylus(CentreOf(0), CentreOf(1));
     EXPECT_EQ(Animation.TurnCode, -1);
     EXPECT_EQ(Drag.DragMode, 0);
@@ -334,7 +335,7 @@ TEST_F(WindowProc, TickCounts) {
     for (const auto& c : cases) {
         test::StartCore();
         test::FitIdentityView();
-        Settings.AStep = c.AStep;
+        owned::Settings.AnimationStep = c.AStep;
         Press(0x39);
         int ticks = 0;
         while (Animation.TurnCode != -1) {
@@ -372,7 +373,7 @@ TEST_F(WindowProc, KeyOrStylusTurnAfterRandomAnimatesAgain) {
         OnCommand(CommandRandom);
         while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) OnTimerTick();
     };
-    Settings.AStep = 7; // 13 ticks a turn
+    owned::Settings.AnimationStep = 7; // 13 ticks a turn
     for (bool byKey : {true, false}) {
         scramble();
         OnCommand(CommandUndo);
@@ -426,7 +427,7 @@ TEST_F(WindowProc, CompletingATurnRepaintsTheWholeCubeAtRest) {
     for (int markers : {0, 1}) {
         test::StartCore();
         test::FitIdentityView();
-        Painter.FaceMarkers = markers;
+        owned::Painter.FaceMarkers = markers;
         Press(0x31); // the Left layer: far from the Right face's marker
         while (Animation.TurnAngle < 80) OnTimerTick();
         platform.Clear();
@@ -461,10 +462,10 @@ TEST_F(WindowProc, StatusLineTexts) {
                  {1, 1, 39, 0, "Turns=1/40"},
                  {3, 10, 0, 1, "Construct Mode"}};
     for (const auto& c : cases) {
-        MoveHistory.HistoryPosition = c.Position;
-        MoveHistory.HistoryLength = c.Length;
-        Scramble.ScrambleRemaining = c.Scramble;
-        Construct.ConstructMode = c.Construct;
+        owned::MoveHistory.HistoryPosition = c.Position;
+        owned::MoveHistory.HistoryLength = c.Length;
+        owned::Scramble.ScrambleRemaining = c.Scramble;
+        owned::Construct.ConstructMode = c.Construct;
         OnPaint(canvas);
         const auto texts = canvas.Of(test::DrawCall::Kind::Text);
         ASSERT_EQ(texts.size(), 1u);

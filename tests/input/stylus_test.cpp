@@ -16,6 +16,7 @@
 #include "render/projection.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 
 namespace tesseron {
@@ -89,8 +90,8 @@ TEST_F(Stylus, DragTurnsCarryTheStartStickerTowardTheEnd) {
                 const bool row = a / 3 == b / 3, column = a % 3 == b % 3;
                 if (a == b || (!row && !column)) continue;
                 test::StartCore();
-                Drag.DragStartFacelet = 9 * face + a;
-                Drag.DragEndFacelet = 9 * face + b;
+                owned::Drag.DragStartFacelet = 9 * face + a;
+                owned::Drag.DragEndFacelet = 9 * face + b;
                 DragToTurn();
                 const int code = Animation.TurnCode;
                 ASSERT_TRUE(IsMoveCode(code)) << face << ":" << a << "->" << b;
@@ -122,11 +123,11 @@ TEST_F(Stylus, DragExamplesAndNonTurns) {
         for (int code : {3, 5}) {
             StartTurn(code);
             RecordMove();
-            Animation.TurnCode = -1;
+            owned::Animation.TurnCode = -1;
         }
-        MoveHistory.HistoryPosition = 1; // a redo part to discard
-        Drag.DragStartFacelet = c.Start;
-        Drag.DragEndFacelet = c.End;
+        owned::MoveHistory.HistoryPosition = 1; // a redo part to discard
+        owned::Drag.DragStartFacelet = c.Start;
+        owned::Drag.DragEndFacelet = c.End;
         DragToTurn();
         EXPECT_EQ(Animation.TurnCode, c.Code) << c.Start << "->" << c.End;
         EXPECT_EQ(MoveHistory.HistoryLength, c.Code < 0 ? 1 : 2);
@@ -150,23 +151,23 @@ TEST_F(Stylus, DragOffTheFaceIsReadFromTheOppositeNeighbour) {
             {4, 5, 5, 4}, {8, 7, 8, 5},
         };
         for (const auto& k : cases) {
-            Drag.DragStartFacelet = 9 * face + k.Start;
+            owned::Drag.DragStartFacelet = 9 * face + k.Start;
             const ScreenPoint d = towards(k.Towards);
             const int end = ExtrapolateDragEnd({100, 100}, {100 + d.x, 100 + d.y});
             EXPECT_EQ(end, 9 * face + k.End) << "face " << face << " from " << k.Start;
             EXPECT_EQ(Drag.DragStartFacelet, 9 * face + k.NewStart) << "face " << face;
         }
     }
-    Drag.DragStartFacelet = 0;
+    owned::Drag.DragStartFacelet = 0;
     EXPECT_EQ(ExtrapolateDragEnd({50, 50}, {50, 50}), -1); // a tap has no direction
-    Drag.DragStartFacelet = -1;
+    owned::Drag.DragStartFacelet = -1;
     EXPECT_EQ(ExtrapolateDragEnd({50, 50}, {80, 50}), -1);
 }
 
 TEST_F(Stylus, ExtrapolationNeedsADirectionNearTheGrid) {
     // On the Right face, the grid directions are up (-y) and down-right; a drag straight left
     // along the screen is about 30 degrees off the row and passes, while up-left passes none.
-    Drag.DragStartFacelet = 4;
+    owned::Drag.DragStartFacelet = 4;
     const PointD c = CentreOnScreen(4), m = CentreOnScreen(5);
     const double vx = m.x - c.x, vy = m.y - c.y;
     // Rotate the row direction by 45 degrees: outside the 36.9-degree cone of every direction.
@@ -177,20 +178,21 @@ TEST_F(Stylus, ExtrapolationNeedsADirectionNearTheGrid) {
 }
 
 TEST_F(Stylus, MapViewMoveFollowsTheFacesInView) {
-    FacesInView.LeftFace = 2;
-    FacesInView.RightFace = 0;
-    FacesInView.TopFace = 1;
+    owned::FacesInView.LeftFace = 2;
+    owned::FacesInView.RightFace = 0;
+    owned::FacesInView.TopFace = 1;
     for (int v = 0; v < 18; ++v) EXPECT_EQ(MapViewMove(v), v);
     EXPECT_EQ(MapViewMove(18), -1);
     EXPECT_EQ(MapViewMove(-1), -1);
-    FacesInView.TopFace = 4;
+    owned::FacesInView.TopFace = 4;
     EXPECT_EQ(MapViewMove(0), 5);
-    FacesInView.TopFace = -1;
+    owned::FacesInView.TopFace = -1;
     EXPECT_EQ(MapViewMove(3), -1);
     EXPECT_EQ(MapViewMove(7), 7); // other positions still map
     // Each position's six codes are the three slices parallel to that face, both ways.
     for (int face = 0; face < 6; ++face) {
-        FacesInView.LeftFace = FacesInView.RightFace = FacesInView.TopFace = face;
+        owned::FacesInView.LeftFace = owned::FacesInView.RightFace = owned::FacesInView.TopFace =
+            face;
         for (int group = 0; group < 3; ++group) {
             int seen = 0;
             for (int k = 0; k < 6; ++k) {

@@ -16,6 +16,7 @@
 #include "render/lattice.h"
 #include "render/projection.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/view_fixtures.h"
 
@@ -33,8 +34,8 @@ class TurnsInView : public test::CoreTest {
     }
 
     void ShowView(const Matrix3& view) {
-        Animation.TurnCode = -1;
-        ViewMatrix = view;
+        owned::Animation.TurnCode = -1;
+        owned::ViewMatrix = view;
         RefreshView();
     }
 
@@ -43,7 +44,7 @@ class TurnsInView : public test::CoreTest {
     static std::set<Corner> TurningBlockAt30Degrees() {
         std::set<Corner> corners;
         if (Animation.TurnCode == -1) return corners;
-        Animation.TurnAngle = 30;
+        owned::Animation.TurnAngle = 30;
         PrepareVertices();
         ApplyViewMatrix();
         const PolygonList& list = Animation.TurningList;
@@ -53,8 +54,8 @@ class TurnsInView : public test::CoreTest {
                 corners.insert(
                     {std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000)});
             }
-        Animation.TurnAngle = 0;
-        Animation.TurnCode = -1;
+        owned::Animation.TurnAngle = 0;
+        owned::Animation.TurnCode = -1;
         return corners;
     }
 
@@ -83,7 +84,7 @@ class TurnsInView : public test::CoreTest {
 TEST_F(TurnsInView, DigitKeysTurnWhatTheyTurnAtTheStartUpView) {
     const std::vector<Matrix3> views = test::QuarterRotationViews();
     for (int mode = 0; mode < 3; ++mode) {
-        Input.KeyLayoutMode = mode;
+        owned::Input.KeyLayoutMode = mode;
         for (int key = KeyDigit1; key <= KeyDigit9; ++key) {
             if (KeyMapMove(key, mode) < 0) continue;
             ShowView(views[0]);

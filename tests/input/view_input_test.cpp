@@ -8,6 +8,7 @@
 #include "render/lattice.h"
 #include "render/sliders.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 
 namespace tesseron {
@@ -27,7 +28,7 @@ class ViewInput : public test::CoreTest {
         ResetViewMatrix();
         rotate(degrees);
         const Matrix3 m = ViewMatrix;
-        ViewMatrix = saved;
+        owned::ViewMatrix = saved;
         return m;
     }
     static void ExpectView(const Matrix3& expected) {
@@ -44,9 +45,7 @@ TEST_F(ViewInput, TopSliderAngleFromItsThumb) {
     } cases[] = {{215, 180.0}, {218, 180.0}, {125, 9.4736842105},
                  {120, 0.0},   {25, -180.0}, {0, -180.0}};
     for (const auto& c : cases) {
-        Sliders.TopSliderThumb = c.Thumb;
-        SliderAngleFromThumb(SliderId::Top);
-        EXPECT_NEAR(Sliders.TopSliderAngle, c.Angle, 1e-9) << c.Thumb;
+        EXPECT_NEAR(AngleAtThumb(SliderId::Top, c.Thumb), c.Angle, 1e-9) << c.Thumb;
     }
 }
 
@@ -118,9 +117,9 @@ TEST_F(ViewInput, DragsPastTheLeftOrTopEdgeStayOnThatSide) {
 }
 
 TEST_F(ViewInput, ResetsMakeTheSlidersAgree) {
-    Sliders.LeftSliderAngle = 30;
-    Sliders.TopSliderAngle = 50;
-    Sliders.RightSliderAngle = -20;
+    owned::Sliders.LeftSliderAngle = 30;
+    owned::Sliders.TopSliderAngle = 50;
+    owned::Sliders.RightSliderAngle = -20;
     RotateViewZ(70);
     ResetViewToLeftSlider();
     ExpectView(After(RotateViewX, 30));
@@ -128,7 +127,7 @@ TEST_F(ViewInput, ResetsMakeTheSlidersAgree) {
     EXPECT_EQ(Sliders.RightSliderAngle, 0.0);
     EXPECT_EQ(Sliders.LeftSliderAngle, 30.0);
 
-    Sliders.RightSliderAngle = -20;
+    owned::Sliders.RightSliderAngle = -20;
     ResetViewToRightSlider();
     ExpectView(After(RotateViewZ, -20));
     EXPECT_EQ(Sliders.LeftSliderAngle, 0.0);
@@ -149,11 +148,10 @@ TEST_F(ViewInput, FreeDragDirectionFromTheStartingTriangle) {
                  {120, 260, 1, 1, 2},
                  {120, 134, 1, 1, 2}};
     for (const auto& c : cases) {
-        BeginViewDrag(c.x, c.y);
-        EXPECT_EQ(Drag.DragMode, c.Mode) << c.x << "," << c.y;
-        EXPECT_EQ(Drag.DragFace, c.Face) << c.x << "," << c.y;
-        EXPECT_EQ(Drag.DragAxis, c.Axis) << c.x << "," << c.y;
-        EXPECT_EQ(Drag.DragAnchorX, c.x);
+        EXPECT_EQ(BeginViewDrag(c.x, c.y), c.Mode) << c.x << "," << c.y;
+        EXPECT_EQ(ViewDrag.DragFace, c.Face) << c.x << "," << c.y;
+        EXPECT_EQ(ViewDrag.DragAxis, c.Axis) << c.x << "," << c.y;
+        EXPECT_EQ(ViewDrag.DragAnchorX, c.x);
     }
 }
 
@@ -173,16 +171,16 @@ TEST_F(ViewInput, FreeDragTrianglesEndAtTheDiagonals) {
         {210, 234, RightVertical}, {210, 235, Horizontal}, // right, lower diagonal at 234.5
     };
     for (const auto& c : cases) {
-        BeginViewDrag(c.x, c.y);
-        const Kind got = Drag.DragMode == DragModeTopOrHorizontal ? Horizontal
-                         : Drag.DragAxis == 0                     ? LeftVertical
-                                                                  : RightVertical;
+        const int mode = BeginViewDrag(c.x, c.y);
+        const Kind got = mode == DragModeTopOrHorizontal ? Horizontal
+                         : ViewDrag.DragAxis == 0        ? LeftVertical
+                                                         : RightVertical;
         EXPECT_EQ(got, c.Expected) << c.x << "," << c.y;
         // The face is the one in view at that place.
         const int face = c.Expected == Horizontal     ? FacesInView.TopFace
                          : c.Expected == LeftVertical ? FacesInView.LeftFace
                                                       : FacesInView.RightFace;
-        EXPECT_EQ(Drag.DragFace, face) << c.x << "," << c.y;
+        EXPECT_EQ(ViewDrag.DragFace, face) << c.x << "," << c.y;
     }
 }
 
@@ -190,17 +188,17 @@ TEST_F(ViewInput, FreeDragTurnsInWholeSteps) {
     BeginViewDrag(120, 10);    // horizontal, about the top face
     ContinueViewDrag(123, 10); // 4.5 degrees: nothing
     ExpectView(After(RotateViewY, 0));
-    EXPECT_EQ(Drag.DragAnchorX, 120);
+    EXPECT_EQ(ViewDrag.DragAnchorX, 120);
     ContinueViewDrag(124, 10); // 6 degrees: one step of 5, the rest is lost
     ExpectView(After(RotateViewY, 5));
-    EXPECT_EQ(Drag.DragAnchorX, 124);
+    EXPECT_EQ(ViewDrag.DragAnchorX, 124);
     ContinueViewDrag(127, 10); // 4.5 from the new anchor: nothing
     ExpectView(After(RotateViewY, 5));
 
     // Around the screen axes the face is not used.
     ResetViewMatrix();
-    Settings.RotBy = 0;
-    FacesInView.TopFace = -1;
+    owned::Settings.RotationMode = 0;
+    owned::FacesInView.TopFace = -1;
     BeginViewDrag(120, 10);
     ContinueViewDrag(120 + 7, 10); // 10.5 degrees: two steps
     ExpectView(After(RotateViewY, -10));
@@ -208,20 +206,20 @@ TEST_F(ViewInput, FreeDragTurnsInWholeSteps) {
 
 TEST_F(ViewInput, ArrowKeysKeepTheirFaceWhileHeld) {
     ArrowKeyRotation(KeyLeft, 1);
-    EXPECT_EQ(Drag.DragFace, 1);
-    EXPECT_EQ(Drag.DragAxis, 2);
+    EXPECT_EQ(ViewDrag.DragFace, 1);
+    EXPECT_EQ(ViewDrag.DragAxis, 2);
     ExpectView(After(RotateViewY, 5));
-    FacesInView.TopFace = 4; // the view changed, but the held key keeps its face
+    owned::FacesInView.TopFace = 4; // the view changed, but the held key keeps its face
     ArrowKeyRotation(KeyLeft, 5);
-    EXPECT_EQ(Drag.DragFace, 1);
+    EXPECT_EQ(ViewDrag.DragFace, 1);
     ExpectView(After(RotateViewY, 10));
     ArrowKeyRotation(KeyDown, 1);
-    EXPECT_EQ(Drag.DragFace, 2);
-    EXPECT_EQ(Drag.DragAxis, 0);
+    EXPECT_EQ(ViewDrag.DragFace, 2);
+    EXPECT_EQ(ViewDrag.DragAxis, 0);
 
     // No face on top: left and right turn nothing but still refresh.
     ResetViewMatrix();
-    FacesInView.TopFace = -1;
+    owned::FacesInView.TopFace = -1;
     platform.Clear();
     ArrowKeyRotation(KeyRight, 1);
     ExpectView(After(RotateViewY, 0));

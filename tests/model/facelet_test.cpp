@@ -9,6 +9,7 @@
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
+#include "support/owned_state.h"
 
 namespace tesseron {
 namespace {
@@ -73,10 +74,10 @@ TEST(SolvedState, FaceletGeometryFollowsTheFaceTable) {
 }
 
 TEST_F(CoreTest, ResetToSolvedEmptiesTheHistoryAndNothingElse) {
-    MoveHistory.HistoryLength = 7;
-    MoveHistory.HistoryPosition = 5;
-    Scramble.ScrambleRemaining = 3;
-    PlaybackQueue.PlaybackActive = 1;
+    owned::MoveHistory.HistoryLength = 7;
+    owned::MoveHistory.HistoryPosition = 5;
+    owned::Scramble.ScrambleRemaining = 3;
+    owned::PlaybackQueue.PlaybackActive = 1;
     ApplyMove(4);
     ResetToSolved();
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
@@ -101,7 +102,7 @@ TEST_F(CoreTest, IsSolvedCases) {
     // A removed cubie's interior colour on faces 0..4 is never solved.
     for (int i : {0, 12, 26, 30, 44}) {
         ResetToSolved();
-        Facelets.Records[i].Colour = InteriorColour;
+        owned::Facelets.Records[i].Colour = InteriorColour;
         EXPECT_EQ(IsSolved(), 0) << "facelet " << i;
     }
 }
@@ -145,17 +146,6 @@ TEST(CubieTables, PlacingEveryCubieHomeReproducesTheSolvedColours) {
         }
     }
     EXPECT_EQ(ColoursOf(placed), ColoursOf(solved));
-}
-
-TEST_F(CoreTest, ColourSnapshotRoundTripLeavesVerticesAlone) {
-    ApplyMove(3);
-    const auto before = ColoursOf(Facelets);
-    SaveColourSnapshot();
-    for (int code : {0, 7, 12, 9, 16}) ApplyMove(code);
-    Facelets.Records[5].Corner[0] = 42; // a vertex byte the restore must not touch
-    RestoreColourSnapshot();
-    EXPECT_EQ(ColoursOf(Facelets), before);
-    EXPECT_EQ(Facelets.Records[5].Corner[0], 42);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/moves.h"
 #include "model/random.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 
 namespace tesseron {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(History, FullHistoryDropsTheOldestEntry) {
 
 TEST_F(History, RecordingWithoutATurnStillCutsTheRedoPart) {
     for (int code : {1, 2, 3}) RecordMoveCode(code);
-    MoveHistory.HistoryPosition = 1;
+    owned::MoveHistory.HistoryPosition = 1;
     RecordMoveCode(NoMove); // a drag that started no turn
     EXPECT_EQ(MoveHistory.HistoryLength, 1);
     EXPECT_EQ(MoveHistory.HistoryPosition, 1);
@@ -57,10 +58,10 @@ TEST_F(History, FirstScrambleTurnAfterStartIsNeverCode1) {
 
 TEST_F(History, TurnCounterDuringAPlayback) {
     RecordMoveCode(2);
-    PlaybackQueue.PlaybackLength = 3;
-    PlaybackQueue.PlaybackActive = 1;
+    owned::PlaybackQueue.PlaybackLength = 3;
+    owned::PlaybackQueue.PlaybackActive = 1;
     EXPECT_EQ(TurnCounterText(), "Turns=1/4");
-    Scramble.ScrambleRemaining = 6; // a scramble takes precedence in the count
+    owned::Scramble.ScrambleRemaining = 6; // a scramble takes precedence in the count
     EXPECT_EQ(TurnCounterText(), "Turns=1/7");
 }
 

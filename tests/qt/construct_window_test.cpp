@@ -22,6 +22,7 @@
 #include "qt/qimage_canvas.h"
 #include "render/colours.h"
 #include "render/projection.h"
+#include "support/owned_state.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
 #include "wait_for.h"
@@ -148,7 +149,7 @@ TEST_F(ConstructWindow, ThePopUpOpensAtTheTapWithItsItemsGreyedAsTheSlotAllows) 
 
 TEST_F(ConstructWindow, ThePlaceDialogShowsTheCornersOutAndPlacesTheChosenOne) {
     for (int slot : {4, 0}) {
-        Construct.SelectedCubie = slot;
+        owned::Construct.SelectedCubie = slot;
         DispatchCommand(CommandDelete);
     }
     // Esc first: nothing changes.

@@ -35,6 +35,7 @@
 #include "render/painter.h"
 #include "render/projection.h"
 #include "render/sliders.h"
+#include "support/owned_state.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
 #include "ui/menu_resources.h"
@@ -351,7 +352,8 @@ TEST_F(MainWindowTest, F10OpensTheFileMenuAndTheKeysWalkTheMenus) {
 }
 
 TEST_F(MainWindowTest, EveryWayOfClosingAMenuGivesTheKeysBackToTheView) {
-    Settings.AStep = 90; // the turn that shows where the keys went ends on the next tick
+    owned::Settings.AnimationStep =
+        90; // the turn that shows where the keys went ends on the next tick
     QMenuBar* bar = window_->menuBar();
     QAction* cubeCaption = bar->actions()[1];
     QMenu* cube = cubeCaption->menu();
@@ -711,7 +713,7 @@ class MainWindowWithSlidersTest : public MainWindowTest {
         settings.write("HideBars=0\n");
         settings.close();
         MainWindowTest::SetUp();
-        ASSERT_EQ(Settings.HideBars, 0);
+        ASSERT_EQ(Settings.HideSliders, 0);
         // Laid out by the window's start-up, before any paint.
         ASSERT_GT(Sliders.TopSliderRect.right, 0);
     }
@@ -824,7 +826,7 @@ TEST_F(MainWindowTest, ATurnIsShownBetweenTheTicksAndTheViewAtRestPaintsNothing)
     EXPECT_FALSE(View().FramePending());
 
     // A slow turn: 45 ticks.
-    Settings.AStep = 2;
+    owned::Settings.AnimationStep = 2;
     std::vector<double> between;
     QTest::keyClick(&View(), Qt::Key_1);
     ASSERT_NE(Animation.TurnCode, -1);

@@ -35,6 +35,7 @@
 #include "qt/qimage_canvas.h"
 #include "qt/rotation_dialog.h"
 #include "render/colours.h"
+#include "support/owned_state.h"
 #include "ui/colour_images.h"
 #include "ui/commands.h"
 #include "ui/option_dialogs.h"
@@ -151,8 +152,9 @@ class OptionDialogsWindow : public ::testing::Test {
 // --- The rotation dialog ---
 
 TEST_F(OptionDialogsWindow, RotationDialogShowsItsControlsInOrder) {
-    Settings.AStep = 7.0; // as from a hand-edited file: shown at the next larger speed
-    Settings.RotBy = 0;
+    owned::Settings.AnimationStep =
+        7.0; // as from a hand-edited file: shown at the next larger speed
+    owned::Settings.RotationMode = 0;
     const bool ran = RunDialog<RotationDialog>(CommandRotateOptions, [&](RotationDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Option:rotate");
         std::vector<QString> labels;
@@ -313,7 +315,7 @@ TEST_F(OptionDialogsWindow, ColourDialogShowsItsControlsInOrder) {
 }
 
 TEST_F(OptionDialogsWindow, ColourDialogEditsAWorkingCopyUntilOk) {
-    ColourTable[BackgroundColour] = 0x0a0b0c;
+    owned::ColourTable[BackgroundColour] = 0x0a0b0c;
     CreateDrawingObjects();
     const ColourTableType table = ColourTable;
     const bool ran = RunDialog<ColourDialog>(CommandColourOptions, [&](ColourDialog& d) {
@@ -362,8 +364,8 @@ TEST_F(OptionDialogsWindow, ColourDialogEditsAWorkingCopyUntilOk) {
 }
 
 TEST_F(OptionDialogsWindow, ColourDialogDefaultMovesTheSlidersAndCancelDropsEverything) {
-    ColourTable[LinesColour] = 0x000000;
-    ColourTable[0] = 0x123456;
+    owned::ColourTable[LinesColour] = 0x000000;
+    owned::ColourTable[0] = 0x123456;
     CreateDrawingObjects();
     const ColourTableType table = ColourTable;
     window_->Services().InvalidateAll();

@@ -11,6 +11,7 @@
 #include "render/colours.h"
 #include "render/lattice.h"
 #include "render/projection.h"
+#include "support/owned_state.h"
 
 namespace tesseron {
 namespace {
@@ -26,7 +27,7 @@ TEST(PainterPixels, EveryVisibleFaceletShowsItsColourAtItsCentre) {
         HeadlessPlatform platform({480, 536});
         ScopedPlatform installed(platform);
         ResetCoreState();
-        ColourTable[4] = 0x336699; // not a colour any other face has
+        owned::ColourTable[4] = 0x336699; // not a colour any other face has
         for (int code : {3, 16, 9, 0, 13}) ApplyMove(code);
         StartView();
         RotateViewY(v.Y);

@@ -21,6 +21,7 @@
 #include "model/cube.h"
 #include "render/projection.h"
 #include "render/sliders.h"
+#include "support/owned_state.h"
 #include "support/simulated_screen.h"
 #include "ui/commands.h"
 
@@ -54,7 +55,7 @@ class Picture : public ::testing::Test {
   protected:
     void Start(int hideBars, Size client) {
         ResetCoreState();
-        Settings.HideBars = hideBars;
+        owned::Settings.HideSliders = hideBars;
         screen_ = std::make_unique<test::SimulatedScreen>(client);
         SetPlatform(screen_.get());
         StartView();
@@ -139,7 +140,7 @@ class Picture : public ::testing::Test {
             OnCommand(CommandRandom);
             return "random";
         }
-        if (Settings.HideBars == 0 && kind < 97) {
+        if (Settings.HideSliders == 0 && kind < 97) {
             const Rect* controls[] = {&Sliders.TopSliderRect, &Sliders.LeftSliderRect,
                                       &Sliders.RightSliderRect, &Sliders.LeftResetButton,
                                       &Sliders.RightResetButton};

@@ -25,6 +25,7 @@
 #include "model/history.h"
 #include "model/moves.h"
 #include "qt/main_window.h"
+#include "support/owned_state.h"
 #include "ui/commands.h"
 #include "ui/macro_files.h"
 #include "ui/replay_files.h"
@@ -52,7 +53,7 @@ class ReplayFilesWindow : public ::testing::Test {
         window_->show();
         window_->StartTicking();
         ASSERT_TRUE(test::WaitForExposed(window_.get()));
-        Settings.AStep = 90.0; // a turn a tick: the playbacks here only need to end
+        owned::Settings.AnimationStep = 90.0; // a turn a tick: the playbacks here only need to end
     }
 
     void Put(const QString& name, const QByteArray& text) {

@@ -24,6 +24,7 @@
 #include "qt/solution_dialog.h"
 #include "render/painter.h"
 #include "solver/any_solve.h"
+#include "support/owned_state.h"
 #include "ui/commands.h"
 #include "ui/solution.h"
 #include "wait_for.h"
@@ -88,7 +89,7 @@ TEST_F(FindWindow, FoundSolvesTheCubeAndSaysSo) {
     EXPECT_EQ(RunFindClosingMessages(), std::vector<std::string>{"Solution is found! / Message:"});
     EXPECT_EQ(IsSolved(), 1);
     EXPECT_EQ(MoveHistory.HistoryLength, 4);
-    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_FALSE(SolutionDialogRunning());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The keys are the cube's again: Ctrl+Z steps back through the solution.
     EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == window_.get(); }));
@@ -116,7 +117,7 @@ TEST_F(FindWindow, AlreadySolvedClosesWithoutAMessage) {
 TEST_F(FindWindow, EscDuringALongSearchClosesTheDialogAndChangesNothing) {
     SeedRandom(5);
     for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
-    Facelets.Records[20].Colour = Facelets.Records[20].Colour == 1 ? 2 : 1;
+    owned::Facelets.Records[20].Colour = owned::Facelets.Records[20].Colour == 1 ? 2 : 1;
     const ColourSnapshot colours = ColoursOf(Facelets);
     const MoveHistoryState history = MoveHistory;
     bool sawProgress = false;
@@ -144,7 +145,7 @@ TEST_F(FindWindow, EscDuringALongSearchClosesTheDialogAndChangesNothing) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(ColoursOf(Facelets), colours);
     EXPECT_EQ(MoveHistory, history);
-    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_FALSE(SolutionDialogRunning());
 }
 
 // The first Solve any position of a session, with no tables cached: the dialog says that they are
@@ -175,7 +176,7 @@ TEST_F(FindWindow, EscWhileTheTablesArePreparedClosesTheDialogAndChangesNothing)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ColoursOf(Facelets), colours);
     EXPECT_EQ(MoveHistory, history);
-    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_FALSE(SolutionDialogRunning());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "render/lattice.h"
 #include "render/projection.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/view_fixtures.h"
 
@@ -38,7 +39,7 @@ TEST(Classify, CentreCases) {
         {"none", {}, 9, 9, 9},
     };
     for (const Case& c : cases) {
-        FacesInView.LeftFace = FacesInView.RightFace = FacesInView.TopFace = 9;
+        owned::FacesInView.LeftFace = owned::FacesInView.RightFace = owned::FacesInView.TopFace = 9;
         ClassifyVisibleFaces(c.Centres.data(), static_cast<int>(c.Centres.size()));
         EXPECT_EQ(FacesInView.LeftFace, c.Left) << c.Name;
         EXPECT_EQ(FacesInView.RightFace, c.Right) << c.Name;
@@ -51,9 +52,9 @@ TEST(Classify, CompleteRightFaceFromTheTable) {
     // three must be mutually adjacent, and each table row is a cycle.
     for (int left = 0; left < 6; ++left)
         for (int top = 0; top < 6; ++top) {
-            FacesInView.LeftFace = left;
-            FacesInView.TopFace = top;
-            FacesInView.RightFace = -1;
+            owned::FacesInView.LeftFace = left;
+            owned::FacesInView.TopFace = top;
+            owned::FacesInView.RightFace = -1;
             CompleteRightFace();
             const bool adjacent = top != left && top + left != 5;
             if (!adjacent) {
@@ -64,12 +65,12 @@ TEST(Classify, CompleteRightFaceFromTheTable) {
             EXPECT_TRUE(r != left && r != top && r + left != 5 && r + top != 5)
                 << left << "," << top << " -> " << r;
         }
-    FacesInView.LeftFace = 2;
-    FacesInView.TopFace = 1;
-    FacesInView.RightFace = -1;
+    owned::FacesInView.LeftFace = 2;
+    owned::FacesInView.TopFace = 1;
+    owned::FacesInView.RightFace = -1;
     CompleteRightFace();
     EXPECT_EQ(FacesInView.RightFace, 0); // as at rest
-    FacesInView.RightFace = 3;           // set already: left alone
+    owned::FacesInView.RightFace = 3;    // set already: left alone
     CompleteRightFace();
     EXPECT_EQ(FacesInView.RightFace, 3);
 }
@@ -95,7 +96,7 @@ class InView : public test::CoreTest {
 // turns onto +x, +y and +z, which the projection draws there.
 TEST_F(InView, QuarterViewsNameTheFacesTheProjectionShows) {
     for (const Matrix3& view : test::QuarterRotationViews()) {
-        ViewMatrix = view;
+        owned::ViewMatrix = view;
         RefreshView();
         EXPECT_EQ(FacesInView.LeftFace, FaceTurnedTo(view, {1, 0, 0}));
         EXPECT_EQ(FacesInView.TopFace, FaceTurnedTo(view, {0, 1, 0}));
@@ -107,10 +108,10 @@ TEST_F(InView, QuarterViewsNameTheFacesTheProjectionShows) {
 // projection shows at the lower right with them: the same hand as every three-face picture.
 TEST_F(InView, DerivedRightFaceHasTheHandOfThePicture) {
     for (const Matrix3& view : test::QuarterRotationViews()) {
-        ViewMatrix = view;
+        owned::ViewMatrix = view;
         RefreshView();
         const int right = FacesInView.RightFace;
-        FacesInView.RightFace = -1;
+        owned::FacesInView.RightFace = -1;
         CompleteRightFace();
         EXPECT_EQ(FacesInView.RightFace, right)
             << "left " << FacesInView.LeftFace << ", top " << FacesInView.TopFace;
@@ -171,12 +172,12 @@ TEST_F(InView, TurnsLeaveTheFacesInViewAlone) {
     RefreshView();
     const FacesInViewState atRest = FacesInView;
     StartTurn(4);
-    FacesInView = {5, 5, 5};
+    owned::FacesInView = {5, 5, 5};
     RefreshTurningLayer();
     RefreshView();
     EXPECT_EQ(FacesInView, (FacesInViewState{5, 5, 5}));
     AdvanceTurn();
-    Animation.InstantTurns = 1;
+    owned::Animation.InstantTurns = 1;
     AdvanceTurn();
     RefreshTurningLayer(); // the completing tick's refresh sees the cube at rest again
     EXPECT_EQ(FacesInView, atRest);

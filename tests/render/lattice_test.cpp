@@ -9,6 +9,7 @@
 #include "model/moves.h"
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
+#include "support/owned_state.h"
 
 namespace tesseron {
 namespace {
@@ -47,14 +48,14 @@ TEST_F(Lattice, QuarterRotationFromTheIdentity) {
         double z;
     } cases[] = {{0, 3}, {1, -3}};
     for (const auto& c : cases) {
-        Settings.RotBy = c.RotBy;
+        owned::Settings.RotationMode = c.RotBy;
         ResetViewMatrix();
         RotateViewY(90);
-        ViewVertexTable[0] = {3, 0, 0};
+        owned::ViewVertexTable[0] = {3, 0, 0};
         const int count = VertexTable.Count;
-        VertexTable.Count = 1;
+        owned::VertexTable.Count = 1;
         ApplyViewMatrix();
-        VertexTable.Count = count;
+        owned::VertexTable.Count = count;
         ExpectVertex(ViewVertexTable[0], 0, 0, c.z, 1e-12);
         EXPECT_NE(ViewVertexTable[0].x, 0.0); // nothing rounds the residue away
     }
@@ -74,12 +75,12 @@ TEST_F(Lattice, CompositionSideDependsOnRotBy) {
             for (int j = i + 1; j < 3; ++j) std::swap(m[i][j], m[j][i]);
         return m;
     };
-    Settings.RotBy = 0;
+    owned::Settings.RotationMode = 0;
     ResetViewMatrix();
     RotateViewX(30);
     RotateViewY(40);
     ExpectMatrix(ViewMatrix, multiply(y40, x30)); // M := R M
-    Settings.RotBy = 1;
+    owned::Settings.RotationMode = 1;
     ResetViewMatrix();
     RotateViewX(30);
     RotateViewY(40);
@@ -104,14 +105,14 @@ TEST_F(Lattice, RotateViewInStepsCases) {
         {0, 10.0, -1, 1, 2, 'Z', -10.0}, {0, -15.0, 2, 2, -3, 'Y', 15.0},
     };
     for (const Case& c : cases) {
-        Settings.RotBy = c.RotBy;
+        owned::Settings.RotationMode = c.RotBy;
         ResetViewMatrix();
         RotateViewX(17); // start away from the identity, so the composition side shows
         const Matrix3 start = ViewMatrix;
         const int steps = RotateViewInSteps(c.Degrees, c.Face, c.Axis);
         EXPECT_EQ(steps, c.Steps) << c.Degrees << " face " << c.Face << " axis " << c.Axis;
         const Matrix3 result = ViewMatrix;
-        ViewMatrix = start;
+        owned::ViewMatrix = start;
         switch (c.Primitive) {
         case 'X': RotateViewX(c.Applied); break;
         case 'Y': RotateViewY(c.Applied); break;
@@ -123,14 +124,14 @@ TEST_F(Lattice, RotateViewInStepsCases) {
 }
 
 TEST_F(Lattice, PrepareVerticesTurnsOnlyTheCopies) {
-    Animation.TurnAxis = 4;
-    Animation.TurnAngle = 90;
+    owned::Animation.TurnAxis = 4;
+    owned::Animation.TurnAngle = 90;
     PrepareVertices();
     EXPECT_NEAR(ViewVertexTable[67].x, 3.00000000000014, 1e-15);
     EXPECT_EQ(ViewVertexTable[67].y, 3.0);
     EXPECT_NEAR(ViewVertexTable[67].z, -2.99999999999986, 1e-15);
     ExpectVertex(ViewVertexTable[3], 3, 3, 3);
-    Animation.TurnAxis = 7;
+    owned::Animation.TurnAxis = 7;
     PrepareVertices();
     for (int i = 0; i < 128; ++i)
         ExpectVertex(ViewVertexTable[i], VertexTable.Vertices[i].x, VertexTable.Vertices[i].y,
@@ -144,9 +145,9 @@ TEST_F(Lattice, QuarterTurnCarriesStickersOntoTheirTargets) {
     for (int code = 0; code < 18; ++code) {
         test::StartCore();
         FaceletArray labelled = test::LabelledCube();
-        Facelets = labelled;
+        owned::Facelets = labelled;
         StartTurn(code);
-        Animation.TurnAngle = 90;
+        owned::Animation.TurnAngle = 90;
         PrepareVertices();
         ApplyMove(labelled, code);
         const PolygonList& t = Animation.TurningList;

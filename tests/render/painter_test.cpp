@@ -11,6 +11,7 @@
 #include "render/projection.h"
 #include "render/sliders.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
 
@@ -62,7 +63,7 @@ TEST_F(Paint, IdentityViewDrawsThreeFaces) {
 }
 
 TEST_F(Paint, FaceMarkersOnTheLeftAndRightCentres) {
-    Painter.FaceMarkers = 1;
+    owned::Painter.FaceMarkers = 1;
     PaintFrame();
     // Centres of faces 2 (plus) and 0 (cross), from the projected centre facelets.
     const auto centreOf = [](int facelet) {
@@ -92,8 +93,8 @@ TEST_F(Paint, FaceMarkersOnTheLeftAndRightCentres) {
 
     // No markers while a scramble or a playback is pending.
     for (int which = 0; which < 2; ++which) {
-        Scramble.ScrambleRemaining = which == 0 ? 5 : 0;
-        PlaybackQueue.PlaybackActive = which == 1;
+        owned::Scramble.ScrambleRemaining = which == 0 ? 5 : 0;
+        owned::PlaybackQueue.PlaybackActive = which == 1;
         PaintFrame();
         EXPECT_EQ(canvas.Of(Kind::Line).size(), 5u);
     }
@@ -103,9 +104,9 @@ TEST_F(Paint, SlidersOnlyWhenShown) {
     PaintFrame();
     EXPECT_TRUE(canvas.Of(Kind::Rectangle).empty());
 
-    Settings.HideBars = 0;
-    Sliders.TopSliderAngle = 180;
-    Sliders.LeftSliderAngle = -90;
+    owned::Settings.HideSliders = 0;
+    owned::Sliders.TopSliderAngle = 180;
+    owned::Sliders.LeftSliderAngle = -90;
     LayOutSliders(platform.Client);
     PaintFrame();
     const auto rects = canvas.Of(Kind::Rectangle);
@@ -172,7 +173,7 @@ TEST_F(Paint, TurnDrawsTheListsInVisibilityOrder) {
         test::StartCore();
         test::FitIdentityView();
         StartTurn(c.Code);
-        Animation.TurnAngle = 30;
+        owned::Animation.TurnAngle = 30;
         RefreshTurningLayer();
         PaintFrame();
 
@@ -197,7 +198,7 @@ TEST_F(Paint, TurnDrawsTheListsInVisibilityOrder) {
 }
 
 TEST_F(Paint, SearchRunningReshowsTheLastFrame) {
-    Painter.SearchRunning = 1;
+    text.SearchRunning = true;
     PaintFrame(); // no frame yet: a real one is drawn
     EXPECT_EQ(canvas.Frames, 1);
     EXPECT_EQ(canvas.LastFramesShown, 0);
@@ -218,8 +219,8 @@ TEST_F(Paint, BlankAndBackFacingRecordsAreNeverDrawn) {
 }
 
 TEST(Colours, DrawingObjectsFromTheTable) {
-    SetDefaultColours(ColourTable);
-    ColourTable[3] = 16711680; // decimal for 0xff0000
+    SetDefaultColours(owned::ColourTable);
+    owned::ColourTable[3] = 16711680; // decimal for 0xff0000
     CreateDrawingObjects();
     EXPECT_EQ(FaceBrush(3), (Brush{0xff0000, false}));
     EXPECT_EQ(FaceBrush(8), (Brush{0x000000, false}));
@@ -231,7 +232,7 @@ TEST(Colours, DrawingObjectsFromTheTable) {
     DeleteDrawingObjects();
     EXPECT_TRUE(FaceBrush(0).Null);
     EXPECT_TRUE(LinesPen().Null);
-    SetDefaultColours(ColourTable);
+    SetDefaultColours(owned::ColourTable);
     CreateDrawingObjects();
     EXPECT_EQ(FaceBrush(2), (Brush{0xffffff, false}));
 }

@@ -5,6 +5,7 @@
 #include "animation/turn.h"
 #include "render/painter.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 
 namespace tesseron {
@@ -85,7 +86,7 @@ TEST_F(Fit, DegenerateFitsKeepThePreviousScaleAndCentre) {
     }
     // A vertex table with no extent, as before the first preparation.
     platform.Client = {300, 300};
-    ViewVertexTable = {};
+    owned::ViewVertexTable = {};
     FitViewToWindow();
     EXPECT_EQ(Projection.ViewScale, good.ViewScale);
     EXPECT_EQ(Projection.HalfWidth, good.HalfWidth);
@@ -95,7 +96,7 @@ TEST_F(Fit, DegenerateFitsKeepThePreviousScaleAndCentre) {
 TEST_F(Fit, CubeExtentCoversTheCopiesOnlyDuringATurn) {
     test::FitIdentityView();
     // Move a turning copy far out: only a turn's box may include it.
-    ScreenPointTable[100] = {500, 600};
+    owned::ScreenPointTable[100] = {500, 600};
     InvalidateCubeExtent();
     ASSERT_EQ(platform.Invalidated.size(), 1u);
     EXPECT_EQ(platform.Invalidated[0], (Rect{34, 35, 205, 232}));
@@ -108,9 +109,9 @@ TEST_F(Fit, CubeExtentCoversTheCopiesOnlyDuringATurn) {
 
 TEST_F(Fit, StatusStripFollowsEveryBoxOnceTextWasPainted) {
     test::FitIdentityView();
-    Painter.StatusTextHeight = 13;
-    Painter.PaintedWidth = 240;
-    Painter.PaintedHeight = 268;
+    owned::Painter.StatusTextHeight = 13;
+    owned::Painter.PaintedWidth = 240;
+    owned::Painter.PaintedHeight = 268;
     StartTurn(0);
     InvalidateTurningExtent();
     ASSERT_EQ(platform.Invalidated.size(), 2u);
@@ -136,7 +137,7 @@ TEST_F(Fit, RefreshViewTwiceInvalidatesTheSameBoxFourTimes) {
 TEST_F(Fit, RefreshTurningLayerMovesOnlyTheTurningBlock) {
     test::FitIdentityView();
     StartTurn(0);
-    Animation.TurnAngle = 45;
+    owned::Animation.TurnAngle = 45;
     const auto before = ScreenPointTable;
     RefreshTurningLayer();
     for (int i = 0; i < 64; ++i) EXPECT_EQ(ScreenPointTable[i], before[i]);

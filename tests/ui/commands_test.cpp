@@ -13,6 +13,7 @@
 #include "model/moves.h"
 #include "render/painter.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "ui/construct.h"
 
@@ -29,10 +30,10 @@ class Commands : public test::CoreTest {
         for (int i = 0; i < count; ++i) {
             StartTurn(i % 18);
             RecordMove();
-            Animation.InstantTurns = 1;
+            owned::Animation.InstantTurns = 1;
             AdvanceTurn();
         }
-        Animation.InstantTurns = 0;
+        owned::Animation.InstantTurns = 0;
     }
     static int TicksOfTheTurn() {
         int ticks = 0;
@@ -93,15 +94,15 @@ TEST_F(Commands, GuardTable) {
     for (int state = Idle; state <= Unselected; ++state) {
         test::StartCore();
         MakeTurns(2);
-        MoveHistory.HistoryPosition = 1;
-        Construct.SelectedCubie = 0;
+        owned::MoveHistory.HistoryPosition = 1;
+        owned::Construct.SelectedCubie = 0;
         switch (state) {
         case Animating: StartTurn(4); break;
-        case Scrambling: Scramble.ScrambleRemaining = 5; break;
-        case Playback: PlaybackQueue.PlaybackActive = 1; break;
-        case Constructing: Construct.ConstructMode = 1; break;
-        case AtTheEnd: MoveHistory.HistoryPosition = 2; break;
-        case Unselected: Construct.SelectedCubie = -1; break;
+        case Scrambling: owned::Scramble.ScrambleRemaining = 5; break;
+        case Playback: owned::PlaybackQueue.PlaybackActive = 1; break;
+        case Constructing: owned::Construct.ConstructMode = 1; break;
+        case AtTheEnd: owned::MoveHistory.HistoryPosition = 2; break;
+        case Unselected: owned::Construct.SelectedCubie = -1; break;
         default: break;
         }
         for (const auto& row : rows)
@@ -110,16 +111,16 @@ TEST_F(Commands, GuardTable) {
     }
     // Delete needs a cubie in the slot, not only a selected slot.
     test::StartCore();
-    Construct.SelectedCubie = 3;
+    owned::Construct.SelectedCubie = 3;
     for (int f : CubieFaceletTable[3])
-        if (f >= 0) Facelets.Records[f].Colour = InteriorColour;
+        if (f >= 0) owned::Facelets.Records[f].Colour = InteriorColour;
     EXPECT_FALSE(CommandAllowed(CommandDelete));
     EXPECT_TRUE(CommandAllowed(CommandPlace));
 }
 
 TEST_F(Commands, RefusedCommandsChangeNothingAndUnknownOnesArePassedOn) {
     MakeTurns(3);
-    Scramble.ScrambleRemaining = 2;
+    owned::Scramble.ScrambleRemaining = 2;
     const FaceletArray cube = Facelets;
     const MoveHistoryState history = MoveHistory;
     for (int command :
@@ -134,7 +135,7 @@ TEST_F(Commands, RefusedCommandsChangeNothingAndUnknownOnesArePassedOn) {
 }
 
 TEST_F(Commands, ExitAndOkCloseTheWindowAndHelpOpensThePageBesideTheProgram) {
-    ProgramFolder = "/opt/tesseron/";
+    owned::ProgramFolder = "/opt/tesseron/";
     DispatchCommand(CommandExit);
     DispatchCommand(CommandOk);
     EXPECT_EQ(platform.CloseRequests, 2);
@@ -252,7 +253,7 @@ TEST_F(Commands, ReverseTurnsTheHistoryRound) {
     EXPECT_EQ(ColoursOf(Facelets), present);
     EXPECT_EQ(MoveHistory, history);
     // Refused after an undo (position below the length).
-    MoveHistory.HistoryPosition = 3;
+    owned::MoveHistory.HistoryPosition = 3;
     DispatchCommand(CommandReverse);
     EXPECT_EQ(ColoursOf(Facelets), present);
 }

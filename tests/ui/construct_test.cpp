@@ -11,6 +11,7 @@
 #include "render/colours.h"
 #include "render/projection.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_canvas.h"
 #include "support/recording_platform.h"
 #include "ui/commands.h"
@@ -32,7 +33,7 @@ class ConstructMode : public test::CoreTest {
     }
     // A command of the pop-up on a slot, as if the slot had been tapped.
     static void On(int slot, int command) {
-        Construct.SelectedCubie = slot;
+        owned::Construct.SelectedCubie = slot;
         DispatchCommand(command);
     }
     static std::vector<int> SlotColours(int slot) {

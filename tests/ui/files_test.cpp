@@ -27,6 +27,7 @@
 #include "model/notation.h"
 #include "render/faces_in_view.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/unprivileged_child.h"
 #include "ui/commands.h"
@@ -91,11 +92,11 @@ class Files : public test::CoreTest {
         char pattern[] = "/tmp/tesseron-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         Folder = std::string(pattern) + "/";
-        ProgramFolder = Folder;
+        owned::ProgramFolder = Folder;
     }
     void TearDown() override {
         CoreTest::TearDown();
-        ProgramFolder.clear();
+        owned::ProgramFolder.clear();
         std::error_code ignored;
         fs::remove_all(Folder, ignored);
     }
@@ -224,9 +225,9 @@ TEST_F(Files, ATurnStillAnimatingIsSavedAsDone) {
 }
 
 TEST_F(Files, RemovedCubiesAreSavedAsEightsAndSuchAFileStartsSolved) {
-    Facelets.Records[2].Colour = InteriorColour;
-    Facelets.Records[11].Colour = InteriorColour;
-    Facelets.Records[18].Colour = InteriorColour;
+    owned::Facelets.Records[2].Colour = InteriorColour;
+    owned::Facelets.Records[11].Colour = InteriorColour;
+    owned::Facelets.Records[18].Colour = InteriorColour;
     SaveAs("removed.tsn");
     const std::string text = Get("removed.tsn");
     EXPECT_EQ(text.substr(0, 6), "0,0,8,");
@@ -257,9 +258,9 @@ TEST_F(Files, TheDialogsStartInTheReplayFolderOrTheProgramFolder) {
 
 TEST_F(Files, LoadingLeavesConstructModeEmptiesTheHistoryAndStartsThePlayback) {
     Turn({1, 2, 3});
-    Construct.ConstructMode = 1;
-    Construct.RemovedCubies = 0x5;
-    Animation.InstantTurns = 1;
+    owned::Construct.ConstructMode = 1;
+    owned::Construct.RemovedCubies = 0x5;
+    owned::Animation.InstantTurns = 1;
     LoadFrom(Data + "replay_reset_first.tsn");
     EXPECT_EQ(Construct.ConstructMode, 0);
     EXPECT_EQ(Construct.RemovedCubies, 0x5);
@@ -366,7 +367,7 @@ TEST_F(Files, ReplayFilesAsTheyLoad) {
         ASSERT_TRUE(LoadReplayFile(fixture ? Data + c.Name : Path("case.tsn")));
         EXPECT_EQ(ColoursOf(Facelets), c.Colours ? *c.Colours : present);
         EXPECT_EQ(QueueEntries(), c.Queue);
-        PlaybackQueue.PlaybackActive = 0;
+        owned::PlaybackQueue.PlaybackActive = 0;
     }
 }
 
@@ -393,14 +394,14 @@ TEST_F(Files, AReplayLongerThanTheQueueIsCutAtItsRoom) {
     };
     for (const auto& c : cases) {
         Put("long.tsn", c.Text);
-        PlaybackQueue.Entries.fill(0);
+        owned::PlaybackQueue.Entries.fill(0);
         ASSERT_TRUE(LoadReplayFile(Path("long.tsn")));
         Entries expected = c.Head;
         for (int i = 0; expected.size() < PlaybackRoom; ++i)
             expected.push_back(static_cast<std::int8_t>(codes[i]));
         EXPECT_EQ(QueueEntries(), expected);
         EXPECT_EQ(ReadReplay(Path("long.tsn"))->Entries, expected); // the rest is not even read
-        PlaybackQueue.PlaybackActive = 0;
+        owned::PlaybackQueue.PlaybackActive = 0;
     }
 }
 
@@ -467,7 +468,7 @@ TEST_F(Files, MacroFilesAsTheyPlay) {
         StartMacro(0);
         EXPECT_EQ(QueueEntries(), c.Queue);
         EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
-        PlaybackQueue.PlaybackActive = 0;
+        owned::PlaybackQueue.PlaybackActive = 0;
     }
 }
 
@@ -506,14 +507,14 @@ TEST_F(Files, TheSameMacroTurnsTheSlicesOfTheFacesInViewWhenItStarts) {
     ASSERT_EQ(FacesInView, (FacesInViewState{2, 0, 1})); // at rest: Front, Right, Top
     StartMacro(0);
     EXPECT_EQ(QueueEntries(), (Entries{12, 0})); // Right clockwise, Top counterclockwise
-    PlaybackQueue.PlaybackActive = 0;
+    owned::PlaybackQueue.PlaybackActive = 0;
 
     // Turned a quarter about the vertical: Right lower left, Back lower right.
-    FacesInView = {0, 3, 1};
+    owned::FacesInView = {0, 3, 1};
     StartMacro(0);
     EXPECT_EQ(QueueEntries(), (Entries{6, 0})); // Back clockwise as seen from behind
     // Translated once: turning the view now changes nothing still to come.
-    FacesInView = {2, 0, 4};
+    owned::FacesInView = {2, 0, 4};
     EXPECT_EQ(QueueEntries(), (Entries{6, 0}));
     PlayToTheEnd();
     EXPECT_EQ(ColoursOf(Facelets), ColoursAfter({6, 0}));
@@ -627,7 +628,7 @@ TEST_F(Files, TheShippedMacrosPlayWhatTheyPromiseFromTheSolvedCube) {
              ExpectTopLayerSwaps({{12, 15}, {8, 16}});
          }},
     };
-    ProgramFolder = Resources;
+    owned::ProgramFolder = Resources;
     LoadMacros();
     ASSERT_EQ(MacroCount(), static_cast<int>(std::size(macros)));
     ASSERT_EQ(FacesInView, (FacesInViewState{2, 0, 1}));

@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "base/settings.h"
 #include "render/colours.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "ui/commands.h"
 
@@ -40,10 +41,10 @@ TEST(SpeedSlider, PositionOfAStep) {
         {44.9, 6}, {45.1, 7}, {89.9, 7}, {90.1, 0}, {120.0, 0}, {-4.0, 0},
     };
     for (const auto& c : cases) {
-        Settings.AStep = c.AStep;
+        owned::Settings.AnimationStep = c.AStep;
         EXPECT_EQ(StepToSliderPosition(), c.Position) << "AStep " << c.AStep;
     }
-    Settings = SettingsState{};
+    owned::Settings = SettingsState{};
 }
 
 TEST(SpeedSlider, StepOfPosition) {
@@ -55,11 +56,11 @@ TEST(SpeedSlider, StepOfPosition) {
         {6, 45.0}, {7, 90.0}, {-1, 7.0}, {8, 7.0},  {255, 7.0},
     };
     for (const auto& c : cases) {
-        Settings.AStep = 7.0;
+        owned::Settings.AnimationStep = 7.0;
         SliderPositionToStep(c.Position);
-        EXPECT_EQ(Settings.AStep, c.AStep) << "position " << c.Position;
+        EXPECT_EQ(Settings.AnimationStep, c.AStep) << "position " << c.Position;
     }
-    Settings = SettingsState{};
+    owned::Settings = SettingsState{};
 }
 
 // --- The dialogs, started as the program starts ---
@@ -162,8 +163,8 @@ TEST_F(RotationDialog, OkStoresWhatTheControlsHoldAndSaves) {
         EXPECT_EQ(platform.RotationDialogsShown[0], c.Shown) << which;
         EXPECT_EQ(Settings, c.After) << which;
         EXPECT_EQ(Saved("AStep"), c.SavedAStep) << which;
-        EXPECT_EQ(Saved("HideBars"), std::to_string(c.After.HideBars)) << which;
-        EXPECT_EQ(Saved("RotBy"), std::to_string(c.After.RotBy)) << which;
+        EXPECT_EQ(Saved("HideBars"), std::to_string(c.After.HideSliders)) << which;
+        EXPECT_EQ(Saved("RotBy"), std::to_string(c.After.RotationMode)) << which;
         // All twelve keys, the colours as they were.
         EXPECT_EQ(Saved("Color7"), "8421504") << which;
         ExpectWholeRepaint();
@@ -179,7 +180,7 @@ TEST_F(RotationDialog, CancelChangesNothing) {
     DispatchCommand(CommandRotateOptions);
     ASSERT_EQ(platform.RotationDialogsShown.size(), 1u);
     EXPECT_EQ(Settings, before);
-    EXPECT_EQ(Settings.AStep, 7.0);
+    EXPECT_EQ(Settings.AnimationStep, 7.0);
     EXPECT_EQ(SettingsFile(), file);
     ExpectNoRepaint();
 }
@@ -223,9 +224,9 @@ ColourTableType Defaults() {
 }
 
 TEST_F(ColourDialog, SelectingAnEntryLoadsTheSlidersWithoutWritingBack) {
-    ColourTable = Distinct();
+    owned::ColourTable = Distinct();
     // Bits above the blue byte (a hand-edited file) stay until a slider really moves.
-    ColourTable[LinesColour] = 0x1336699;
+    owned::ColourTable[LinesColour] = 0x1336699;
     // As a real dialog's sliders do, each slider reports its move while the three are set one
     // after another: (new red, old green, old blue) must not become the colour.
     int position[3] = {0, 0, 0};
@@ -321,7 +322,7 @@ TEST_F(ColourDialog, OkWithoutChangesStillSaves) {
 }
 
 TEST_F(ColourDialog, DefaultResetsTheWorkingCopyAndMovesTheSliders) {
-    ColourTable = Distinct();
+    owned::ColourTable = Distinct();
     CreateDrawingObjects();
     const ColourTableType table = ColourTable;
     // Default, then the user moves a slider: the other entries keep their defaults.

@@ -22,6 +22,7 @@
 #include "render/painter.h"
 #include "solver/solver_engine.h"
 #include "support/core_state.h"
+#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/solver_tables.h"
 #include "ui/commands.h"
@@ -81,7 +82,7 @@ TEST_F(Find, FoundRecordsTheSolutionAtThePositionAndLeavesTheCubeSolved) {
     Turn(3);
     Turn(14);
     Turn(7); // undone below: the redo part goes when Find starts
-    MoveHistory.HistoryPosition = 2;
+    owned::MoveHistory.HistoryPosition = 2;
     ApplyMove(InverseMove(7));
     DispatchCommand(CommandFind);
     EXPECT_EQ(platform.SolutionDialogs, 1);
@@ -94,7 +95,7 @@ TEST_F(Find, FoundRecordsTheSolutionAtThePositionAndLeavesTheCubeSolved) {
     EXPECT_EQ(MoveHistory.HistoryPosition, 4);
     EXPECT_EQ(MoveHistory.Entries[3], InverseMove(14));
     EXPECT_EQ(MoveHistory.Entries[4], InverseMove(3));
-    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_EQ(SolutionDialogRunning(), false);
     // The status names each length tried; the bar follows the first move, 0..17.
     EXPECT_EQ(platform.SolutionStatus, (std::vector<std::string>{"Turns=1", "Turns=2"}));
     for (int position : platform.SolutionPositions) {
@@ -119,27 +120,27 @@ TEST_F(Find, NotFoundLeavesColoursAndHistory) {
 
 TEST_F(Find, AlreadySolvedClosesWithoutAMessage) {
     Turn(5);
-    Turn(4);                         // the inverse: solved again
-    MoveHistory.HistoryPosition = 1; // with a redo part
+    Turn(4);                                // the inverse: solved again
+    owned::MoveHistory.HistoryPosition = 1; // with a redo part
     ASSERT_EQ(IsSolved(), 1);
     DispatchCommand(CommandFind);
     EXPECT_EQ(platform.SolutionDialogs, 1);
     EXPECT_TRUE(platform.Messages.empty());
     EXPECT_EQ(MoveHistory.HistoryLength, 1); // the redo part is gone all the same
-    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_EQ(SolutionDialogRunning(), false);
 }
 
 // A scrambled position with one sticker changed (so not nine of each colour) takes the long path
 // through every sequence; Cancel stops it at once and nothing changes.
 TEST_F(Find, CancelDuringALongSearchChangesNothing) {
     Scramble40();
-    Facelets.Records[0].Colour = Facelets.Records[0].Colour == 0 ? 1 : 0;
+    owned::Facelets.Records[0].Colour = owned::Facelets.Records[0].Colour == 0 ? 1 : 0;
     const ColourSnapshot colours = ColoursOf(Facelets);
     const MoveHistoryState history = MoveHistory;
     platform.OnSolutionDialogOpen = [] {
         // Esc once the search has told something.
         AwaitMail(1);
-        EXPECT_EQ(Painter.SearchRunning, 1);
+        EXPECT_EQ(SolutionDialogRunning(), true);
         CancelFind();
     };
     DispatchCommand(CommandFind);
@@ -147,7 +148,7 @@ TEST_F(Find, CancelDuringALongSearchChangesNothing) {
     EXPECT_TRUE(platform.Messages.empty());
     EXPECT_EQ(ColoursOf(Facelets), colours);
     EXPECT_EQ(MoveHistory, history);
-    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_EQ(SolutionDialogRunning(), false);
 }
 
 // The worker has found a solution and posted it, but Cancel is handled first: the cancel wins,
@@ -181,7 +182,7 @@ TEST_F(Find, ClearFindReverseThenUndoPlaysTheSolution) {
     EXPECT_EQ(ColoursOf(Facelets), scrambled);
     for (int i = 0; i < length; ++i) {
         ASSERT_TRUE(UndoStep());
-        Animation.InstantTurns = 1;
+        owned::Animation.InstantTurns = 1;
         test::TickWithoutPaint();
     }
     EXPECT_EQ(IsSolved(), 1);
@@ -205,10 +206,10 @@ TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
     // The status shows each shorter solution as it is found.
     ASSERT_FALSE(platform.SolutionStatus.empty());
     EXPECT_EQ(platform.SolutionStatus.back(), "Turns=" + std::to_string(length));
-    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_EQ(SolutionDialogRunning(), false);
     for (int i = 0; i < length; ++i) {
         ASSERT_TRUE(UndoStep());
-        Animation.InstantTurns = 1;
+        owned::Animation.InstantTurns = 1;
         test::TickWithoutPaint();
     }
     EXPECT_EQ(ColoursOf(Facelets), scrambled);
@@ -216,7 +217,8 @@ TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
 
 TEST_F(Find, SolveAnyOnColoursNoCubeCanShowChangesNothing) {
     Turn(4);
-    std::swap(Facelets.Records[11].Colour, Facelets.Records[2].Colour); // a twisted corner
+    std::swap(owned::Facelets.Records[11].Colour,
+              owned::Facelets.Records[2].Colour); // a twisted corner
     const ColourSnapshot colours = ColoursOf(Facelets);
     const MoveHistoryState history = MoveHistory;
     DispatchCommand(CommandSolveAny);
@@ -316,7 +318,7 @@ TEST_F(FindFirstBuild, EscWhileTheTablesArePreparedEndsTheDialogAndChangesNothin
     EXPECT_TRUE(platform.Messages.empty());
     EXPECT_EQ(ColoursOf(Facelets), colours);
     EXPECT_EQ(MoveHistory, history);
-    EXPECT_EQ(Painter.SearchRunning, 0);
+    EXPECT_EQ(SolutionDialogRunning(), false);
     EXPECT_FALSE(platform.SolutionBusy);
     EXPECT_EQ(platform.BusyCursors, 0);
     // The build goes on with nobody waiting; ending the program abandons it: nothing is left
