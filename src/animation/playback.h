@@ -14,8 +14,8 @@ void RecordMove();
 // InstantTurns alone.
 bool UndoStep();
 bool RedoStep();
-// Their guards: undo reaches back at most 512 turns, neither runs during a turn or a scramble
-// (a playback does not stop them).
+// Their guards: undo reaches back at most UndoReach turns (model/history.h), neither runs during
+// a turn or a scramble (a playback does not stop them).
 bool CanUndo();
 bool CanRedo();
 

@@ -123,10 +123,10 @@ void ClearInstantTurns() { owned::Animation.InstantTurns = 0; }
 
 void RequestInstantTurns() { owned::Animation.InstantTurns = 1; }
 
-void DropTurn() { owned::Animation.TurnCode = -1; }
+void DropTurn() { owned::Animation.TurnCode = NoMove; }
 
 void SetTurnAngle(double angle) {
-    if (owned::Animation.TurnCode != -1) owned::Animation.TurnAngle = angle;
+    if (owned::Animation.TurnCode != NoMove) owned::Animation.TurnAngle = angle;
 }
 
 TurnProgress AdvanceTurn() {

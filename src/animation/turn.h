@@ -11,6 +11,7 @@
 #include <array>
 
 #include "model/facelet.h"
+#include "model/moves.h"
 
 namespace tesseron {
 
@@ -24,7 +25,7 @@ struct PolygonList {
 };
 
 struct AnimationState {
-    int TurnCode = -1;      // move code being animated; -1 when no turn runs
+    int TurnCode = NoMove;  // move code being animated; NoMove when no turn runs
     double TurnAngle = 0.0; // degrees
     int TurnAxis = 0;       // 0..2 x, y, z by +TurnAngle; 3..5 the same axes by -TurnAngle
     // Set by a scramble: every turn completes on its first animation tick, until a key or

@@ -42,15 +42,15 @@ namespace {
 void ShowTurnStarted() { InvalidateCubeExtent(); }
 
 bool CubeBusy() {
-    return Animation.TurnCode != -1 || PlaybackQueue.PlaybackActive ||
+    return Animation.TurnCode != NoMove || PlaybackQueue.PlaybackActive ||
            Scramble.ScrambleRemaining != 0;
 }
 
-// Keys 1..9 by layout mode; -1 no turn.
+// Keys 1..9 by layout mode; NoMove: no turn.
 constexpr int KeyMap[9][3] = {
-    {16, 6, 1},  {14, -1, -1}, {12, 7, 0},  // 1, 2, 3
-    {-1, 8, 3},  {-1, -1, -1}, {-1, 9, 2},  // 4, 5, 6
-    {17, 10, 5}, {15, -1, -1}, {13, 11, 4}, // 7, 8, 9
+    {16, 6, 1},     {14, NoMove, NoMove},     {12, 7, 0},     // 1, 2, 3
+    {NoMove, 8, 3}, {NoMove, NoMove, NoMove}, {NoMove, 9, 2}, // 4, 5, 6
+    {17, 10, 5},    {15, NoMove, NoMove},     {13, 11, 4},    // 7, 8, 9
 };
 
 } // namespace
@@ -65,7 +65,7 @@ int KeyMapMove(int key, int layoutMode) {
     int digit = -1;
     if (key >= KeyDigit1 && key <= KeyDigit9) digit = key - KeyDigit1;
     if (key >= KeyPad1 && key <= KeyPad9) digit = key - KeyPad1;
-    if (digit < 0 || layoutMode < 0 || layoutMode > 2) return -1;
+    if (digit < 0 || layoutMode < 0 || layoutMode > 2) return NoMove;
     return KeyMap[digit][layoutMode];
 }
 
@@ -73,7 +73,7 @@ namespace {
 
 // A turn is shown moving between the ticks.
 bool TurnShownMoving() {
-    return owned::DisplayFrames.SmoothTurns && Animation.TurnCode != -1 &&
+    return owned::DisplayFrames.SmoothTurns && Animation.TurnCode != NoMove &&
            !Animation.InstantTurns && !SolutionDialogRunning() && Settings.AnimationStep > 0;
 }
 
@@ -117,7 +117,7 @@ void OnDisplayFrame(double tickProgress) {
 namespace {
 
 void TickWork() {
-    if (Animation.TurnCode != -1) {
+    if (Animation.TurnCode != NoMove) {
         // The first tick switches the picture from the cube at rest to the three lists.
         if (Animation.TurnAngle == 0.0) RefreshView();
         const TurnProgress progress = AdvanceTurn();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "model/moves.h"
 #include "render/canvas.h"
 
 namespace tesseron {
@@ -27,7 +28,7 @@ struct DisplayFrameState {
     int SmoothTurns = 1;
     // The stretch of the turn being shown: its code and the angle it started from, and how far
     // through the tick interval it started (0 at a tick; later for a turn started by the user).
-    int StretchCode = -1;
+    int StretchCode = NoMove;
     double StretchAngle = 0;
     double StretchStart = 0;
     friend bool operator==(const DisplayFrameState&, const DisplayFrameState&) = default;
@@ -45,7 +46,7 @@ constexpr int KeyDigit1 = 0x31, KeyDigit9 = 0x39;
 constexpr int KeyPad1 = 0x61, KeyPad9 = 0x69;
 constexpr int KeyDigit5 = 0x35, KeyPad5 = 0x65;
 
-// The view-relative move code of a digit key in the current layout, or -1.
+// The view-relative move code of a digit key in the current layout, or NoMove.
 int KeyMapMove(int key, int layoutMode);
 
 // The status line: construct mode's ("Construct Mode", with a verdict on the position once it

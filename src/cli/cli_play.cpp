@@ -11,6 +11,7 @@
 #include "cli/cli.h"
 #include "model/cube.h"
 #include "model/history.h"
+#include "model/moves.h"
 #include "model/notation.h"
 #include "render/faces_in_view.h"
 #include "ui/macro_files.h"
@@ -40,8 +41,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 // The timer's work without the timer: each entry in turn, each turn carried to its end.
 void PlayQueueToTheEnd() {
-    while (PlaybackQueue.PlaybackActive || Animation.TurnCode != -1) {
-        if (Animation.TurnCode != -1) {
+    while (PlaybackQueue.PlaybackActive || Animation.TurnCode != NoMove) {
+        if (Animation.TurnCode != NoMove) {
             RequestInstantTurns();
             AdvanceTurn();
         } else {

@@ -125,12 +125,12 @@ void DragToTurn() {
 }
 
 int MapViewMove(int viewCode) {
-    if (viewCode < 0 || viewCode > 17) return -1;
+    if (viewCode < 0 || viewCode > 17) return NoMove;
     const int group = viewCode / 6, index = viewCode % 6;
     const int face = group == 0   ? FacesInView.TopFace
                      : group == 1 ? FacesInView.LeftFace
                                   : FacesInView.RightFace;
-    if (face < 0 || face > 5) return -1;
+    if (face < 0 || face > 5) return NoMove;
     const auto& map = group == 0 ? TopMap : group == 1 ? LeftMap : RightMap;
     return map[face][index];
 }

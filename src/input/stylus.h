@@ -26,7 +26,7 @@ int ExtrapolateDragEnd(ScreenPoint down, ScreenPoint up);
 // or column, and records it (or only cuts the redo part).
 void DragToTurn();
 
-// The move code for a view-relative code (keys and macros) with the faces now in view; -1 when
+// The move code for a view-relative code (keys and macros) with the faces now in view; NoMove when
 // out of range or the position has no face.
 int MapViewMove(int viewCode);
 

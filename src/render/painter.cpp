@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "model/cube.h"
 #include "model/history.h"
+#include "model/moves.h"
 #include "render/colours.h"
 #include "render/faces_in_view.h"
 #include "render/projection.h"
@@ -172,7 +173,7 @@ void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text,
     FrameClip = &clip;
     canvas.FillRect({0, 0, w, h}, FaceBrush(BackgroundColour));
     if (Settings.HideSliders == 0) DrawControls(canvas);
-    if (Animation.TurnCode == -1)
+    if (Animation.TurnCode == NoMove)
         DrawFaceletsAtRest(canvas);
     else
         DrawTurningPicture(canvas);

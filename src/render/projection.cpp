@@ -4,6 +4,7 @@
 
 #include "animation/turn.h"
 #include "base/platform.h"
+#include "model/moves.h"
 #include "render/faces_in_view.h"
 #include "render/painter.h"
 
@@ -71,7 +72,7 @@ void ProjectTurningCopiesAt(double angle) {
 void ProjectView() {
     ProjectVertices(owned::Projection.ViewScale, owned::Projection.HalfWidth,
                     owned::Projection.HalfHeight);
-    if (Animation.TurnCode == -1) {
+    if (Animation.TurnCode == NoMove) {
         UpdateFacesInView();
         owned::Projection.TurnAngleShown = 0;
     } else if (owned::Projection.TurnAngleShown > Animation.TurnAngle) {
@@ -143,7 +144,7 @@ void FitViewToWindow() {
 }
 
 void InvalidateCubeExtent() {
-    const int n = Animation.TurnCode == -1 ? VertexTable.Count / 2 : VertexTable.Count;
+    const int n = Animation.TurnCode == NoMove ? VertexTable.Count / 2 : VertexTable.Count;
     Box box;
     for (int i = 0; i < n; ++i) box.Add(owned::ScreenPointTable[i]);
     InvalidateBox(box);
@@ -182,7 +183,7 @@ void ResetProjection() {
 void ForgetAngleShownAhead() { owned::Projection.TurnAngleShown = Animation.TurnAngle; }
 
 void ShowTurnAt(double angle) {
-    if (Animation.TurnCode == -1 || angle == owned::Projection.TurnAngleShown) return;
+    if (Animation.TurnCode == NoMove || angle == owned::Projection.TurnAngleShown) return;
     // Only the layer moves: the turn counter stays as it is.
     InvalidateBox(TurningBox(), WithStatus::No);
     owned::Projection.TurnAngleShown = angle;

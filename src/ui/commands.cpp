@@ -8,6 +8,7 @@
 #include "base/program_folder.h"
 #include "input/view_input.h"
 #include "model/history.h"
+#include "model/moves.h"
 #include "render/painter.h"
 #include "render/projection.h"
 #include "ui/construct.h"
@@ -20,7 +21,7 @@ namespace tesseron {
 
 namespace {
 
-bool NoAnimation() { return Animation.TurnCode == -1; }
+bool NoAnimation() { return Animation.TurnCode == NoMove; }
 bool NoScramble() { return Scramble.ScrambleRemaining == 0; }
 bool NoPlayback() { return !PlaybackQueue.PlaybackActive; }
 bool NoConstructMode() { return Construct.ConstructMode == 0; }

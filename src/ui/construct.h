@@ -37,7 +37,7 @@ void DropConstructMode();
 
 inline bool IsCornerSlot(int slot) { return slot >= 0 && slot < 8; }
 
-// Command 6104: enters construct mode (the history is emptied), or leaves it when no cubie is
+// Construct: enters construct mode (the history is emptied), or leaves it when no cubie is
 // removed; with cubies removed it does nothing.
 void EnterOrLeaveConstructMode();
 
@@ -57,9 +57,9 @@ std::vector<int> RemovedCubiesFor(int slot);
 // when the slot is empty (interior colour) or its colours are no cubie's.
 int IdentifyCubie(int slot);
 
-// Commands 6200..6202 on the selected slot. Place puts the one removed cubie of the slot's
-// kind, or the one chosen in the "Place cubies" dialog, into the slot in its home orientation;
-// a cubie that was there is removed in its stead.
+// The construct pop-up's Place, Delete and Rotate on the selected slot. Place puts the one removed
+// cubie of the slot's kind, or the one chosen in the "Place cubies" dialog, into the slot in its
+// home orientation; a cubie that was there is removed in its stead.
 void PlaceCubie();
 void DeleteCubie();
 void RotateCubie();

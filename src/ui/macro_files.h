@@ -58,9 +58,9 @@ bool AddMacro(const MacroContents& macro);
 // menu, up to the first file missing; the menu items from there on are removed.
 void LoadMacros();
 
-// How many macros were loaded at start-up (the menu's items 6011 onwards).
+// How many macros were loaded at start-up (the Macro menu's items).
 int MacroCount();
-// Command 6011 + index: plays the macro, translated once, now, for the faces in view.
+// The Macro menu's item `index`: plays the macro, translated once, now, for the faces in view.
 void StartMacro(int index);
 
 } // namespace tesseron

@@ -15,7 +15,7 @@
 
 namespace tesseron {
 
-// --- Commands 6101, 6103 and 6001 ---
+// --- Options > Rotate, Options > Colors and the About box ---
 
 void RunRotateDialog();
 void RunColourDialog();

@@ -53,7 +53,7 @@ std::optional<ReplayContents> ReadReplay(const std::string& path);
 // history, construct mode left. False when the file cannot be read; then nothing changed.
 bool LoadReplayFile(const std::string& path);
 
-// Commands 6008 and 6009, with the file dialogs and their messages.
+// Save replay and Load replay, with the file dialogs and their messages.
 void SaveReplay();
 void LoadReplay();
 

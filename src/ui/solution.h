@@ -11,18 +11,18 @@
 
 namespace tesseron {
 
-// Command 6105, once its guard has passed.
+// Find, once its guard has passed.
 void RunFind();
 
 // From the dialog's start until it has ended (its result's message box included): paints only
-// show the last frame again, so what the search is not shown half-done, and turns wait.
+// show the last frame again, and turns shown between the ticks wait.
 bool SolutionDialogRunning();
 
-// Command 6107: the same dialog and outcomes with the search that solves any position in a
+// Solve any position: the same dialog and outcomes with the search that solves any position in a
 // moment, near-optimal in slice turns.
 void RunSolveAny();
 
-// Command 6108: the first turn of a near-optimal solution, made animated and recorded as a turn
+// Hint: the first turn of a near-optimal solution, made animated and recorded as a turn
 // by hand. Nothing on a solved cube; a message for colours no cube can show. The search runs on
 // a worker and its answer comes back as mail; it is dropped when the cube has changed meanwhile
 // or a hint is no longer allowed then.
