@@ -13,20 +13,15 @@
 #   (INSTALLED_KEEP=1 keeps the folder and the shots)
 set -euo pipefail
 
-fail() { echo "installed: FAIL: $*" >&2; exit 1; }
+x_test=installed
+# shellcheck source=../support/x_helpers.sh
+. "$(dirname "$0")/../support/x_helpers.sh"
 
 if [ "${1:-}" != "--inside" ]; then
     build=${1:?usage: installed_program_test.sh BUILD_DIR [LIMIT]}
     limit=${2:-150}
-    for tool in xvfb-run Xvfb xauth xdotool xwd convert cmp timeout setpriv; do
-        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
-    done
-    work=$(mktemp -d)
-    if [ -n "${INSTALLED_KEEP:-}" ]; then
-        echo "installed: keeping $work"
-    else
-        trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-    fi
+    need_tools xvfb-run Xvfb xauth xdotool xwd convert cmp timeout setpriv
+    make_work "${INSTALLED_KEEP:-}"
     chmod 755 "$work"
     DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
         { cat "$work/install.log" >&2; fail "cmake --install failed"; }
@@ -46,11 +41,7 @@ OPEN
     chmod 755 "$work/bin/xdg-open"
     chown "$runner" "$work/home" "$work/run" "$work/log"
 
-    status=0
-    timeout "$limit" xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" "$runner" ||
-        status=$?
-    [ "$status" -ne 124 ] || fail "the run on the virtual display did not end within $limit seconds"
-    [ "$status" -eq 0 ] || fail "the run on the virtual display failed (status $status)"
+    run_on_display "$limit" "$work" "$runner"
     (cd "$work/root" && find . -type f -exec md5sum {} + | LC_ALL=C sort) >"$work/prefix.after"
     cmp -s "$work/prefix.before" "$work/prefix.after" || fail "the run changed the prefix"
     echo "installed: all checks passed"
@@ -65,19 +56,10 @@ shared="$work/root/usr/share/tesseron"
 # The display's cookie, readable by the runner.
 cp "$XAUTHORITY" "$work/log/xauthority"
 chown "$runner" "$work/log/xauthority"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
-fail() {
-    echo "installed: FAIL: $*" >&2
-    [ -s "$work/log/program.log" ] && tail -n 20 "$work/log/program.log" | sed 's/^/installed: log: /' >&2
-    exit 1
-}
-# What the run waits for now: the limit on the run ends it with SIGTERM, and the failure names
-# the step that never came.
-waiting_for="the start"
-trap 'fail "gave up waiting for $waiting_for"' TERM
-waiting() { waiting_for=$1; }
+# A failure shows what the program printed last; the screenshots go beside that log.
+program_log="$work/log/program.log"
+shots="$work/log"
+watch_the_run
 
 start() {
     local as=()
@@ -87,28 +69,8 @@ start() {
         XAUTHORITY="$work/log/xauthority" XDG_RUNTIME_DIR="$work/run" \
         TESSERON_TEST_LOG="$work/log" ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} \
         ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-        "${as[@]}" "$program" >>"$work/log/program.log" 2>&1 &
-    pids+=($!)
-    started=$!
-}
-
-# The first visible window whose whole title is $1, once there is one; fails when the program
-# (the process $2) ends first.
-find_window() {
-    local id
-    while :; do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then echo "$id"; return 0; fi
-        kill -0 "$2" 2>/dev/null || return 1
-        sleep 0.1
-    done
-}
-
-# The display drops the windows of an ended program a moment after it ends: the next start
-# must not find them.
-windows_gone() {
-    waiting "the windows of the ended program to go"
-    while [ -n "$(xdotool search --onlyvisible --name '^Tesseron$' 2>/dev/null)" ]; do sleep 0.1; done
+        "${as[@]}" "$program" >>"$program_log" 2>&1 &
+    track $!
 }
 
 # Waits for a file to exist; fails when the program (the process $2) ends first.
@@ -120,43 +82,10 @@ wait_for_file() {
     done
 }
 
-shot() {
-    xwd -root -silent >"$work/log/$1.xwd"
-    convert "xwd:$work/log/$1.xwd" "rgb:$work/log/$1.rgb"
-}
-
-# Screenshots until three in a row agree, left in $1.rgb; with $2, only a picture other than
-# $2.rgb counts.
-settled() {
-    local name=$1 other=${2:-} same=0
-    shot "$name"
-    while [ "$same" -lt 2 ]; do
-        sleep 0.1
-        shot "$name.next"
-        if cmp -s "$work/log/$name.rgb" "$work/log/$name.next.rgb" &&
-            { [ -z "$other" ] || ! cmp -s "$work/log/$name.rgb" "$work/log/$other.rgb"; }; then
-            same=$((same + 1))
-        else
-            same=0
-            mv "$work/log/$name.next.rgb" "$work/log/$name.rgb"
-        fi
-    done
-}
-
-keys_to() {
-    local window=$1; shift
-    xdotool windowfocus --sync "$window"
-    xdotool key --delay 80 "$@"
-}
-
 quit() {
-    local pid=$1 window=$2
-    keys_to "$window" ctrl+q
-    waiting "Ctrl+Q to end the program"
-    status=0
-    wait "$pid" || status=$?
+    send_ctrl_q "$1" "$2" "the program"
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
-    windows_gone
+    windows_gone "the ended program"
 }
 
 # 1. It starts from the read-only prefix with nothing in HOME.

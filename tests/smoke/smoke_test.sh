@@ -19,7 +19,9 @@
 #   (SMOKE_KEEP=1 keeps the screenshots and the log)
 set -euo pipefail
 
-fail() { echo "smoke: FAIL: $*" >&2; exit 1; }
+x_test=smoke
+# shellcheck source=../support/x_helpers.sh
+. "$(dirname "$0")/../support/x_helpers.sh"
 
 if [ "${1:-}" != "--inside" ]; then
     desktop=""
@@ -29,32 +31,18 @@ if [ "${1:-}" != "--inside" ]; then
     [ -x "$program" ] || fail "no program at $program"
     tools=(xvfb-run Xvfb xauth xdotool xwd convert cmp timeout setxkbmap)
     [ -n "$desktop" ] && tools+=(dbus-daemon dbus-send openbox xprop)
-    for tool in "${tools[@]}"; do
-        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
-    done
+    need_tools "${tools[@]}"
 
-    work=$(mktemp -d)
-    if [ -n "${SMOKE_KEEP:-}" ]; then
-        echo "smoke: keeping $work"
-    else
-        trap 'rm -rf "$work"' EXIT
-    fi
+    make_work "${SMOKE_KEEP:-}"
     # A program folder of its own: the executable, its help page and macros (the portable
     # layout), no settings file.
     mkdir "$work/program"
-    cp "$program" "$work/program/tesseron"
-    cp -r "$(dirname "$program")/Help" "$(dirname "$program")/Macro" "$work/program/"
+    copy_program "$program" "$work/program"
     # The single-instance socket lives here, away from any copy the user runs.
     mkdir -m 700 "$work/run"
     export XDG_RUNTIME_DIR="$work/run"
 
-    # -noreset: by default the server resets whenever its last client leaves, and a program
-    # that connects during the reset aborts; between the steps no client may be left.
-    status=0
-    timeout "$limit" xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" \
-        "$desktop" || status=$?
-    [ "$status" -ne 124 ] || fail "the run on the virtual display did not end within $limit seconds"
-    [ "$status" -eq 0 ] || fail "the run on the virtual display failed (status $status)"
+    run_on_display "$limit" "$work" "$desktop"
     echo "smoke: all checks passed"
     exit 0
 fi
@@ -62,36 +50,13 @@ fi
 # --- On the virtual display ---
 work=$2 desktop=${3:-}
 program="$work/program/tesseron"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
 # A failure shows what the program printed last.
-fail() {
-    echo "smoke: FAIL: $*" >&2
-    [ -s "$work/program.log" ] && tail -n 20 "$work/program.log" | sed 's/^/smoke: log: /' >&2
-    exit 1
-}
-# What the run waits for now: the limit on the whole run ends it with SIGTERM, and the failure
-# names the step that never came.
-waiting_for="the start"
-trap 'fail "gave up waiting for $waiting_for"' TERM
-waiting() { waiting_for=$1; }
+program_log="$work/program.log"
+watch_the_run
 
 start() {
-    "$program" >>"$work/program.log" 2>&1 &
-    pids+=($!)
-    started=$!
-}
-
-# The first window titled Tesseron, once there is one; fails when the process $1 ends first.
-find_window() {
-    local pid=$1 id
-    while :; do
-        id=$(xdotool search --onlyvisible --name '^Tesseron$' 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ]; then echo "$id"; return 0; fi
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
+    "$program" >>"$program_log" 2>&1 &
+    track $!
 }
 
 # Fails for a start that shows no window, saying whether it still runs or how it ended.
@@ -102,55 +67,11 @@ no_window() {
     fail "$what: no window; the program ended with status $code"
 }
 
-# Waits for a process to end; its exit status goes to `status`.
-wait_for_exit() {
-    status=0
-    wait "$1" || status=$?
-}
-
 # Ctrl+Q in the window ends the process with 0; $3 names the run in the failure.
 quit_with_ctrl_q() {
     local pid=$1 window=$2 what=$3
-    xdotool windowfocus --sync "$window"
-    xdotool key ctrl+q
-    waiting "Ctrl+Q to end $what"
-    wait_for_exit "$pid"
+    send_ctrl_q "$pid" "$window" "$what"
     [ "$status" -eq 0 ] || fail "$what ended with status $status after Ctrl+Q"
-}
-
-# The screen's pixels only: xwd files of the same picture may differ in their padding.
-shot() {
-    xwd -root -silent >"$work/$1.xwd"
-    convert "xwd:$work/$1.xwd" "rgb:$work/$1.rgb"
-}
-
-# Takes screenshots until three in a row show the same picture, and leaves that picture in
-# $1.rgb. With $2, only a picture other than $2.rgb counts.
-settled() {
-    local name=$1 other=${2:-} same=0
-    shot "$name"
-    while [ "$same" -lt 2 ]; do
-        shot "$name.next"
-        if cmp -s "$work/$name.rgb" "$work/$name.next.rgb" &&
-            { [ -z "$other" ] || ! cmp -s "$work/$name.rgb" "$work/$other.rgb"; }; then
-            same=$((same + 1))
-        else
-            same=0
-            mv "$work/$name.next.rgb" "$work/$name.rgb"
-        fi
-    done
-}
-
-# The number of windows titled Tesseron on the screen.
-window_count() {
-    { xdotool search --onlyvisible --name '^Tesseron$' 2>/dev/null || true; } | wc -l
-}
-
-# The display drops the windows of an ended program a moment after it ends: the next start
-# must not find them.
-windows_gone() {
-    waiting "the windows of $1 to go"
-    while [ "$(window_count)" -ne 0 ]; do sleep 0.1; done
 }
 
 # --- The desktop: a session bus and a window manager ---
@@ -159,8 +80,8 @@ if [ -n "$desktop" ]; then
     # Its socket is where libdbus looks first, in the runtime folder of the run.
     dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
         --print-address=3 3>"$work/bus.address" 2>"$work/bus.log" &
-    pids+=($!)
-    bus=$!
+    track $!
+    bus=$started
     until [ -s "$work/bus.address" ]; do
         kill -0 "$bus" 2>/dev/null || fail "dbus-daemon did not start: $(cat "$work/bus.log")"
         sleep 0.1
@@ -169,8 +90,8 @@ if [ -n "$desktop" ]; then
     export DBUS_SESSION_BUS_ADDRESS
     waiting "the window manager"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    manager=$!
+    track $!
+    manager=$started
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         kill -0 "$manager" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
         sleep 0.1
@@ -193,7 +114,7 @@ on_the_bus() {
 waiting "the first window"
 start
 first=$started
-window=$(find_window "$first") || no_window "$first" "the first start"
+window=$(find_window Tesseron "$first") || no_window "$first" "the first start"
 if [ -n "$desktop" ]; then
     waiting "the program to connect to the session bus"
     until on_the_bus "$first"; do
@@ -226,14 +147,14 @@ windows_gone "the program"
 waiting "the window of the start before the kill"
 start
 killed=$started
-find_window "$killed" >/dev/null || no_window "$killed" "the start before the kill"
+find_window Tesseron "$killed" >/dev/null || no_window "$killed" "the start before the kill"
 kill -KILL "$killed"
 wait "$killed" 2>/dev/null || true
 windows_gone "the killed run"
 waiting "the window of the start after the kill"
 start
 last=$started
-window=$(find_window "$last") || no_window "$last" "the start after a killed run"
+window=$(find_window Tesseron "$last") || no_window "$last" "the start after a killed run"
 quit_with_ctrl_q "$last" "$window" "the start after the killed run"
 windows_gone "the start after the killed run"
 
@@ -256,7 +177,7 @@ for round in 1 2 3 4 5; do
     wait_for_exit "$ended"
     [ "$status" -eq 0 ] || fail "round $round: the start that ended did so with status $status"
     waiting "round $round: the window of the start that runs"
-    window=$(find_window "$running") || fail "round $round: neither start runs"
+    window=$(find_window Tesseron "$running") || fail "round $round: neither start runs"
     count=$(window_count)
     [ "$count" -eq 1 ] || fail "round $round: $count windows after two starts at the same moment"
     quit_with_ctrl_q "$running" "$window" "round $round: the running copy"
@@ -268,7 +189,7 @@ setxkbmap fr || fail "setxkbmap could not set the French layout"
 waiting "the window on the AZERTY layout"
 start
 last=$started
-window=$(find_window "$last") || no_window "$last" "the start on the AZERTY layout"
+window=$(find_window Tesseron "$last") || no_window "$last" "the start on the AZERTY layout"
 xdotool windowfocus --sync "$window"
 waiting "the picture to settle on the AZERTY layout"
 settled azerty_before
@@ -288,9 +209,9 @@ ln -s /dev/zero "$broken/Tesseron.ini"
 mkfifo "$broken/Macro/1.mac"
 waiting "the window of the start in a broken program folder"
 "$broken/tesseron" >"$work/broken.log" 2>&1 &
-pids+=($!)
-last=$!
-window=$(find_window "$last") || no_window "$last" "the start in a broken program folder"
+track $!
+last=$started
+window=$(find_window Tesseron "$last") || no_window "$last" "the start in a broken program folder"
 xdotool windowfocus --sync "$window"
 waiting "the picture to settle in the broken program folder"
 settled broken

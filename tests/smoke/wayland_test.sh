@@ -14,8 +14,11 @@
 #   (WAYLAND_KEEP=1 keeps the logs and shots)
 set -euo pipefail
 
+x_test=wayland
+# shellcheck source=../support/x_helpers.sh
+. "$(dirname "$0")/../support/x_helpers.sh"
+
 Skip=77
-fail() { echo "wayland: FAIL: $*" >&2; exit 1; }
 skip() { echo "wayland: SKIP: $*"; exit "$Skip"; }
 
 # weston.ini: a plain background and no panel, so that the window is all that is not
@@ -31,21 +34,13 @@ if [ "$mode" != "--headless" ] && [ "$mode" != "--inside" ]; then
     for tool in weston weston-screenshooter; do
         command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs weston)"
     done
-    for tool in convert xvfb-run xdotool timeout; do
-        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
-    done
-    work=$(mktemp -d)
-    if [ -n "${WAYLAND_KEEP:-}" ]; then
-        echo "wayland: keeping $work"
-    else
-        trap 'rm -rf "$work"' EXIT
-    fi
+    need_tools convert xvfb-run xdotool timeout
+    make_work "${WAYLAND_KEEP:-}"
     # A portable program folder of its own, and a runtime folder for the compositor's socket
     # and the single-instance socket.
     mkdir -p "$work/program" "$work/run" "$work/shots" "$work/home"
     chmod 700 "$work/run"
-    cp "$program" "$work/program/tesseron"
-    cp -r "$(dirname "$program")/Help" "$(dirname "$program")/Macro" "$work/program/"
+    copy_program "$program" "$work/program"
     printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xff%s\n' \
         "${Background#\#}" >"$work/weston.ini"
     export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
@@ -66,14 +61,7 @@ work=$2 id=${3:-}
 # only the frames further out name it for scripts/lsan.supp.
 if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"; fi
 
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
-# What the run waits for now: the limit on the runs ends them with SIGTERM, and the failure
-# names the step that never came.
-waiting_for="the start"
-trap 'fail "gave up waiting for $waiting_for"' TERM
-waiting() { waiting_for=$1; }
+watch_the_run
 
 # Starts weston with the backend $1 on the socket $2 and waits for the socket; skips with
 # weston's last words when it cannot start.
@@ -81,8 +69,8 @@ start_weston() {
     local backend=$1 socket=$2
     weston --config="$work/weston.ini" --backend="$backend" --use-pixman --debug \
         --socket="$socket" --width=800 --height=600 >"$work/weston-$socket.log" 2>&1 &
-    pids+=($!)
-    local weston=$!
+    track $!
+    local weston=$started
     waiting "weston ($backend) to open its socket"
     while kill -0 "$weston" 2>/dev/null; do
         [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0
@@ -94,8 +82,7 @@ start_weston() {
 # Starts the program on Wayland, its protocol messages in $work/$1.log.
 start() {
     QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$work/program/tesseron" >"$work/$1.log" 2>&1 &
-    pids+=($!)
-    started=$!
+    track $!
 }
 
 # Waits until the program of log $1 (the process $2) has shown its window: a buffer attached
@@ -114,12 +101,6 @@ wait_for_window() {
         kill -0 "$2" 2>/dev/null || return 1
         sleep 0.1
     done
-}
-
-# Waits for a process to end; its exit status goes to `status`.
-wait_for_exit() {
-    status=0
-    wait "$1" || status=$?
 }
 
 # A screenshot through weston's screenshooter, taken when two shots in a row agree (weston
@@ -176,7 +157,7 @@ if [ "$mode" = "--headless" ]; then
     # --- 2. The X11 backend, for the keyboard and the pointer ---
     waiting "the run on weston's X11 backend"
     status=0
-    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$work" || status=$?
+    "${x_display[@]}" "$0" --inside "$work" || status=$?
     [ "$status" -eq 0 ] || [ "$status" -eq "$Skip" ] ||
         fail "the run on weston's X11 backend failed (status $status)"
     exit "$status"
