@@ -119,9 +119,9 @@ void StartTurn(int code) {
 
 void ResetAnimation() { owned::Animation = AnimationState{}; }
 
-void ClearInstantTurns() { owned::Animation.InstantTurns = 0; }
+void ClearInstantTurns() { owned::Animation.InstantTurns = false; }
 
-void RequestInstantTurns() { owned::Animation.InstantTurns = 1; }
+void RequestInstantTurns() { owned::Animation.InstantTurns = true; }
 
 void DropTurn() { owned::Animation.TurnCode = NoMove; }
 

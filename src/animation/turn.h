@@ -30,7 +30,7 @@ struct AnimationState {
     int TurnAxis = 0;       // 0..2 x, y, z by +TurnAngle; 3..5 the same axes by -TurnAngle
     // Set by a scramble: every turn completes on its first animation tick, until a key or
     // stylus turn, a macro or a replay clears it.
-    int InstantTurns = 0;
+    bool InstantTurns = false;
     PolygonList FarRestList;
     PolygonList NearRestList;
     PolygonList TurningList;

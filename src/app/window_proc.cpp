@@ -172,7 +172,7 @@ void OnStylusDown(int x, int y) { StylusDown(x, y); }
 void OnStylusMove(int x, int y) { StylusMove(x, y); }
 
 void OnStylusUp(int x, int y) {
-    if (Construct.ConstructMode == 1) {
+    if (Construct.ConstructMode) {
         ConstructTap(x, y);
         CancelGesture();
         return;

@@ -9,7 +9,7 @@ FaceletArray Facelets;
 } // namespace owned
 const FaceletArray& Facelets = owned::Facelets;
 
-int IsSolved() { return IsSolved(owned::Facelets); }
+bool IsSolved() { return IsSolved(owned::Facelets); }
 
 void ApplyMove(int code) { ApplyMove(owned::Facelets, code); }
 

@@ -14,7 +14,7 @@ namespace tesseron {
 extern const FaceletArray& Facelets;
 
 // The copy-based operations on the live cube.
-int IsSolved();
+bool IsSolved();
 void ApplyMove(int code);
 
 // Its start value (no facelets yet), the solved cube, the given colours, one facelet's colour.

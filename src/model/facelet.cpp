@@ -36,14 +36,14 @@ void BuildSolved(FaceletArray& cube) {
     for (int i = 0; i < FaceletCount; ++i) cube.Records[i] = SolvedFacelet(i);
 }
 
-int IsSolved(const FaceletArray& cube) {
+bool IsSolved(const FaceletArray& cube) {
     // Face 5 is implied by the other five: nine stickers of each colour.
     for (int f = 0; f < 5; ++f) {
         const std::int8_t first = cube.Records[9 * f].Colour;
         for (int k = 1; k < 9; ++k)
-            if (cube.Records[9 * f + k].Colour != first) return 0;
+            if (cube.Records[9 * f + k].Colour != first) return false;
     }
-    return 1;
+    return true;
 }
 
 ColourSnapshot ColoursOf(const FaceletArray& cube) {

@@ -51,7 +51,7 @@ inline int ColumnOf(int facelet) { return facelet % 3; }
 Facelet SolvedFacelet(int facelet);
 
 void BuildSolved(FaceletArray& cube);
-int IsSolved(const FaceletArray& cube);
+bool IsSolved(const FaceletArray& cube);
 
 ColourSnapshot ColoursOf(const FaceletArray& cube);
 

@@ -81,14 +81,14 @@ int FillPlaybackQueue(const std::int8_t* entries, int count) {
     for (int i = 0; i < taken; ++i) q.Entries[i] = entries[i];
     q.PlaybackLength = taken;
     q.PlaybackIndex = 0;
-    q.PlaybackActive = 1;
+    q.PlaybackActive = true;
     return taken;
 }
 
 std::optional<int> TakePlaybackEntry() {
     PlaybackQueueState& q = owned::PlaybackQueue;
     if (q.PlaybackIndex < q.PlaybackLength) return q.Entries[q.PlaybackIndex++];
-    q.PlaybackActive = 0;
+    q.PlaybackActive = false;
     return std::nullopt;
 }
 

@@ -33,7 +33,7 @@ struct PlaybackQueueState {
     std::array<std::int8_t, PlaybackRoom> Entries{};
     int PlaybackLength = 0;
     int PlaybackIndex = 0;
-    int PlaybackActive = 0;
+    bool PlaybackActive = false;
     friend bool operator==(const PlaybackQueueState&, const PlaybackQueueState&) = default;
 };
 

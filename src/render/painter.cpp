@@ -185,10 +185,10 @@ void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text,
     canvas.EndFrame();
 }
 
-void ToggleFaceMarkers() { owned::Painter.FaceMarkers = owned::Painter.FaceMarkers ? 0 : 1; }
+void ToggleFaceMarkers() { owned::Painter.FaceMarkers = !owned::Painter.FaceMarkers; }
 
 void ResetPainter() { owned::Painter = PainterState{}; }
 
-void SetFaceMarkers(bool shown) { owned::Painter.FaceMarkers = shown ? 1 : 0; }
+void SetFaceMarkers(bool shown) { owned::Painter.FaceMarkers = shown; }
 
 } // namespace tesseron

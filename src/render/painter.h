@@ -13,7 +13,7 @@
 namespace tesseron {
 
 struct PainterState {
-    int FaceMarkers = 0;
+    bool FaceMarkers = false;
     // The height of the status text and the client size at the last full paint: the status strip
     // that a change of the picture invalidates with it.
     int StatusTextHeight = 0;

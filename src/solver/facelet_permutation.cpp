@@ -30,7 +30,7 @@ bool CodesSolve(const ColourSnapshot& start, const std::vector<int>& codes) {
     BuildSolved(cube);
     for (int i = 0; i < FaceletCount; ++i) cube.Records[i].Colour = start[i];
     for (int c : codes) ApplyMove(cube, c);
-    return IsSolved(cube) != 0;
+    return IsSolved(cube);
 }
 
 bool RenamedAfterCentres(const ColourSnapshot& colours, ColourSnapshot& renamed) {

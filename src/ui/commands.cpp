@@ -24,7 +24,7 @@ namespace {
 bool NoAnimation() { return Animation.TurnCode == NoMove; }
 bool NoScramble() { return Scramble.ScrambleRemaining == 0; }
 bool NoPlayback() { return !PlaybackQueue.PlaybackActive; }
-bool NoConstructMode() { return Construct.ConstructMode == 0; }
+bool NoConstructMode() { return !Construct.ConstructMode; }
 
 // The numbers of the menus, the toolbar, the construct pop-up and the OK command.
 bool IsCommand(int command) {

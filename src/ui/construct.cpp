@@ -46,14 +46,14 @@ void ResetConstruct() { owned::Construct = ConstructState{}; }
 
 void ForgetRemovedCubies() { owned::Construct.RemovedCubies = 0; }
 
-void DropConstructMode() { owned::Construct.ConstructMode = 0; }
+void DropConstructMode() { owned::Construct.ConstructMode = false; }
 
 void EnterOrLeaveConstructMode() {
     ConstructState& c = owned::Construct;
     if (c.ConstructMode) {
-        if (c.RemovedCubies == 0) c.ConstructMode = 0;
+        if (c.RemovedCubies == 0) c.ConstructMode = false;
     } else {
-        c.ConstructMode = 1;
+        c.ConstructMode = true;
         c.RemovedCubies = 0;
         c.Edited = 0;
         // Turns made before cannot be undone across the cubies moved by hand.

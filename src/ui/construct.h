@@ -16,7 +16,7 @@
 namespace tesseron {
 
 struct ConstructState {
-    int ConstructMode = 0;
+    bool ConstructMode = false;
     int RemovedCubies = 0;  // bit c set: cubie c is out of the cube
     int SelectedCubie = -1; // the slot last tapped in construct mode, -1 before any
     // A cubie was deleted, placed or rotated since the mode was entered: once every cubie is

@@ -99,7 +99,7 @@ TEST_F(Playback, PlaybackTicks) {
     ASSERT_EQ(StartPlayback(queue, 4), 4);
     test::TickWithoutPaint(); // -1: reset, history emptied
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
     test::TickWithoutPaint(); // 18: a tick used, nothing else
     test::TickWithoutPaint(); // 100: the same
     EXPECT_EQ(Animation.TurnCode, NoMove);
@@ -108,12 +108,12 @@ TEST_F(Playback, PlaybackTicks) {
     test::TickWithoutPaint(); // 4: started and recorded as entry 1
     EXPECT_EQ(Animation.TurnCode, 4);
     EXPECT_EQ(Entries(), (std::vector<int>{4}));
-    EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
-    owned::Animation.InstantTurns = 1;
+    EXPECT_EQ(PlaybackQueue.PlaybackActive, true);
+    owned::Animation.InstantTurns = true;
     test::TickWithoutPaint(); // completes the turn
-    EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
+    EXPECT_EQ(PlaybackQueue.PlaybackActive, true);
     test::TickWithoutPaint(); // the tick after the last entry
-    EXPECT_EQ(PlaybackQueue.PlaybackActive, 0);
+    EXPECT_EQ(PlaybackQueue.PlaybackActive, false);
 }
 
 TEST_F(Playback, PlaybackQueueIsNeverWrittenPastItsRoom) {
@@ -124,7 +124,7 @@ TEST_F(Playback, PlaybackQueueIsNeverWrittenPastItsRoom) {
 
 TEST_F(Playback, TurnCounterDuringAScramble) {
     ASSERT_TRUE(StartScramble());
-    EXPECT_EQ(Animation.InstantTurns, 1);
+    EXPECT_EQ(Animation.InstantTurns, true);
     EXPECT_EQ(TurnCounterText(), "Turns=0/40");
     const TurnCounterValue expected[] = {{1, 40}, {1, 40}, {2, 40}, {2, 40}};
     for (const TurnCounterValue& e : expected) {
@@ -142,7 +142,7 @@ TEST_F(Playback, TurnCounterDuringAScramble) {
 }
 
 TEST_F(Playback, ScrambleIsRefusedDuringAPlayback) {
-    owned::PlaybackQueue.PlaybackActive = 1;
+    owned::PlaybackQueue.PlaybackActive = true;
     EXPECT_FALSE(StartScramble());
     EXPECT_EQ(Scramble.ScrambleRemaining, 0);
 }

@@ -250,7 +250,7 @@ TEST_F(BrokenInput, StartUpComesThroughABrokenProgramFolderAndSaysNothing) {
             SetDefaultColours(defaults);
             o.DefaultColours = ColourTable == defaults;
             o.Macros = MacroCount();
-            o.Solved = IsSolved() != 0;
+            o.Solved = IsSolved();
             o.ReplayFolderIsTheProgramFolder = ReplayFolder() == Folder;
             o.SettingsSaved = WriteSettings();
             o.Messages = static_cast<int>(platform.Messages.size());

@@ -68,9 +68,9 @@ TEST_F(WindowProc, KeyTurnRefusals) {
     } cases[] = {
         {"idle", [] {}, true},
         {"turn animating", [] { StartTurn(6); }, false},
-        {"playback running", [] { owned::PlaybackQueue.PlaybackActive = 1; }, false},
+        {"playback running", [] { owned::PlaybackQueue.PlaybackActive = true; }, false},
         {"scramble pending", [] { owned::Scramble.ScrambleRemaining = 2; }, false},
-        {"construct mode", [] { owned::Construct.ConstructMode = 1; }, false},
+        {"construct mode", [] { owned::Construct.ConstructMode = true; }, false},
     };
     for (const Case& c : cases) {
         test::StartCore();
@@ -112,9 +112,9 @@ TEST_F(WindowProc, RefusalTable) {
             if (input == EnterKey) RotateViewY(20);
             switch (state) {
             case Animating: StartTurn(4); break;
-            case Playback: owned::PlaybackQueue.PlaybackActive = 1; break;
+            case Playback: owned::PlaybackQueue.PlaybackActive = true; break;
             case Scrambling: owned::Scramble.ScrambleRemaining = 3; break;
-            case Constructing: owned::Construct.ConstructMode = 1; break;
+            case Constructing: owned::Construct.ConstructMode = true; break;
             default: break;
             }
             const int turn = Animation.TurnCode, length = MoveHistory.HistoryLength;
@@ -321,7 +321,7 @@ TEST_F(WindowProc, SlidersAndResetButtonsTakeTheStylusWhenShown) {
 }
 
 TEST_F(WindowProc, ConstructModeSendsEveryReleaseToTheConstructTap) {
-    owned::Construct.ConstructMode = 1;
+    owned::Construct.ConstructMode = true;
     DragStylus(CentreOf(0), CentreOf(1));
     EXPECT_EQ(Animation.TurnCode, -1);
     EXPECT_EQ(Drag.DragMode, 0);
@@ -448,7 +448,7 @@ TEST_F(WindowProc, PlaybackResetShowsTheSolvedCube) {
     StartPlayback(queue, 1);
     platform.Clear();
     OnTimerTick();
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
     EXPECT_FALSE(platform.Invalidated.empty());
 }
 

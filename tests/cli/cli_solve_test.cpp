@@ -202,7 +202,7 @@ TEST(CliSolveAny, SolvesADeepScrambleWhichTheTurnCommandConfirms) {
         FaceletArray cube;
         BuildSolved(cube);
         SetColours(cube, *colours);
-        EXPECT_EQ(IsSolved(cube), 1) << turned.Out;
+        EXPECT_EQ(IsSolved(cube), true) << turned.Out;
     }
 }
 

@@ -59,7 +59,7 @@ TEST_F(History, FirstScrambleTurnAfterStartIsNeverCode1) {
 TEST_F(History, TurnCounterDuringAPlayback) {
     RecordMoveCode(2);
     owned::PlaybackQueue.PlaybackLength = 3;
-    owned::PlaybackQueue.PlaybackActive = 1;
+    owned::PlaybackQueue.PlaybackActive = true;
     EXPECT_EQ(TurnCounterText(), "Turns=1/4");
     owned::Scramble.ScrambleRemaining = 6; // a scramble takes precedence in the count
     EXPECT_EQ(TurnCounterText(), "Turns=1/7");
@@ -72,11 +72,11 @@ TEST_F(History, ResetToSolvedEmptiesTheHistoryAndClearKeepsTheColours) {
     }
     ClearHistory();
     EXPECT_EQ(TurnCounter(), (TurnCounterValue{0, 0}));
-    EXPECT_EQ(IsSolved(), 0);
+    EXPECT_EQ(IsSolved(), false);
     RecordMoveCode(3);
     ResetToSolved();
     EXPECT_EQ(TurnCounter(), (TurnCounterValue{0, 0}));
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ class ConstructWindow : public ::testing::Test {
         window_->StartTicking();
         ASSERT_TRUE(test::WaitForExposed(window_.get()));
         window_->MenuAction(CommandConstruct)->trigger();
-        ASSERT_EQ(Construct.ConstructMode, 1);
+        ASSERT_EQ(Construct.ConstructMode, true);
     }
     void TearDown() override {
         // The program's order: the core shuts down, then the window goes.
@@ -124,7 +124,7 @@ TEST_F(ConstructWindow, ThePopUpOpensAtTheTapWithItsItemsGreyedAsTheSlotAllows) 
     // With a cubie out the mode stays on, and so does its check mark.
     QAction* construct = window_->MenuAction(CommandConstruct);
     construct->trigger();
-    EXPECT_EQ(Construct.ConstructMode, 1);
+    EXPECT_EQ(Construct.ConstructMode, true);
     EXPECT_TRUE(construct->isChecked());
 
     // The emptied slot offers Place only; the one corner out goes back without a dialog.
@@ -143,7 +143,7 @@ TEST_F(ConstructWindow, ThePopUpOpensAtTheTapWithItsItemsGreyedAsTheSlotAllows) 
     EXPECT_EQ(Construct.RemovedCubies, 0);
     EXPECT_EQ(IdentifyCubie(0), 0);
     construct->trigger();
-    EXPECT_EQ(Construct.ConstructMode, 0);
+    EXPECT_EQ(Construct.ConstructMode, false);
     EXPECT_FALSE(construct->isChecked());
 }
 

@@ -254,7 +254,7 @@ TEST_F(MainWindowTest, ToolbarClickRunsTheCommandAndLeavesTheKeysWithTheView) {
     QToolBar* bar = window_->ToolBar();
     QWidget* markers = bar->widgetForAction(bar->actions()[2]);
     QTest::mouseClick(markers, Qt::LeftButton);
-    EXPECT_EQ(Painter.FaceMarkers, 1);
+    EXPECT_EQ(Painter.FaceMarkers, true);
     EXPECT_EQ(QApplication::focusWidget(), &View());
 
     QTest::keyClick(&View(), Qt::Key_3);

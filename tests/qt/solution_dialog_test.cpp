@@ -87,7 +87,7 @@ TEST_F(FindWindow, FoundSolvesTheCubeAndSaysSo) {
     Turn(11);
     Turn(2);
     EXPECT_EQ(RunFindClosingMessages(), std::vector<std::string>{"Solution is found! / Message:"});
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
     EXPECT_EQ(MoveHistory.HistoryLength, 4);
     EXPECT_FALSE(SolutionDialogRunning());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

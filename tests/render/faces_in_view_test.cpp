@@ -177,7 +177,7 @@ TEST_F(InView, TurnsLeaveTheFacesInViewAlone) {
     RefreshView();
     EXPECT_EQ(FacesInView, (FacesInViewState{5, 5, 5}));
     AdvanceTurn();
-    owned::Animation.InstantTurns = 1;
+    owned::Animation.InstantTurns = true;
     AdvanceTurn();
     RefreshTurningLayer(); // the completing tick's refresh sees the cube at rest again
     EXPECT_EQ(FacesInView, atRest);

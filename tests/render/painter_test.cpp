@@ -63,7 +63,7 @@ TEST_F(Paint, IdentityViewDrawsThreeFaces) {
 }
 
 TEST_F(Paint, FaceMarkersOnTheLeftAndRightCentres) {
-    owned::Painter.FaceMarkers = 1;
+    owned::Painter.FaceMarkers = true;
     PaintFrame();
     // Centres of faces 2 (plus) and 0 (cross), from the projected centre facelets.
     const auto centreOf = [](int facelet) {

@@ -88,7 +88,7 @@ bool FirstOfLength(const FaceletArray& cube, int length, std::vector<int>& moves
         for (int i = 0; i < FaceletCount; ++i) out[i].Colour = in[source[i]].Colour;
         moves.push_back(m);
         const bool done = static_cast<int>(moves.size()) == length
-                              ? IsSolved(next) != 0
+                              ? IsSolved(next)
                               : FirstOfLength(next, length, moves);
         if (done) return true;
         moves.pop_back();

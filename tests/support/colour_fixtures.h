@@ -40,7 +40,7 @@ inline std::vector<int> RandomCodes(std::mt19937& random, int count) {
 inline bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
     FaceletArray cube = CubeOf(start);
     for (int c : codes) ApplyMove(cube, c);
-    return IsSolved(cube) != 0;
+    return IsSolved(cube);
 }
 
 } // namespace tesseron::test

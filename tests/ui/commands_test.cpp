@@ -30,10 +30,10 @@ class Commands : public test::CoreTest {
         for (int i = 0; i < count; ++i) {
             StartTurn(i % 18);
             RecordMove();
-            owned::Animation.InstantTurns = 1;
+            owned::Animation.InstantTurns = true;
             AdvanceTurn();
         }
-        owned::Animation.InstantTurns = 0;
+        owned::Animation.InstantTurns = false;
     }
     static int TicksOfTheTurn() {
         int ticks = 0;
@@ -99,8 +99,8 @@ TEST_F(Commands, GuardTable) {
         switch (state) {
         case Animating: StartTurn(4); break;
         case Scrambling: owned::Scramble.ScrambleRemaining = 5; break;
-        case Playback: owned::PlaybackQueue.PlaybackActive = 1; break;
-        case Constructing: owned::Construct.ConstructMode = 1; break;
+        case Playback: owned::PlaybackQueue.PlaybackActive = true; break;
+        case Constructing: owned::Construct.ConstructMode = true; break;
         case AtTheEnd: owned::MoveHistory.HistoryPosition = 2; break;
         case Unselected: owned::Construct.SelectedCubie = -1; break;
         default: break;
@@ -160,7 +160,7 @@ TEST_F(Commands, UndoReachesBack512TurnsFrom600) {
 TEST_F(Commands, RandomScramblesWithInstantTurnsAndUndoRedoStayInstant) {
     DispatchCommand(CommandRandom);
     EXPECT_EQ(Scramble.ScrambleRemaining, ScrambleTurns);
-    EXPECT_EQ(Animation.InstantTurns, 1);
+    EXPECT_EQ(Animation.InstantTurns, true);
     EXPECT_EQ(TurnCounterText(), "Turns=0/40");
     int ticks = 0;
     while ((Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) && ticks < 1000) {
@@ -183,7 +183,7 @@ TEST_F(Commands, ResetWhileATurnAnimatesCompletesTheTurnOnTheResetColours) {
     RecordMove();
     test::TickWithoutPaint();
     DispatchCommand(CommandReset);
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
     EXPECT_EQ(Animation.TurnCode, 12); // still running
     TicksOfTheTurn();
@@ -211,11 +211,11 @@ TEST_F(Commands, ClearDuringAPlaybackRecordsThePlayedMovesFromEntryOne) {
 
 TEST_F(Commands, FaceMarkersToggleAndRepaintTheCube) {
     DispatchCommand(CommandFaceMarkers);
-    EXPECT_EQ(Painter.FaceMarkers, 1);
+    EXPECT_EQ(Painter.FaceMarkers, true);
     EXPECT_FALSE(platform.Invalidated.empty());
     EXPECT_EQ(platform.Updates, 1);
     DispatchCommand(CommandFaceMarkers);
-    EXPECT_EQ(Painter.FaceMarkers, 0);
+    EXPECT_EQ(Painter.FaceMarkers, false);
 }
 
 // Reverse brings the cube back to where the history began and turns the history round, so that
@@ -229,7 +229,7 @@ TEST_F(Commands, ReverseTurnsTheHistoryRound) {
     const ColourSnapshot present = ColoursOf(Facelets);
     const MoveHistoryState history = MoveHistory;
     DispatchCommand(CommandReverse);
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
     EXPECT_EQ(MoveHistory.HistoryPosition, 4);
     EXPECT_EQ(MoveHistory.HistoryLength, 4);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(MoveHistory.Entries[k], InverseMove(made[4 - k])) << k;

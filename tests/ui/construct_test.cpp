@@ -27,9 +27,9 @@ class ConstructMode : public test::CoreTest {
     }
 
     static void Enter() {
-        ASSERT_EQ(Construct.ConstructMode, 0);
+        ASSERT_EQ(Construct.ConstructMode, false);
         DispatchCommand(CommandConstruct);
-        ASSERT_EQ(Construct.ConstructMode, 1);
+        ASSERT_EQ(Construct.ConstructMode, true);
     }
     // A command of the pop-up on a slot, as if the slot had been tapped.
     static void On(int slot, int command) {
@@ -82,14 +82,14 @@ TEST_F(ConstructMode, EnteringEmptiesTheHistoryAndLeavingWaitsUntilNoCubieIsOut)
     const int edge = IdentifyCubie(9);
     On(9, CommandDelete);
     DispatchCommand(CommandConstruct);
-    EXPECT_EQ(Construct.ConstructMode, 1);
+    EXPECT_EQ(Construct.ConstructMode, true);
     EXPECT_EQ(Construct.RemovedCubies, 1 << edge);
     // Reset stays in the mode and puts every cubie back; then the mode can be left.
     DispatchCommand(CommandReset);
-    EXPECT_EQ(Construct.ConstructMode, 1);
+    EXPECT_EQ(Construct.ConstructMode, true);
     EXPECT_EQ(Construct.RemovedCubies, 0);
     DispatchCommand(CommandConstruct);
-    EXPECT_EQ(Construct.ConstructMode, 0);
+    EXPECT_EQ(Construct.ConstructMode, false);
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
     EXPECT_EQ(TurnCounterText(), "Turns=0/0");
 }

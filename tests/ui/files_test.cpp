@@ -258,17 +258,17 @@ TEST_F(Files, TheDialogsStartInTheReplayFolderOrTheProgramFolder) {
 
 TEST_F(Files, LoadingLeavesConstructModeEmptiesTheHistoryAndStartsThePlayback) {
     Turn({1, 2, 3});
-    owned::Construct.ConstructMode = 1;
+    owned::Construct.ConstructMode = true;
     owned::Construct.RemovedCubies = 0x5;
-    owned::Animation.InstantTurns = 1;
+    owned::Animation.InstantTurns = true;
     LoadFrom(Data + "replay_reset_first.tsn");
-    EXPECT_EQ(Construct.ConstructMode, 0);
+    EXPECT_EQ(Construct.ConstructMode, false);
     EXPECT_EQ(Construct.RemovedCubies, 0x5);
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
     EXPECT_EQ(MoveHistory.HistoryPosition, 0);
-    EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
+    EXPECT_EQ(PlaybackQueue.PlaybackActive, true);
     EXPECT_EQ(PlaybackQueue.PlaybackIndex, 0);
-    EXPECT_EQ(Animation.InstantTurns, 0);
+    EXPECT_EQ(Animation.InstantTurns, false);
     EXPECT_TRUE(platform.Messages.empty());
 }
 
@@ -284,7 +284,7 @@ TEST_F(Files, AFileThatCannotBeReadChangesNothing) {
         EXPECT_EQ(platform.Messages, std::vector<Message>{CannotOpen});
         EXPECT_EQ(Facelets, cube);
         EXPECT_EQ(MoveHistory, history);
-        EXPECT_EQ(PlaybackQueue.PlaybackActive, 0);
+        EXPECT_EQ(PlaybackQueue.PlaybackActive, false);
     }
 }
 
@@ -367,7 +367,7 @@ TEST_F(Files, ReplayFilesAsTheyLoad) {
         ASSERT_TRUE(LoadReplayFile(fixture ? Data + c.Name : Path("case.tsn")));
         EXPECT_EQ(ColoursOf(Facelets), c.Colours ? *c.Colours : present);
         EXPECT_EQ(QueueEntries(), c.Queue);
-        owned::PlaybackQueue.PlaybackActive = 0;
+        owned::PlaybackQueue.PlaybackActive = false;
     }
 }
 
@@ -401,7 +401,7 @@ TEST_F(Files, AReplayLongerThanTheQueueIsCutAtItsRoom) {
             expected.push_back(static_cast<std::int8_t>(codes[i]));
         EXPECT_EQ(QueueEntries(), expected);
         EXPECT_EQ(ReadReplay(Path("long.tsn"))->Entries, expected); // the rest is not even read
-        owned::PlaybackQueue.PlaybackActive = 0;
+        owned::PlaybackQueue.PlaybackActive = false;
     }
 }
 
@@ -467,8 +467,8 @@ TEST_F(Files, MacroFilesAsTheyPlay) {
         EXPECT_EQ(platform.MenuTexts[6011], c.Title);
         StartMacro(0);
         EXPECT_EQ(QueueEntries(), c.Queue);
-        EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
-        owned::PlaybackQueue.PlaybackActive = 0;
+        EXPECT_EQ(PlaybackQueue.PlaybackActive, true);
+        owned::PlaybackQueue.PlaybackActive = false;
     }
 }
 
@@ -507,7 +507,7 @@ TEST_F(Files, TheSameMacroTurnsTheSlicesOfTheFacesInViewWhenItStarts) {
     ASSERT_EQ(FacesInView, (FacesInViewState{2, 0, 1})); // at rest: Front, Right, Top
     StartMacro(0);
     EXPECT_EQ(QueueEntries(), (Entries{12, 0})); // Right clockwise, Top counterclockwise
-    owned::PlaybackQueue.PlaybackActive = 0;
+    owned::PlaybackQueue.PlaybackActive = false;
 
     // Turned a quarter about the vertical: Right lower left, Back lower right.
     owned::FacesInView = {0, 3, 1};

@@ -90,7 +90,7 @@ TEST_F(Find, FoundRecordsTheSolutionAtThePositionAndLeavesTheCubeSolved) {
     ASSERT_EQ(platform.Messages.size(), 1u);
     EXPECT_EQ(platform.Messages[0],
               (std::pair<std::string, std::string>{"Solution is found!", "Message:"}));
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
     EXPECT_EQ(MoveHistory.HistoryLength, 4);
     EXPECT_EQ(MoveHistory.HistoryPosition, 4);
     EXPECT_EQ(MoveHistory.Entries[3], InverseMove(14));
@@ -122,7 +122,7 @@ TEST_F(Find, AlreadySolvedClosesWithoutAMessage) {
     Turn(5);
     Turn(4);                                // the inverse: solved again
     owned::MoveHistory.HistoryPosition = 1; // with a redo part
-    ASSERT_EQ(IsSolved(), 1);
+    ASSERT_EQ(IsSolved(), true);
     DispatchCommand(CommandFind);
     EXPECT_EQ(platform.SolutionDialogs, 1);
     EXPECT_TRUE(platform.Messages.empty());
@@ -175,17 +175,17 @@ TEST_F(Find, ClearFindReverseThenUndoPlaysTheSolution) {
     const ColourSnapshot scrambled = ColoursOf(Facelets);
     DispatchCommand(CommandClearHistory);
     DispatchCommand(CommandFind);
-    ASSERT_EQ(IsSolved(), 1);
+    ASSERT_EQ(IsSolved(), true);
     const int length = MoveHistory.HistoryLength;
     EXPECT_EQ(length, 3);
     DispatchCommand(CommandReverse);
     EXPECT_EQ(ColoursOf(Facelets), scrambled);
     for (int i = 0; i < length; ++i) {
         ASSERT_TRUE(UndoStep());
-        owned::Animation.InstantTurns = 1;
+        owned::Animation.InstantTurns = true;
         test::TickWithoutPaint();
     }
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
 }
 
 // Solve any position: the same dialog and outcomes as Find, for positions Find cannot reach.
@@ -198,7 +198,7 @@ TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
     ASSERT_EQ(platform.Messages.size(), 1u);
     EXPECT_EQ(platform.Messages[0],
               (std::pair<std::string, std::string>{"Solution is found!", "Message:"}));
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
     const int length = MoveHistory.HistoryLength - ScrambleTurns;
     EXPECT_GT(length, 6);
     EXPECT_LE(length, 30);
@@ -209,7 +209,7 @@ TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
     EXPECT_EQ(SolutionDialogRunning(), false);
     for (int i = 0; i < length; ++i) {
         ASSERT_TRUE(UndoStep());
-        owned::Animation.InstantTurns = 1;
+        owned::Animation.InstantTurns = true;
         test::TickWithoutPaint();
     }
     EXPECT_EQ(ColoursOf(Facelets), scrambled);
@@ -245,7 +245,7 @@ TEST_F(Find, EachHintAnimatesOneRecordedTurnTowardsSolved) {
         AwaitHint();
         ++hints;
         ASSERT_NE(Animation.TurnCode, NoMove);
-        EXPECT_EQ(Animation.InstantTurns, 0); // at the set speed
+        EXPECT_EQ(Animation.InstantTurns, false); // at the set speed
         EXPECT_EQ(MoveHistory.HistoryLength, before + 1);
         EXPECT_EQ(MoveHistory.Entries[before + 1], Animation.TurnCode);
         // No hint while the turn runs.
@@ -253,7 +253,7 @@ TEST_F(Find, EachHintAnimatesOneRecordedTurnTowardsSolved) {
         EXPECT_EQ(MoveHistory.HistoryLength, before + 1);
         while (Animation.TurnCode != NoMove) test::TickWithoutPaint();
     }
-    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(IsSolved(), true);
     EXPECT_LE(hints, 6);
     EXPECT_TRUE(platform.Messages.empty());
     EXPECT_EQ(platform.SolutionDialogs, 0);
