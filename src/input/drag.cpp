@@ -21,13 +21,13 @@ void StylusDown(int x, int y) {
     if (Settings.HideSliders == 0) {
         const SliderState& s = Sliders;
         if (PointInRect(s.TopSliderRect, x, y)) {
-            in.DragMode = DragModeTopOrHorizontal;
+            in.Mode = DragMode::TopSlider;
             DragTopSlider(x, y);
         } else if (PointInRect(s.LeftSliderRect, x, y)) {
-            in.DragMode = DragModeLeftOrVertical;
+            in.Mode = DragMode::LeftSlider;
             DragLeftSlider(x, y);
         } else if (PointInRect(s.RightSliderRect, x, y)) {
-            in.DragMode = DragModeRightSlider;
+            in.Mode = DragMode::RightSlider;
             DragRightSlider(x, y);
         } else if (PointInRect(s.RightResetButton, x, y)) {
             ResetViewToLeftSlider();
@@ -35,37 +35,29 @@ void StylusDown(int x, int y) {
             ResetViewToRightSlider();
         }
     }
-    if (in.DragMode == DragModeNone) {
-        in.DragMode = DragModeFacelet;
+    if (in.Mode == DragMode::None) {
+        in.Mode = DragMode::Facelet;
         in.DragStartFacelet = HitTestFacelet(x, y);
-        if (in.DragStartFacelet == -1 && Settings.HideSliders == 1)
-            in.DragMode = BeginViewDrag(x, y);
+        if (in.DragStartFacelet == -1 && Settings.HideSliders == 1) in.Mode = BeginViewDrag(x, y);
     }
 }
 
 void StylusMove(int x, int y) {
-    switch (Drag.DragMode) {
-    case DragModeTopOrHorizontal:
-        if (Settings.HideSliders == 0)
-            DragTopSlider(x, y);
-        else
-            ContinueViewDrag(x, y);
-        break;
-    case DragModeLeftOrVertical:
-        if (Settings.HideSliders == 0)
-            DragLeftSlider(x, y);
-        else
-            ContinueViewDrag(x, y);
-        break;
-    case DragModeRightSlider: DragRightSlider(x, y); break;
-    default: break;
+    switch (Drag.Mode) {
+    case DragMode::TopSlider: DragTopSlider(x, y); break;
+    case DragMode::LeftSlider: DragLeftSlider(x, y); break;
+    case DragMode::RightSlider: DragRightSlider(x, y); break;
+    case DragMode::HorizontalView:
+    case DragMode::VerticalView: ContinueViewDrag(x, y); break;
+    case DragMode::None:
+    case DragMode::Facelet: break;
     }
 }
 
 bool FinishFaceletDrag(int x, int y) {
     DragState& in = owned::Drag;
-    if (in.DragMode != DragModeFacelet) {
-        in.DragMode = DragModeNone;
+    if (in.Mode != DragMode::Facelet) {
+        in.Mode = DragMode::None;
         return false;
     }
     const int end = HitTestFacelet(x, y);
@@ -79,11 +71,11 @@ bool FinishFaceletDrag(int x, int y) {
         ClearInstantTurns();
         DragToTurn();
     }
-    in.DragMode = DragModeNone;
+    in.Mode = DragMode::None;
     return turns;
 }
 
-void CancelGesture() { owned::Drag.DragMode = DragModeNone; }
+void CancelGesture() { owned::Drag.Mode = DragMode::None; }
 
 void MoveDragStart(int facelet) { owned::Drag.DragStartFacelet = facelet; }
 

@@ -7,18 +7,20 @@
 
 namespace tesseron {
 
-// What the current drag does.
-enum DragModeValue : int {
-    DragModeNone = 0,
-    DragModeTopOrHorizontal = 1, // top slider when shown, else a horizontal view drag
-    DragModeLeftOrVertical = 2,  // left slider when shown, else a vertical view drag
-    DragModeFacelet = 3,         // a possible slice turn, decided at stylus-up
-    DragModeRightSlider = 4,
+// What the current gesture does.
+enum class DragMode {
+    None,
+    TopSlider,
+    LeftSlider,
+    RightSlider,
+    Facelet,        // a possible slice turn, decided at stylus-up
+    HorizontalView, // a free drag across the screen: the view turns about the top face
+    VerticalView,   // a free drag up or down: about the face seen lower left or lower right
 };
 
 struct DragState {
     ScreenPoint StylusDownPoint;
-    int DragMode = DragModeNone;
+    DragMode Mode = DragMode::None;
     int DragStartFacelet = -1, DragEndFacelet = -1;
     friend bool operator==(const DragState&, const DragState&) = default;
 };

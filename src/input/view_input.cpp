@@ -81,7 +81,7 @@ void ResetView() {
     ThePlatform().UpdateWindow();
 }
 
-int BeginViewDrag(int x, int y) {
+DragMode BeginViewDrag(int x, int y) {
     ViewDragState& in = owned::ViewDrag;
     in.DragAnchorX = x;
     in.DragAnchorY = y;
@@ -103,7 +103,7 @@ int BeginViewDrag(int x, int y) {
             in.DragAxis = 1;
         }
     }
-    return in.Horizontal ? DragModeTopOrHorizontal : DragModeLeftOrVertical;
+    return in.Horizontal ? DragMode::HorizontalView : DragMode::VerticalView;
 }
 
 void ContinueViewDrag(int x, int y) {

@@ -2,6 +2,8 @@
 // The view's own input: the on-screen sliders and reset buttons, free drags and arrow keys.
 // Every change of the view is followed by a refresh of the picture. User-interface thread only.
 
+#include "input/drag.h"
+
 namespace tesseron {
 
 // Free view drags and arrow keys: the face whose axis they turn about, which screen direction is
@@ -32,8 +34,8 @@ void ResetViewToRightSlider();
 void ResetView();
 
 // A stylus-down off the cube with the sliders hidden: chooses the drag's direction and face, and
-// gives the gesture's mode (input/drag.h): DragModeTopOrHorizontal or DragModeLeftOrVertical.
-int BeginViewDrag(int x, int y);
+// gives the gesture's mode (input/drag.h).
+DragMode BeginViewDrag(int x, int y);
 // Turns the view in whole 5-degree steps measured from the last step's position.
 void ContinueViewDrag(int x, int y);
 

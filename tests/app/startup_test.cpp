@@ -80,7 +80,7 @@ void DirtyEveryState() {
     owned::Painter = {1, 13, 20, 30};
     owned::Sliders.TopSliderAngle = 30;
     owned::Sliders.LeftSliderRect = {1, 2, 3, 4};
-    owned::Drag.DragMode = 3;
+    owned::Drag.Mode = DragMode::Facelet;
     owned::ViewDrag.DragFace = 4;
     owned::Construct = {1, 5};
     AddMacro({"Title", {1, 2, 3}});

@@ -254,7 +254,7 @@ TEST_F(WindowProc, StylusDragOnAFaceTurnsItsSlice) {
     DragStylus(CentreOf(0), CentreOf(1)); // Right 0 -> 1
     EXPECT_EQ(Animation.TurnCode, 1);
     EXPECT_EQ(MoveHistory.HistoryLength, 1);
-    EXPECT_EQ(Drag.DragMode, 0);
+    EXPECT_EQ(Drag.Mode, DragMode::None);
     FinishTurn();
     // A release on another face is ignored in favour of the direction: Right 5 dragged up to
     // the top face's centre reads as 5 -> 2, column 2 upwards.
@@ -275,7 +275,7 @@ TEST_F(WindowProc, StylusUpWhileBusyTurnsNothing) {
     owned::Scramble.ScrambleRemaining = 1; // started after the drag began
     OnStylusUp(b.x, b.y);
     EXPECT_EQ(Animation.TurnCode, -1);
-    EXPECT_EQ(Drag.DragMode, 0);
+    EXPECT_EQ(Drag.Mode, DragMode::None);
     owned::Scramble.ScrambleRemaining = 0;
     StartTurn(5);
     OnStylusDown(a.x, a.y);
@@ -288,13 +288,13 @@ TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
     DragStylus({120, 10}, {140, 10}); // off the cube, top triangle: horizontal view drag
     EXPECT_NE(ViewMatrix[0][0], 1.0);
     EXPECT_EQ(Animation.TurnCode, -1);
-    EXPECT_EQ(Drag.DragMode, 0);
+    EXPECT_EQ(Drag.Mode, DragMode::None);
 
     test::StartCore();
     test::FitIdentityView();
     owned::Settings.HideSliders = 0;
     OnStylusDown(120, 250);
-    EXPECT_EQ(Drag.DragMode, 3);
+    EXPECT_EQ(Drag.Mode, DragMode::Facelet);
     EXPECT_EQ(Drag.DragStartFacelet, -1);
     OnStylusMove(160, 250);
     OnStylusUp(160, 250);
@@ -305,26 +305,26 @@ TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
 TEST_F(WindowProc, SlidersAndResetButtonsTakeTheStylusWhenShown) {
     owned::Settings.HideSliders = 0;
     OnStylusDown(130, 10); // top slider, 10 pixels right of its centre
-    EXPECT_EQ(Drag.DragMode, 1);
+    EXPECT_EQ(Drag.Mode, DragMode::TopSlider);
     EXPECT_NEAR(Sliders.TopSliderAngle, 10 * 360.0 / 190, 1e-9);
     OnStylusMove(150, 10);
     EXPECT_NEAR(Sliders.TopSliderAngle, 30 * 360.0 / 190, 1e-9);
     OnStylusUp(150, 10);
-    EXPECT_EQ(Drag.DragMode, 0);
+    EXPECT_EQ(Drag.Mode, DragMode::None);
     OnStylusDown(10, 10); // left reset button: the view becomes the right slider's
-    EXPECT_EQ(Drag.DragMode, 3);
+    EXPECT_EQ(Drag.Mode, DragMode::Facelet);
     EXPECT_EQ(Sliders.TopSliderAngle, 0.0);
     EXPECT_EQ(ViewMatrix[0][0], 1.0);
     OnStylusUp(10, 10);
     OnStylusDown(230, 100); // right slider
-    EXPECT_EQ(Drag.DragMode, 4);
+    EXPECT_EQ(Drag.Mode, DragMode::RightSlider);
 }
 
 TEST_F(WindowProc, ConstructModeSendsEveryReleaseToTheConstructTap) {
     owned::Construct.ConstructMode = true;
     DragStylus(CentreOf(0), CentreOf(1));
     EXPECT_EQ(Animation.TurnCode, -1);
-    EXPECT_EQ(Drag.DragMode, 0);
+    EXPECT_EQ(Drag.Mode, DragMode::None);
 }
 
 TEST_F(WindowProc, TickCounts) {

@@ -141,12 +141,13 @@ TEST_F(ViewInput, ResetsMakeTheSlidersAgree) {
 TEST_F(ViewInput, FreeDragDirectionFromTheStartingTriangle) {
     const struct {
         int x, y;
-        int Mode, Face, Axis;
-    } cases[] = {{10, 134, 2, 2, 0},
-                 {230, 134, 2, 0, 1},
-                 {120, 10, 1, 1, 2},
-                 {120, 260, 1, 1, 2},
-                 {120, 134, 1, 1, 2}};
+        DragMode Mode;
+        int Face, Axis;
+    } cases[] = {{10, 134, DragMode::VerticalView, 2, 0},
+                 {230, 134, DragMode::VerticalView, 0, 1},
+                 {120, 10, DragMode::HorizontalView, 1, 2},
+                 {120, 260, DragMode::HorizontalView, 1, 2},
+                 {120, 134, DragMode::HorizontalView, 1, 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(BeginViewDrag(c.x, c.y), c.Mode) << c.x << "," << c.y;
         EXPECT_EQ(ViewDrag.DragFace, c.Face) << c.x << "," << c.y;
@@ -171,10 +172,10 @@ TEST_F(ViewInput, FreeDragTrianglesEndAtTheDiagonals) {
         {210, 234, RightVertical}, {210, 235, Horizontal}, // right, lower diagonal at 234.5
     };
     for (const auto& c : cases) {
-        const int mode = BeginViewDrag(c.x, c.y);
-        const Kind got = mode == DragModeTopOrHorizontal ? Horizontal
-                         : ViewDrag.DragAxis == 0        ? LeftVertical
-                                                         : RightVertical;
+        const DragMode mode = BeginViewDrag(c.x, c.y);
+        const Kind got = mode == DragMode::HorizontalView ? Horizontal
+                         : ViewDrag.DragAxis == 0         ? LeftVertical
+                                                          : RightVertical;
         EXPECT_EQ(got, c.Expected) << c.x << "," << c.y;
         // The face is the one in view at that place.
         const int face = c.Expected == Horizontal     ? FacesInView.TopFace
