@@ -108,16 +108,16 @@ int RunOptimal(int argc, char** argv) {
                 stop.store(true);
             });
             const auto started = Clock::now();
-            const AnySolveResult result = SolveOptimally(optimalTables, start, &stop);
+            const SolveResult result = SolveOptimally(optimalTables, start, &stop);
             times.push_back(MsSince(started));
             nodes.push_back(static_cast<double>(result.Nodes));
             stop.store(true);
             watchdog.join();
-            if (result.Outcome == AnyOutcome::Stopped) {
+            if (result.Outcome == SolveOutcome::Stopped) {
                 ++stopped;
                 continue;
             }
-            if (result.Outcome != AnyOutcome::Found || !CodesSolve(start, result.Moves)) {
+            if (result.Outcome != SolveOutcome::Found || !CodesSolve(start, result.Moves)) {
                 ++failures;
                 continue;
             }
@@ -158,12 +158,12 @@ int main(int argc, char** argv) {
         for (int i = 0; i < ScrambleTurns; ++i) ApplyMove(cube, NextScrambleMove());
         const ColourSnapshot start = ColoursOf(cube);
         auto started = Clock::now();
-        const AnySolveResult first = SolveAnyPosition(t, start, {0});
+        const SolveResult first = SolveAnyPosition(t, start, {0});
         firstMs.push_back(MsSince(started));
         started = Clock::now();
-        const AnySolveResult best = SolveAnyPosition(t, start, {budget});
+        const SolveResult best = SolveAnyPosition(t, start, {budget});
         budgetMs.push_back(MsSince(started));
-        if (first.Outcome != AnyOutcome::Found || best.Outcome != AnyOutcome::Found ||
+        if (first.Outcome != SolveOutcome::Found || best.Outcome != SolveOutcome::Found ||
             !CodesSolve(start, first.Moves) || !CodesSolve(start, best.Moves)) {
             ++failures;
             continue;

@@ -141,11 +141,11 @@ int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
     // The tables are made apart, so that --stats can tell their cost from the search's; each
     // search makes only its own.
     TableFigures tables;
-    AnySolveResult result;
+    SolveResult result;
     std::chrono::duration<double, std::milli> took{};
     const auto timed = [&took](auto solve) {
         const auto started = std::chrono::steady_clock::now();
-        AnySolveResult r = solve();
+        SolveResult r = solve();
         took = std::chrono::steady_clock::now() - started;
         return r;
     };
@@ -170,10 +170,10 @@ int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
                      static_cast<unsigned long long>(result.Nodes), tables.Bytes / 1e6,
                      tables.Source == TableSource::ReadFromCache ? "read" : "built", tables.Ms);
     switch (result.Outcome) {
-    case AnyOutcome::AlreadySolved: return 0;
-    case AnyOutcome::Found: std::printf("%s\n", JoinCodes(result.Moves).c_str()); return 0;
-    case AnyOutcome::NotSolvable:
-    case AnyOutcome::Stopped: break; // nothing here asks the search to stop
+    case SolveOutcome::AlreadySolved: return 0;
+    case SolveOutcome::Found: std::printf("%s\n", JoinCodes(result.Moves).c_str()); return 0;
+    case SolveOutcome::NotSolvable:
+    case SolveOutcome::Stopped: break; // nothing here asks the search to stop
     }
     std::printf("Solution can not be found!\n");
     return ExitFailure;

@@ -72,13 +72,13 @@ int PhaseTwoBound(const NearOptimalTables& t, const ColourSnapshot& frame) {
                     t.LayerTable[t.LayerShape().Index(lp, t.CornerSplit.OfPerm[cp], sp)]);
 }
 
-AnySolveResult SolveAnyPosition(const NearOptimalTables& t, const ColourSnapshot& start,
-                                const AnySolveOptions& options, const std::atomic<bool>* stop,
-                                const AnySolveProgress* progress) {
-    AnySolveResult result;
+SolveResult SolveAnyPosition(const NearOptimalTables& t, const ColourSnapshot& start,
+                             const AnySolveOptions& options, const std::atomic<bool>* stop,
+                             const SolveProgress* progress) {
+    SolveResult result;
     for (std::int8_t c : start)
         if (c < 0 || c >= FaceCount) return result;
-    if (CodesSolve(start, {})) return {AnyOutcome::AlreadySolved, {}, 0, 0};
+    if (CodesSolve(start, {})) return {SolveOutcome::AlreadySolved, {}, 0, 0};
 
     std::vector<Variant> variants;
     for (int axis = 0; axis < 3; ++axis) {
@@ -103,7 +103,7 @@ AnySolveResult SolveAnyPosition(const NearOptimalTables& t, const ColourSnapshot
     const TwoPhaseResult search = SearchTwoPhase(t, variants, options, stop, progress);
     result.Nodes = search.Nodes;
     if (!search.Start) {
-        result.Outcome = search.Stopped ? AnyOutcome::Stopped : AnyOutcome::NotSolvable;
+        result.Outcome = search.Stopped ? SolveOutcome::Stopped : SolveOutcome::NotSolvable;
         return result;
     }
     const Variant& v = *search.Start;
@@ -118,8 +118,8 @@ AnySolveResult SolveAnyPosition(const NearOptimalTables& t, const ColourSnapshot
         result.Moves.push_back(c.Code);
         rotation = c.NextRotation;
     }
-    if (!CodesSolve(start, result.Moves)) return {AnyOutcome::NotSolvable, {}, result.Nodes, 0};
-    result.Outcome = AnyOutcome::Found;
+    if (!CodesSolve(start, result.Moves)) return {SolveOutcome::NotSolvable, {}, result.Nodes, 0};
+    result.Outcome = SolveOutcome::Found;
     result.FirstSolutionMs = search.FirstMs;
     return result;
 }

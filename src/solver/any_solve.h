@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,24 +22,10 @@
 #include "solver/cube_symmetry.h"
 #include "solver/facelet_permutation.h"
 #include "solver/frame_moves.h"
+#include "solver/solve_result.h"
 #include "solver/table_file.h"
 
 namespace tesseron {
-
-enum class AnyOutcome {
-    AlreadySolved,
-    Found,
-    Stopped,     // stopped before any solution was found
-    NotSolvable, // colours no turning of a real cube can give (or make solved)
-};
-
-struct AnySolveResult {
-    AnyOutcome Outcome = AnyOutcome::NotSolvable;
-    std::vector<int> Moves; // move codes 0..17, first move first, when Found
-    std::uint64_t Nodes = 0;
-    double FirstSolutionMs = 0; // time to the first (for SolveOptimally the only) solution,
-                                // tables ready
-};
 
 struct AnySolveOptions {
     // After the first solution the search goes on improving it until this much time has passed
@@ -48,20 +33,15 @@ struct AnySolveOptions {
     int BudgetMs = 100;
 };
 
-struct AnySolveProgress {
-    // Each time a shorter solution is found: its length.
-    std::function<void(int length)> Improved;
-};
-
 // The near-optimal search's tables: made once (LoadNearOptimalTables), then only read, so one
 // set serves every search on any thread.
 struct NearOptimalTables;
 
 // Stops soon after *stop becomes true: with the best solution so far, or Stopped when none.
-AnySolveResult SolveAnyPosition(const NearOptimalTables& tables, const ColourSnapshot& start,
-                                const AnySolveOptions& options = {},
-                                const std::atomic<bool>* stop = nullptr,
-                                const AnySolveProgress* progress = nullptr);
+SolveResult SolveAnyPosition(const NearOptimalTables& tables, const ColourSnapshot& start,
+                             const AnySolveOptions& options = {},
+                             const std::atomic<bool>* stop = nullptr,
+                             const SolveProgress* progress = nullptr);
 
 // Reads the tables from the cache file (none when empty) or, with ReadOrBuild, builds them (a few
 // seconds) and writes them there for the next time. A build polls *abandon and gives up, with no

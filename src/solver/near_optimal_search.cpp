@@ -57,7 +57,7 @@ constexpr std::uint64_t CheckInterval = 1024;
 class TwoPhase {
   public:
     TwoPhase(const NearOptimalTables& tables, const AnySolveOptions& options,
-             const std::atomic<bool>* stop, const AnySolveProgress* progress)
+             const std::atomic<bool>* stop, const SolveProgress* progress)
         : t_(tables), options_(options), stop_(stop), progress_(progress), started_(Clock::now()) {}
 
     // Fills best_ (frame moves, for variant bestVariant_).
@@ -249,7 +249,7 @@ class TwoPhase {
     const NearOptimalTables& t_;
     const AnySolveOptions& options_;
     const std::atomic<bool>* stop_;
-    const AnySolveProgress* progress_;
+    const SolveProgress* progress_;
     Clock::time_point started_;
     std::uint64_t nodes_ = 0;
     bool ended_ = false, stopped_ = false;
@@ -269,7 +269,7 @@ class TwoPhase {
 
 TwoPhaseResult SearchTwoPhase(const NearOptimalTables& tables, const std::vector<Variant>& starts,
                               const AnySolveOptions& options, const std::atomic<bool>* stop,
-                              const AnySolveProgress* progress) {
+                              const SolveProgress* progress) {
     TwoPhase search(tables, options, stop, progress);
     search.Run(starts);
     TwoPhaseResult result;

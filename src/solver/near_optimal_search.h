@@ -33,6 +33,6 @@ struct TwoPhaseResult {
 // or *stop is set.
 TwoPhaseResult SearchTwoPhase(const NearOptimalTables& tables, const std::vector<Variant>& starts,
                               const AnySolveOptions& options, const std::atomic<bool>* stop,
-                              const AnySolveProgress* progress);
+                              const SolveProgress* progress);
 
 } // namespace tesseron::near_optimal

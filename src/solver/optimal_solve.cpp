@@ -470,7 +470,7 @@ class Optimal {
     }
 
     // The shortest frame moves, or false when stopped.
-    bool Run(const Node& start, const AnySolveProgress* progress, std::vector<int>& moves) {
+    bool Run(const Node& start, const SolveProgress* progress, std::vector<int>& moves) {
         for (int bound = Bound(t_, start); bound < MaxDepth; ++bound) {
             if (progress && progress->Improved) progress->Improved(bound);
             if (Search(start, 0, bound)) {
@@ -527,12 +527,12 @@ class Optimal {
 
 } // namespace
 
-AnySolveResult SolveOptimally(const OptimalTables& t, const ColourSnapshot& start,
-                              const std::atomic<bool>* stop, const AnySolveProgress* progress) {
-    AnySolveResult result;
+SolveResult SolveOptimally(const OptimalTables& t, const ColourSnapshot& start,
+                           const std::atomic<bool>* stop, const SolveProgress* progress) {
+    SolveResult result;
     for (std::int8_t c : start)
         if (c < 0 || c >= FaceCount) return result;
-    if (CodesSolve(start, {})) return {AnyOutcome::AlreadySolved, {}, 0, 0};
+    if (CodesSolve(start, {})) return {SolveOutcome::AlreadySolved, {}, 0, 0};
     Colours frame{};
     Node node{};
     if (!StartOf(t, start, frame, node)) return result;
@@ -542,15 +542,15 @@ AnySolveResult SolveOptimally(const OptimalTables& t, const ColourSnapshot& star
     const bool found = search.Run(node, progress, frameMoves);
     result.FirstSolutionMs = MsSince(started);
     result.Nodes = search.Nodes();
-    if (!found) return {AnyOutcome::Stopped, {}, result.Nodes, 0};
+    if (!found) return {SolveOutcome::Stopped, {}, result.Nodes, 0};
     int rotation = 0;
     for (int m : frameMoves) {
         const ConvertedMove c = ConvertFrameMove(rotation, m);
         result.Moves.push_back(c.Code);
         rotation = c.NextRotation;
     }
-    if (!CodesSolve(start, result.Moves)) return {AnyOutcome::NotSolvable, {}, result.Nodes, 0};
-    result.Outcome = AnyOutcome::Found;
+    if (!CodesSolve(start, result.Moves)) return {SolveOutcome::NotSolvable, {}, result.Nodes, 0};
+    result.Outcome = SolveOutcome::Found;
     return result;
 }
 

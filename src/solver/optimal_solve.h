@@ -12,9 +12,10 @@
 #include <string>
 
 #include "model/facelet.h"
-#include "solver/any_solve.h"
 #include "solver/cube_symmetry.h"
 #include "solver/frame_moves.h"
+#include "solver/solve_result.h"
+#include "solver/table_file.h"
 
 namespace tesseron {
 
@@ -24,9 +25,9 @@ struct OptimalTables;
 
 // Each deeper bound is told through Improved before it is searched; *stop ends the search soon
 // after with Stopped.
-AnySolveResult SolveOptimally(const OptimalTables& tables, const ColourSnapshot& start,
-                              const std::atomic<bool>* stop = nullptr,
-                              const AnySolveProgress* progress = nullptr);
+SolveResult SolveOptimally(const OptimalTables& tables, const ColourSnapshot& start,
+                           const std::atomic<bool>* stop = nullptr,
+                           const SolveProgress* progress = nullptr);
 
 // As LoadNearOptimalTables (solver/any_solve.h): read from the cache file, or built (some
 // seconds) and written there.

@@ -197,18 +197,18 @@ SolverJob SolverEngine::StartSolveAny(const ColourSnapshot& colours, int budgetM
             if (tables) mail_.Post({job, SolverMail::Kind::TablesReady, 0, {}});
         }
         if (tables) {
-            const AnySolveProgress progress{[&](int length) {
+            const SolveProgress progress{[&](int length) {
                 mail_.Post({job, SolverMail::Kind::Length, length, {}});
             }};
-            const AnySolveResult any =
+            const SolveResult any =
                 SolveAnyPosition(*tables, colours, {budgetMs}, &stop, &progress);
             result.Moves = any.Moves;
             result.CandidatesTested = any.Nodes;
             switch (any.Outcome) {
-            case AnyOutcome::AlreadySolved: result.Outcome = SearchOutcome::AlreadySolved; break;
-            case AnyOutcome::Found: result.Outcome = SearchOutcome::Found; break;
-            case AnyOutcome::Stopped: result.Outcome = SearchOutcome::Stopped; break;
-            case AnyOutcome::NotSolvable: result.Outcome = SearchOutcome::NotFound; break;
+            case SolveOutcome::AlreadySolved: result.Outcome = SearchOutcome::AlreadySolved; break;
+            case SolveOutcome::Found: result.Outcome = SearchOutcome::Found; break;
+            case SolveOutcome::Stopped: result.Outcome = SearchOutcome::Stopped; break;
+            case SolveOutcome::NotSolvable: result.Outcome = SearchOutcome::NotFound; break;
             }
         }
         mail_.Post({job, SolverMail::Kind::Done, 0, std::move(result)});

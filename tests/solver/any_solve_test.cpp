@@ -60,8 +60,8 @@ TEST(AnySolve, SolvesRandomPositionsOfEveryKind) {
     for (int budget : {0, 20}) {
         for (int n = 0; n < 60; ++n) {
             const ColourSnapshot start = After(RandomCodes(random, 40));
-            const AnySolveResult result = SolveAnyPosition(test::NearTables(), start, {budget});
-            ASSERT_EQ(result.Outcome, AnyOutcome::Found) << "position " << n;
+            const SolveResult result = SolveAnyPosition(test::NearTables(), start, {budget});
+            ASSERT_EQ(result.Outcome, SolveOutcome::Found) << "position " << n;
             EXPECT_TRUE(Solves(start, result.Moves)) << "position " << n;
             EXPECT_LE(result.Moves.size(), 30u);
         }
@@ -74,13 +74,13 @@ TEST(AnySolve, NearTheSolvedCubeItIsCloseToFindsShortestLength) {
         for (int n = 0; n < 8; ++n) {
             const ColourSnapshot start = After(RandomCodes(random, turns));
             const SearchResult find = FindSolution(start);
-            const AnySolveResult any = SolveAnyPosition(test::NearTables(), start, {20});
+            const SolveResult any = SolveAnyPosition(test::NearTables(), start, {20});
             if (find.Outcome == SearchOutcome::AlreadySolved) {
-                EXPECT_EQ(any.Outcome, AnyOutcome::AlreadySolved);
+                EXPECT_EQ(any.Outcome, SolveOutcome::AlreadySolved);
                 continue;
             }
             ASSERT_EQ(find.Outcome, SearchOutcome::Found);
-            ASSERT_EQ(any.Outcome, AnyOutcome::Found);
+            ASSERT_EQ(any.Outcome, SolveOutcome::Found);
             EXPECT_TRUE(Solves(start, any.Moves));
             EXPECT_GE(any.Moves.size(), find.Moves.size());
             // Near-optimal: at most two turns more than the shortest.
@@ -90,10 +90,10 @@ TEST(AnySolve, NearTheSolvedCubeItIsCloseToFindsShortestLength) {
 
 TEST(AnySolve, TheSolvedCubeAndBadColoursGetClearResults) {
     EXPECT_EQ(SolveAnyPosition(test::NearTables(), SolvedColours()).Outcome,
-              AnyOutcome::AlreadySolved);
+              SolveOutcome::AlreadySolved);
     // A solved cube turned whole is solved too.
     EXPECT_EQ(SolveAnyPosition(test::NearTables(), After({0, 2, 4, 7, 9, 11})).Outcome,
-              AnyOutcome::AlreadySolved);
+              SolveOutcome::AlreadySolved);
 
     const ColourSnapshot scrambled = After({0, 6, 13, 3, 16});
     ColourSnapshot swappedCorner = scrambled; // two stickers of one corner: a twist
@@ -109,8 +109,8 @@ TEST(AnySolve, TheSolvedCubeAndBadColoursGetClearResults) {
     sameCentres[4] = sameCentres[13];
     for (const ColourSnapshot& bad :
          {swappedCorner, flippedEdge, twoEdges, badColour, sameCentres}) {
-        const AnySolveResult result = SolveAnyPosition(test::NearTables(), bad, {0});
-        EXPECT_EQ(result.Outcome, AnyOutcome::NotSolvable);
+        const SolveResult result = SolveAnyPosition(test::NearTables(), bad, {0});
+        EXPECT_EQ(result.Outcome, SolveOutcome::NotSolvable);
         EXPECT_TRUE(result.Moves.empty());
     }
 }
@@ -119,27 +119,27 @@ TEST(AnySolve, ColoursRelabelledStillSolve) {
     // Constructed colourings may give any face any colour; only uniform faces count.
     ColourSnapshot start = After({0, 7, 12, 3, 9, 16, 2, 11});
     for (auto& c : start) c = static_cast<std::int8_t>((c + 2) % FaceCount);
-    const AnySolveResult result = SolveAnyPosition(test::NearTables(), start, {0});
-    ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+    const SolveResult result = SolveAnyPosition(test::NearTables(), start, {0});
+    ASSERT_EQ(result.Outcome, SolveOutcome::Found);
     EXPECT_TRUE(Solves(start, result.Moves));
 }
 
 TEST(AnySolve, AStopBeforeTheFirstSolutionEndsWithNothing) {
     std::mt19937 random(1);
     const std::atomic<bool> stop{true};
-    const AnySolveResult result =
+    const SolveResult result =
         SolveAnyPosition(test::NearTables(), After(RandomCodes(random, 40)), {0}, &stop);
-    EXPECT_EQ(result.Outcome, AnyOutcome::Stopped);
+    EXPECT_EQ(result.Outcome, SolveOutcome::Stopped);
     EXPECT_TRUE(result.Moves.empty());
 }
 
 TEST(AnySolve, ImprovementsAreReportedShorterEachTime) {
     std::mt19937 random(3);
     std::vector<int> lengths;
-    const AnySolveProgress progress{[&](int length) { lengths.push_back(length); }};
-    const AnySolveResult result = SolveAnyPosition(
-        test::NearTables(), After(RandomCodes(random, 40)), {50}, nullptr, &progress);
-    ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+    const SolveProgress progress{[&](int length) { lengths.push_back(length); }};
+    const SolveResult result = SolveAnyPosition(test::NearTables(), After(RandomCodes(random, 40)),
+                                                {50}, nullptr, &progress);
+    ASSERT_EQ(result.Outcome, SolveOutcome::Found);
     ASSERT_FALSE(lengths.empty());
     for (size_t i = 1; i < lengths.size(); ++i) EXPECT_LT(lengths[i], lengths[i - 1]);
     EXPECT_EQ(lengths.back(), static_cast<int>(result.Moves.size()));

@@ -62,13 +62,13 @@ TEST(OptimalSolve, LengthsAreTheBreadthFirstDistancesUpToFiveTurns) {
         for (int n = 0; n < 25; ++n) {
             ColourSnapshot start = levels[d][random() % levels[d].size()];
             if (n % 2) start = Permuted(start, RotationSource(static_cast<int>(random() % 24)));
-            const AnySolveResult result = SolveOptimally(test::OptimalTablesOfTests(), start);
+            const SolveResult result = SolveOptimally(test::OptimalTablesOfTests(), start);
             SCOPED_TRACE("distance " + std::to_string(d) + ", sample " + std::to_string(n));
             if (d == 0) {
-                EXPECT_EQ(result.Outcome, AnyOutcome::AlreadySolved);
+                EXPECT_EQ(result.Outcome, SolveOutcome::AlreadySolved);
                 continue;
             }
-            ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+            ASSERT_EQ(result.Outcome, SolveOutcome::Found);
             EXPECT_EQ(result.Moves.size(), d);
             EXPECT_TRUE(Solves(start, result.Moves));
             EXPECT_LE(OptimalLowerBound(test::OptimalTablesOfTests(), start), static_cast<int>(d));
@@ -81,19 +81,19 @@ TEST(OptimalSolve, WithinSixTurnsItsLengthIsFindsAndBeyondNoLongerThanTheNearOpt
         for (int n = 0; n < 10; ++n) {
             const ColourSnapshot start = After(RandomCodes(random, turns));
             const SearchResult find = FindSolution(start);
-            const AnySolveResult optimal = SolveOptimally(test::OptimalTablesOfTests(), start);
+            const SolveResult optimal = SolveOptimally(test::OptimalTablesOfTests(), start);
             if (find.Outcome == SearchOutcome::AlreadySolved) {
-                EXPECT_EQ(optimal.Outcome, AnyOutcome::AlreadySolved);
+                EXPECT_EQ(optimal.Outcome, SolveOutcome::AlreadySolved);
                 continue;
             }
-            ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
+            ASSERT_EQ(optimal.Outcome, SolveOutcome::Found);
             EXPECT_EQ(optimal.Moves.size(), find.Moves.size()) << turns << " turns, " << n;
             EXPECT_TRUE(Solves(start, optimal.Moves));
         }
     for (int n = 0; n < 6; ++n) {
         const ColourSnapshot start = After(RandomCodes(random, 12));
-        const AnySolveResult optimal = SolveOptimally(test::OptimalTablesOfTests(), start);
-        ASSERT_EQ(optimal.Outcome, AnyOutcome::Found);
+        const SolveResult optimal = SolveOptimally(test::OptimalTablesOfTests(), start);
+        ASSERT_EQ(optimal.Outcome, SolveOutcome::Found);
         EXPECT_TRUE(Solves(start, optimal.Moves));
         EXPECT_LE(optimal.Moves.size(), 12u);
         EXPECT_LE(optimal.Moves.size(),
@@ -104,10 +104,10 @@ TEST(OptimalSolve, WithinSixTurnsItsLengthIsFindsAndBeyondNoLongerThanTheNearOpt
 TEST(OptimalSolve, TellsEachBoundStopsAndRefusesBadColours) {
     const ColourSnapshot start = After({0, 7, 12, 3});
     std::vector<int> bounds;
-    const AnySolveProgress progress{[&](int bound) { bounds.push_back(bound); }};
-    const AnySolveResult result =
+    const SolveProgress progress{[&](int bound) { bounds.push_back(bound); }};
+    const SolveResult result =
         SolveOptimally(test::OptimalTablesOfTests(), start, nullptr, &progress);
-    ASSERT_EQ(result.Outcome, AnyOutcome::Found);
+    ASSERT_EQ(result.Outcome, SolveOutcome::Found);
     ASSERT_FALSE(bounds.empty());
     for (size_t i = 1; i < bounds.size(); ++i) EXPECT_EQ(bounds[i], bounds[i - 1] + 1);
     EXPECT_EQ(bounds.back(), static_cast<int>(result.Moves.size()));
@@ -116,7 +116,7 @@ TEST(OptimalSolve, TellsEachBoundStopsAndRefusesBadColours) {
     const std::atomic<bool> stop{true};
     const ColourSnapshot deep = After(RandomCodes(random, 40));
     EXPECT_EQ(SolveOptimally(test::OptimalTablesOfTests(), deep, &stop).Outcome,
-              AnyOutcome::Stopped);
+              SolveOutcome::Stopped);
 
     // A twisted corner, a mirrored one (two stickers without the y colour swapped), a flipped
     // edge, two edges swapped, a colour out of range: each is no cube, found before searching.
@@ -133,7 +133,7 @@ TEST(OptimalSolve, TellsEachBoundStopsAndRefusesBadColours) {
     badColour[7] = 6;
     for (const ColourSnapshot& bad : {twisted, mirrored, flipped, twoEdges, badColour}) {
         EXPECT_EQ(SolveOptimally(test::OptimalTablesOfTests(), bad).Outcome,
-                  AnyOutcome::NotSolvable);
+                  SolveOutcome::NotSolvable);
         EXPECT_EQ(OptimalLowerBound(test::OptimalTablesOfTests(), bad), -1);
     }
 }
