@@ -25,6 +25,7 @@
 #include "render/colours.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
+#include "support/temp_folder.h"
 #include "support/unprivileged_child.h"
 #include "ui/files.h"
 
@@ -54,23 +55,17 @@ std::string UpToTheLimit(const std::string& text) {
     return text + std::string(limit - 2 - text.size(), '\0') + "\n";
 }
 
-// Each test has a program folder of its own under /tmp, removed afterwards. Its helpers are
+// Each test has a program folder of its own, removed afterwards. Its helpers are
 // public for the table of broken folders.
 class BrokenInput : public test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        char pattern[] = "/tmp/tesseron-broken-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
         ProgramFolder = Folder;
     }
     void TearDown() override {
         CoreTest::TearDown();
         ProgramFolder.clear();
-        std::error_code ignored;
-        fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Folder, ignored);
     }
 
   public:
@@ -100,7 +95,8 @@ class BrokenInput : public test::CoreTest {
         ASSERT_EQ(mkfifo(Path(name).c_str(), 0644), 0) << name;
     }
 
-    std::string Folder;
+    test::TempFolder temp_{"broken"};
+    std::string Folder = temp_.Path();
     test::ScopedRecordingPlatform platform;
     Watchdog watchdog;
 };

@@ -37,6 +37,7 @@
 #include "render/colours.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
+#include "support/temp_folder.h"
 #include "support/unprivileged_child.h"
 #include "ui/files.h"
 #include "ui/option_dialogs.h"
@@ -95,25 +96,20 @@ void Use(const Session& session) {
     MoveHistory = session.History;
 }
 
-// Each test has a program folder of its own under /tmp, removed afterwards.
+// Each test has a program folder of its own, removed afterwards.
 class SaveFaults : public test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        char pattern[] = "/tmp/tesseron-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
         ProgramFolder = Folder;
     }
     void TearDown() override {
         CoreTest::TearDown();
         ProgramFolder.clear();
-        std::error_code ignored;
-        fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Folder, ignored);
     }
 
-    std::string Folder;
+    test::TempFolder temp_{"faults"};
+    std::string Folder = temp_.Path();
     test::ScopedRecordingPlatform platform;
 };
 

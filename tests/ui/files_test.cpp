@@ -9,7 +9,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "render/faces_in_view.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
+#include "support/temp_folder.h"
 #include "support/unprivileged_child.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
@@ -81,22 +81,17 @@ Entries HistoryEntries() {
                    MoveHistory.Entries.begin() + 1 + MoveHistory.HistoryLength);
 }
 
-// Each test has a program folder of its own under /tmp, removed afterwards.
+// Each test has a program folder of its own, removed afterwards.
 class Files : public test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
         test::FitIdentityView();
-        char pattern[] = "/tmp/tesseron-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
         ProgramFolder = Folder;
     }
     void TearDown() override {
         CoreTest::TearDown();
         ProgramFolder.clear();
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
     }
 
     std::string Path(const std::string& name) const { return Folder + name; }
@@ -144,7 +139,8 @@ class Files : public test::CoreTest {
         LoadReplay();
     }
 
-    std::string Folder;
+    test::TempFolder temp_{"files"};
+    std::string Folder = temp_.Path();
     test::ScopedRecordingPlatform platform;
 };
 
