@@ -25,7 +25,6 @@
 #include "render/colours.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
-#include "support/temp_folder.h"
 #include "support/unprivileged_child.h"
 #include "ui/files.h"
 
@@ -57,16 +56,9 @@ std::string UpToTheLimit(const std::string& text) {
 
 // Each test has a program folder of its own, removed afterwards. Its helpers are
 // public for the table of broken folders.
-class BrokenInput : public test::CoreTest {
+class BrokenInput : public test::ProgramFolderTest {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        ProgramFolder = Folder;
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        ProgramFolder.clear();
-    }
+    BrokenInput() : ProgramFolderTest("broken") {}
 
   public:
     std::string Path(const std::string& name) const { return Folder + name; }
@@ -95,8 +87,6 @@ class BrokenInput : public test::CoreTest {
         ASSERT_EQ(mkfifo(Path(name).c_str(), 0644), 0) << name;
     }
 
-    test::TempFolder temp_{"broken"};
-    std::string Folder = temp_.Path();
     test::ScopedRecordingPlatform platform;
     Watchdog watchdog;
 };

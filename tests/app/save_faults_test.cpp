@@ -37,7 +37,6 @@
 #include "render/colours.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
-#include "support/temp_folder.h"
 #include "support/unprivileged_child.h"
 #include "ui/files.h"
 #include "ui/option_dialogs.h"
@@ -97,19 +96,10 @@ void Use(const Session& session) {
 }
 
 // Each test has a program folder of its own, removed afterwards.
-class SaveFaults : public test::CoreTest {
+class SaveFaults : public test::ProgramFolderTest {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        ProgramFolder = Folder;
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        ProgramFolder.clear();
-    }
+    SaveFaults() : ProgramFolderTest("faults") {}
 
-    test::TempFolder temp_{"faults"};
-    std::string Folder = temp_.Path();
     test::ScopedRecordingPlatform platform;
 };
 

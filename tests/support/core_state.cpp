@@ -4,6 +4,7 @@
 #include "animation/turn.h"
 #include "app/startup.h"
 #include "base/platform.h"
+#include "base/program_folder.h"
 #include "model/random.h"
 #include "render/colours.h"
 #include "render/lattice.h"
@@ -26,6 +27,16 @@ void FitIdentityView() {
 }
 
 void CoreTest::TearDown() { ShutDown(); }
+
+void ProgramFolderTest::SetUp() {
+    CoreTest::SetUp();
+    ProgramFolder = Folder;
+}
+
+void ProgramFolderTest::TearDown() {
+    CoreTest::TearDown();
+    ProgramFolder.clear();
+}
 
 void TickWithoutPaint() {
     if (Animation.TurnCode != -1) {

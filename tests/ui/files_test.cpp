@@ -26,7 +26,6 @@
 #include "render/faces_in_view.h"
 #include "support/core_state.h"
 #include "support/recording_platform.h"
-#include "support/temp_folder.h"
 #include "support/unprivileged_child.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
@@ -82,16 +81,12 @@ Entries HistoryEntries() {
 }
 
 // Each test has a program folder of its own, removed afterwards.
-class Files : public test::CoreTest {
+class Files : public test::ProgramFolderTest {
   protected:
+    Files() : ProgramFolderTest("files") {}
     void SetUp() override {
-        CoreTest::SetUp();
+        ProgramFolderTest::SetUp();
         test::FitIdentityView();
-        ProgramFolder = Folder;
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        ProgramFolder.clear();
     }
 
     std::string Path(const std::string& name) const { return Folder + name; }
@@ -139,8 +134,6 @@ class Files : public test::CoreTest {
         LoadReplay();
     }
 
-    test::TempFolder temp_{"files"};
-    std::string Folder = temp_.Path();
     test::ScopedRecordingPlatform platform;
 };
 
