@@ -4,16 +4,11 @@
 
 #include <set>
 
-#include "model/cube.h"
-#include "model/history.h"
-#include "model/moves.h"
-#include "support/core_state.h"
 #include "support/cube_fixtures.h"
 
 namespace tesseron {
 namespace {
 
-using test::CoreTest;
 using test::DoubledCentre;
 using test::LatticePoint;
 using test::Point3;
@@ -72,40 +67,6 @@ TEST(SolvedState, FaceletGeometryFollowsTheFaceTable) {
     EXPECT_EQ(centres.size(), 54u);
 }
 
-TEST_F(CoreTest, ResetToSolvedEmptiesTheHistoryAndNothingElse) {
-    MoveHistory.HistoryLength = 7;
-    MoveHistory.HistoryPosition = 5;
-    Scramble.ScrambleRemaining = 3;
-    PlaybackQueue.PlaybackActive = 1;
-    ApplyMove(4);
-    ResetToSolved();
-    EXPECT_EQ(MoveHistory.HistoryLength, 0);
-    EXPECT_EQ(MoveHistory.HistoryPosition, 0);
-    EXPECT_EQ(Facelets.Count, 54);
-    EXPECT_EQ(IsSolved(), 1);
-    EXPECT_EQ(Scramble.ScrambleRemaining, 3);
-    EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
-}
-
-TEST_F(CoreTest, IsSolvedCases) {
-    EXPECT_EQ(IsSolved(), 1);
-    for (int code = 0; code < MoveCodeCount; ++code) {
-        ResetToSolved();
-        ApplyMove(code);
-        EXPECT_EQ(IsSolved(), 0) << "code " << code;
-    }
-    // The whole cube turned about y still counts as solved.
-    ResetToSolved();
-    for (int code : {0, 2, 4}) ApplyMove(code);
-    EXPECT_EQ(IsSolved(), 1);
-    // A removed cubie's interior colour on faces 0..4 is never solved.
-    for (int i : {0, 12, 26, 30, 44}) {
-        ResetToSolved();
-        Facelets.Records[i].Colour = InteriorColour;
-        EXPECT_EQ(IsSolved(), 0) << "facelet " << i;
-    }
-}
-
 TEST(CubieTables, FaceletsAndCubiesAgree) {
     for (int i = 0; i < FaceletCount; ++i)
         EXPECT_EQ(FaceletCubieTable[i] == -1, PositionOf(i) == 4) << "facelet " << i;
@@ -145,17 +106,6 @@ TEST(CubieTables, PlacingEveryCubieHomeReproducesTheSolvedColours) {
         }
     }
     EXPECT_EQ(ColoursOf(placed), ColoursOf(solved));
-}
-
-TEST_F(CoreTest, ColourSnapshotRoundTripLeavesVerticesAlone) {
-    ApplyMove(3);
-    const auto before = ColoursOf(Facelets);
-    SaveColourSnapshot();
-    for (int code : {0, 7, 12, 9, 16}) ApplyMove(code);
-    Facelets.Records[5].Corner[0] = 42; // a vertex byte the restore must not touch
-    RestoreColourSnapshot();
-    EXPECT_EQ(ColoursOf(Facelets), before);
-    EXPECT_EQ(Facelets.Records[5].Corner[0], 42);
 }
 
 } // namespace

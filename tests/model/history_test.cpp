@@ -13,6 +13,7 @@ namespace tesseron {
 namespace {
 
 using History = test::CoreTest;
+using test::CoreTest;
 
 TEST_F(History, FullHistoryDropsTheOldestEntry) {
     for (int i = 0; i < 1025; ++i) RecordMoveCode(i % 18);
@@ -76,6 +77,21 @@ TEST_F(History, ResetToSolvedEmptiesTheHistoryAndClearKeepsTheColours) {
     ResetToSolved();
     EXPECT_EQ(TurnCounter(), (TurnCounterValue{0, 0}));
     EXPECT_EQ(IsSolved(), 1);
+}
+
+TEST_F(CoreTest, ResetToSolvedEmptiesTheHistoryAndNothingElse) {
+    MoveHistory.HistoryLength = 7;
+    MoveHistory.HistoryPosition = 5;
+    Scramble.ScrambleRemaining = 3;
+    PlaybackQueue.PlaybackActive = 1;
+    ApplyMove(4);
+    ResetToSolved();
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 0);
+    EXPECT_EQ(Facelets.Count, 54);
+    EXPECT_EQ(IsSolved(), 1);
+    EXPECT_EQ(Scramble.ScrambleRemaining, 3);
+    EXPECT_EQ(PlaybackQueue.PlaybackActive, 1);
 }
 
 } // namespace
