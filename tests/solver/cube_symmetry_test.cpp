@@ -17,16 +17,15 @@ namespace tesseron {
 namespace {
 
 using test::After;
+using test::LabelledColours;
 using test::RandomCodes;
 using test::Seen;
 
 TEST(CubeSymmetry, TheSixteenKeepTheYAxisAndMapFrameMovesOntoFrameMoves) {
     // Seen through a symmetry, a scrambled cube after a frame move is its image after the
     // image move; the solved cube's image is solved, with the y faces still y faces.
-    ColourSnapshot labelled{};
-    for (int i = 0; i < FaceletCount; ++i) labelled[i] = static_cast<std::int8_t>(i);
     std::mt19937 random(16);
-    const ColourSnapshot cube = After(RandomCodes(random, 25), labelled);
+    const ColourSnapshot cube = After(RandomCodes(random, 25), LabelledColours());
     const auto image = [](const ColourSnapshot& c, const FacePermutation& to) {
         ColourSnapshot out{};
         for (int i = 0; i < FaceletCount; ++i) out[to[i]] = c[i];

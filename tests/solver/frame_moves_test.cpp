@@ -18,6 +18,7 @@ namespace {
 
 using test::After;
 using test::CubeOf;
+using test::LabelledColours;
 using test::RandomCodes;
 using test::SolvedColours;
 
@@ -25,10 +26,8 @@ TEST(FrameMoves, EveryFrameMoveAtEveryRotationBecomesOneCodeWithTheSameEffect) {
     // On a scrambled cube (all stickers told apart by the labels), turning the code and
     // reading with the next rotation equals reading with the rotation and making the frame
     // move; outer turns stay outer codes, pairs become middle-slice codes.
-    ColourSnapshot labelled{};
-    for (int i = 0; i < FaceletCount; ++i) labelled[i] = static_cast<std::int8_t>(i);
     std::mt19937 random(13);
-    const ColourSnapshot cube = After(RandomCodes(random, 25), labelled);
+    const ColourSnapshot cube = After(RandomCodes(random, 25), LabelledColours());
     for (int r = 0; r < RotationCount; ++r)
         for (int m = 0; m < FrameMoveCount; ++m) {
             SCOPED_TRACE("rotation " + std::to_string(r) + ", frame move " + std::to_string(m));

@@ -20,6 +20,13 @@ inline ColourSnapshot SolvedColours() {
     return ColoursOf(cube);
 }
 
+// Every sticker told apart: facelet i holds "colour" i.
+inline ColourSnapshot LabelledColours() {
+    ColourSnapshot labelled{};
+    for (int i = 0; i < FaceletCount; ++i) labelled[i] = static_cast<std::int8_t>(i);
+    return labelled;
+}
+
 inline FaceletArray CubeOf(const ColourSnapshot& colours) {
     FaceletArray cube;
     BuildSolved(cube);
