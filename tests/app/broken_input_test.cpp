@@ -24,7 +24,6 @@
 #include "model/cube.h"
 #include "render/colours.h"
 #include "support/core_state.h"
-#include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/unprivileged_child.h"
 #include "ui/macro_files.h"
@@ -56,24 +55,11 @@ std::string UpToTheLimit(const std::string& text) {
     return text + std::string(limit - 2 - text.size(), '\0') + "\n";
 }
 
-// Each test has a program folder of its own under /tmp, removed afterwards. Its helpers are
+// Each test has a program folder of its own, removed afterwards. Its helpers are
 // public for the table of broken folders.
-class BrokenInput : public test::CoreTest {
+class BrokenInput : public test::ProgramFolderTest {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        char pattern[] = "/tmp/tesseron-broken-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
-        owned::ProgramFolder = Folder;
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        owned::ProgramFolder.clear();
-        std::error_code ignored;
-        fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Folder, ignored);
-    }
+    BrokenInput() : ProgramFolderTest("broken") {}
 
   public:
     std::string Path(const std::string& name) const { return Folder + name; }
@@ -102,7 +88,6 @@ class BrokenInput : public test::CoreTest {
         ASSERT_EQ(mkfifo(Path(name).c_str(), 0644), 0) << name;
     }
 
-    std::string Folder;
     test::ScopedRecordingPlatform platform;
     Watchdog watchdog;
 };

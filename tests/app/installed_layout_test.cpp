@@ -18,6 +18,7 @@
 #include "model/cube.h"
 #include "support/owned_state.h"
 #include "support/recording_platform.h"
+#include "support/temp_folder.h"
 #include "ui/commands.h"
 #include "ui/macro_files.h"
 #include "ui/option_dialogs.h"
@@ -33,35 +34,28 @@ namespace fs = std::filesystem;
 class InstalledLayout : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tesseron-installed-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Root = pattern;
         Put("bin/tesseron", "");
         Put("share/tesseron/Help/tesseron.htm", "<html></html>\n");
         Put("share/tesseron/Macro/1.mac", "Shipped one\n0\n");
         Put("share/tesseron/Macro/2.mac", "Shipped two\n1\n");
         Put("share/tesseron/Replay/Scramble.tsn", "-1\n3\n");
     }
-    void TearDown() override {
-        ResetCoreState();
-        std::error_code ignored;
-        fs::remove_all(Root, ignored);
-    }
+    void TearDown() override { ResetCoreState(); }
 
     void Put(const std::string& name, const std::string& text) const {
-        fs::create_directories(fs::path(Root + "/" + name).parent_path());
-        std::ofstream(Root + "/" + name, std::ios::binary) << text;
+        fs::create_directories(fs::path(Root + name).parent_path());
+        std::ofstream(Root + name, std::ios::binary) << text;
     }
     std::string Get(const std::string& name) const {
-        std::ifstream in(Root + "/" + name, std::ios::binary);
+        std::ifstream in(Root + name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // What start-up does: the layout chosen for the program folder, then the state.
     void Start() {
-        const std::string program = Root + "/bin/";
+        const std::string program = Root + "bin/";
         InitialiseState(
             program, 1,
-            ChooseFileFolders(program, "../share/tesseron", {Root + "/config", Root + "/data"}));
+            ChooseFileFolders(program, "../share/tesseron", {Root + "config", Root + "data"}));
         ASSERT_EQ(FileFolders.Layout, FileLayout::Installed);
     }
     std::vector<std::string> MenuTitles() const {
@@ -71,19 +65,20 @@ class InstalledLayout : public ::testing::Test {
     }
 
     test::ScopedRecordingPlatform platform;
-    std::string Root;
+    test::TempFolder temp_{"installed"};
+    const std::string Root = temp_.Path(); // ends in '/'
 };
 
 TEST_F(InstalledLayout, SettingsAreSavedToTheConfigFolderMadeOnTheFirstSaveAndReadBack) {
     Start();
-    EXPECT_EQ(SettingsFilePath(), Root + "/config/tesseron/Tesseron.ini");
-    EXPECT_FALSE(fs::exists(Root + "/config"));
+    EXPECT_EQ(SettingsFilePath(), Root + "config/tesseron/Tesseron.ini");
+    EXPECT_FALSE(fs::exists(Root + "config"));
     owned::Settings.HideSliders = 0;
     ASSERT_TRUE(WriteSettings());
     EXPECT_EQ(Get("config/tesseron/Tesseron.ini").substr(0, 27), "AStep=10.000000\nHideBars=0\n");
     // Nowhere else: not beside the program, not among the shipped files.
-    EXPECT_FALSE(fs::exists(Root + "/bin/Tesseron.ini"));
-    EXPECT_FALSE(fs::exists(Root + "/share/tesseron/Tesseron.ini"));
+    EXPECT_FALSE(fs::exists(Root + "bin/Tesseron.ini"));
+    EXPECT_FALSE(fs::exists(Root + "share/tesseron/Tesseron.ini"));
 
     Start();
     EXPECT_EQ(Settings.HideSliders, 0);
@@ -93,7 +88,7 @@ TEST_F(InstalledLayout, HelpOpensTheShippedPage) {
     Start();
     DispatchCommand(CommandHelp);
     EXPECT_EQ(platform.HelpPages,
-              std::vector<std::string>{Root + "/share/tesseron/Help/tesseron.htm"});
+              std::vector<std::string>{Root + "share/tesseron/Help/tesseron.htm"});
 }
 
 TEST_F(InstalledLayout, TheShippedMacrosUntilTheUserHasA1Mac) {
@@ -114,7 +109,7 @@ TEST_F(InstalledLayout, ReplaysGoToTheUsersFolderMadeOnTheFirstSave) {
     Start();
     // Nothing of the user's yet: the open dialog offers the shipped examples.
     LoadReplay();
-    const std::string userReplays = Root + "/data/tesseron/Replay";
+    const std::string userReplays = Root + "data/tesseron/Replay";
     EXPECT_FALSE(fs::exists(userReplays));
 
     platform.FileAnswers.push_back(userReplays + "/mine.tsn");
@@ -122,7 +117,7 @@ TEST_F(InstalledLayout, ReplaysGoToTheUsersFolderMadeOnTheFirstSave) {
     SaveReplay();
     LoadReplay();
     ASSERT_EQ(platform.FileDialogs.size(), 3u);
-    EXPECT_EQ(platform.FileDialogs[0].Folder, Root + "/share/tesseron/Replay");
+    EXPECT_EQ(platform.FileDialogs[0].Folder, Root + "share/tesseron/Replay");
     EXPECT_EQ(platform.FileDialogs[1].Folder, userReplays);
     EXPECT_EQ(platform.FileDialogs[2].Folder, userReplays);
     EXPECT_EQ(platform.Messages.back().first, "Replay saved succesfully!");
@@ -136,10 +131,10 @@ TEST_F(InstalledLayout, AboutSaysWhereTheFilesAre) {
     for (std::string line; std::getline(text, line);) lines.push_back(line);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
-              (std::vector<std::string>{"Settings: " + Root + "/config/tesseron/",
-                                        "Replays: " + Root + "/data/tesseron/Replay/",
-                                        "Macros: " + Root + "/share/tesseron/Macro/",
-                                        "Help: " + Root + "/share/tesseron/Help/tesseron.htm"}));
+              (std::vector<std::string>{"Settings: " + Root + "config/tesseron/",
+                                        "Replays: " + Root + "data/tesseron/Replay/",
+                                        "Macros: " + Root + "share/tesseron/Macro/",
+                                        "Help: " + Root + "share/tesseron/Help/tesseron.htm"}));
 }
 
 } // namespace

@@ -96,25 +96,11 @@ void Use(const Session& session) {
     owned::MoveHistory = session.History;
 }
 
-// Each test has a program folder of its own under /tmp, removed afterwards.
-class SaveFaults : public test::CoreTest {
+// Each test has a program folder of its own, removed afterwards.
+class SaveFaults : public test::ProgramFolderTest {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        char pattern[] = "/tmp/tesseron-faults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
-        owned::ProgramFolder = Folder;
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        owned::ProgramFolder.clear();
-        std::error_code ignored;
-        fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Folder, ignored);
-    }
+    SaveFaults() : ProgramFolderTest("faults") {}
 
-    std::string Folder;
     test::ScopedRecordingPlatform platform;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -24,6 +23,7 @@
 #include "support/core_state.h"
 #include "support/cube_fixtures.h"
 #include "support/owned_state.h"
+#include "support/temp_folder.h"
 #include "ui/construct.h"
 #include "ui/macro_files.h"
 
@@ -43,17 +43,8 @@ TEST(ProgramFolder, CutAfterTheLastSlash) {
 
 class StartUp : public test::CoreTest {
   protected:
-    void SetUp() override {
-        test::CoreTest::SetUp();
-        char pattern[] = "/tmp/tesseron-startup-XXXXXX";
-        folder_ = std::string(mkdtemp(pattern)) + "/";
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        std::remove((folder_ + "Tesseron.ini").c_str());
-        std::remove(folder_.c_str());
-    }
-    std::string folder_;
+    test::TempFolder temp_{"startup"};
+    const std::string folder_ = temp_.Path();
 };
 
 // Every piece of state a run leaves behind, changed from its start value.

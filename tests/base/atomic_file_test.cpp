@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "support/unprivileged_child.h"
 
 namespace tesseron {
@@ -27,18 +28,12 @@ namespace fs = std::filesystem;
 
 const std::string NewText = "AStep=10.000000\nHideBars=1\n";
 
-// Each test works in a fresh folder under /tmp, removed afterwards. It runs in a working folder
-// of its own that must stay empty: a relative link taken from the working folder instead of
-// the link's own would put its file there.
+// Each test works in a folder of its own, removed afterwards. It runs in a working folder of its
+// own that must stay empty: a relative link taken from the working folder instead of the link's
+// own would put its file there.
 class AtomicFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tesseron-atomic-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
-        char working[] = "/tmp/tesseron-atomic-cwd-XXXXXX";
-        ASSERT_NE(mkdtemp(working), nullptr);
-        WorkingFolder = working;
         SavedWorkingFolder = fs::current_path();
         fs::current_path(WorkingFolder);
     }
@@ -47,10 +42,6 @@ class AtomicFile : public ::testing::Test {
         std::error_code ignored;
         fs::current_path(SavedWorkingFolder, ignored);
         EXPECT_TRUE(fs::is_empty(WorkingFolder, ignored)) << "a file landed in the working folder";
-        fs::remove_all(WorkingFolder, ignored);
-        for (const std::string& name : Locked)
-            fs::permissions(Folder + name, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Folder, ignored);
     }
 
     std::string Path(const std::string& name) const { return Folder + name; }
@@ -74,10 +65,7 @@ class AtomicFile : public ::testing::Test {
     }
 
     // Takes the write permission off a folder, for everyone.
-    void Lock(const std::string& name) {
-        Locked.push_back(name);
-        ASSERT_EQ(chmod(Path(name).c_str(), 0555), 0) << name;
-    }
+    void Lock(const std::string& name) { ASSERT_EQ(chmod(Path(name).c_str(), 0555), 0) << name; }
 
     mode_t ModeOf(const std::string& name) const {
         struct stat status;
@@ -98,9 +86,9 @@ class AtomicFile : public ::testing::Test {
         EXPECT_EQ(fs::read_symlink(Path(name)).string(), target) << name;
     }
 
-    std::string Folder;
-    std::vector<std::string> Locked;
-    fs::path WorkingFolder;
+    test::TempFolder temp_{"atomic"}, workingTemp_{"atomic-cwd"};
+    std::string Folder = temp_.Path();
+    fs::path WorkingFolder = workingTemp_.Path();
     fs::path SavedWorkingFolder;
 };
 

@@ -10,34 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace tesseron {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ChooseFolders : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tesseron-layout-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Root = pattern;
+// Makes the entries below `root`: a name ending in '/' is a folder, any other a file.
+void Make(const std::string& root, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
+        const fs::path path = root + entry;
+        fs::create_directories(entry.back() == '/' ? path : path.parent_path());
+        if (entry.back() != '/') std::ofstream(path) << "Title\n0\n";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(Root, ignored);
-    }
-    // Makes the entries below the root: a name ending in '/' is a folder, any other a file.
-    void Make(const std::vector<std::string>& entries) const {
-        for (const std::string& entry : entries) {
-            const fs::path path = Root + "/" + entry;
-            fs::create_directories(entry.back() == '/' ? path : path.parent_path());
-            if (entry.back() != '/') std::ofstream(path) << "Title\n0\n";
-        }
-    }
-    std::string Root;
-};
+}
 
-TEST_F(ChooseFolders, PortableBesideHelpAndMacroElseInstalledWithTheUsersMacrosOnceThereIsA1Mac) {
+TEST(ChooseFolders, PortableBesideHelpAndMacroElseInstalledWithTheUsersMacrosOnceThereIsA1Mac) {
     const struct {
         const char* Name;
         std::vector<std::string> Entries;
@@ -68,22 +57,22 @@ TEST_F(ChooseFolders, PortableBesideHelpAndMacroElseInstalledWithTheUsersMacrosO
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TearDown();
-        SetUp();
-        Make(c.Entries);
-        const FileFoldersState folders = ChooseFileFolders(Root + "/bin/", "../share/tesseron",
-                                                           {Root + "/config", Root + "/data"});
+        const test::TempFolder folder("layout"); // a fresh one for each case
+        const std::string root = folder.Path();
+        Make(root, c.Entries);
+        const FileFoldersState folders =
+            ChooseFileFolders(root + "bin/", "../share/tesseron", {root + "config", root + "data"});
         EXPECT_EQ(folders.Layout, c.Layout);
         if (c.Layout == FileLayout::Portable) {
             EXPECT_EQ(folders, FileFoldersState{});
             continue;
         }
-        EXPECT_EQ(folders.Shipped, Root + "/share/tesseron/");
-        EXPECT_EQ(folders.Config, Root + "/config/tesseron/");
-        EXPECT_EQ(folders.UserData, Root + "/data/tesseron/");
+        EXPECT_EQ(folders.Shipped, root + "share/tesseron/");
+        EXPECT_EQ(folders.Config, root + "config/tesseron/");
+        EXPECT_EQ(folders.UserData, root + "data/tesseron/");
         EXPECT_EQ(folders.Macros, c.UsersMacros ? folders.UserData : folders.Shipped);
         // Deciding creates nothing.
-        EXPECT_FALSE(fs::exists(Root + "/config/tesseron"));
+        EXPECT_FALSE(fs::exists(root + "config/tesseron"));
     }
 }
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "model/moves.h"
 #include "model/notation.h"
 #include "support/run_command.h"
+#include "support/temp_folder.h"
 
 namespace tesseron {
 namespace {
@@ -119,20 +118,12 @@ TEST(CliPlay, MalformedAndHandMadeFilesPlayAsTheProgramPlaysThem) {
 
 class CliPlayFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tesseron-cli-play-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = std::string(pattern) + "/";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
     std::string Put(const std::string& name, const std::string& text) {
         std::ofstream(folder_ + name, std::ios::binary) << text;
         return folder_ + name;
     }
-    std::string folder_;
+    test::TempFolder temp_{"cli-play"};
+    const std::string folder_ = temp_.Path();
 };
 
 // A replay's colour line sets the start, whatever --from says.

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "model/facelet.h"
 #include "model/moves.h"
 #include "model/notation.h"
 #include "support/run_command.h"
+#include "support/temp_folder.h"
 
 namespace tesseron {
 namespace {
@@ -30,18 +30,9 @@ struct Spot {
 };
 constexpr Spot TopCentre{120, 88}, LowerLeftCentre{80, 158}, LowerRightCentre{160, 158};
 
-// A folder of its own per test process (ctest runs them side by side), removed afterwards.
+// A folder of its own per test, removed afterwards.
 class CliRender : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("tesseron-render-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string PathOf(const std::string& name) const { return (dir / name).string(); }
 
     // Renders into name with the extra options; expects success, quietly.
@@ -64,7 +55,8 @@ class CliRender : public ::testing::Test {
         return names;
     }
 
-    fs::path dir;
+    test::TempFolder temp_{"render"};
+    const fs::path dir = temp_.Path();
 };
 
 QRgb At(const QImage& image, Spot s, int ratio = 1) {

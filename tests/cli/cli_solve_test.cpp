@@ -16,6 +16,7 @@
 #include "model/notation.h"
 #include "solver/search.h"
 #include "support/run_command.h"
+#include "support/temp_folder.h"
 
 namespace tesseron {
 namespace {
@@ -239,10 +240,8 @@ TEST(CliSolveAny, ColoursNoCubeCanShowAndBadBudgetsAreRefused) {
 
 // The first run in a cache folder builds the tables and leaves them there; the next reads them.
 TEST(CliSolveAny, KeepsItsTablesInTheUsersCacheFolder) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("tesseron-cli-cache-" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(folder);
+    const test::TempFolder temp("cli-cache");
+    const std::filesystem::path folder = temp.Path("cache"); // made by the tool
     const std::vector<std::string> args{"solve", "--any", "--stats", "--moves", "3,16"};
     {
         const ScopedEnvironment cache("XDG_CACHE_HOME", folder.c_str());
@@ -254,7 +253,6 @@ TEST(CliSolveAny, KeepsItsTablesInTheUsersCacheFolder) {
         EXPECT_EQ(second.Out, first.Out);
         EXPECT_NE(second.Err.find(" MB read in "), std::string::npos) << second.Err;
     }
-    std::filesystem::remove_all(folder);
 }
 
 // Without any folder to keep them in, the tool builds its tables for the run and still solves.

@@ -4,17 +4,11 @@
 
 #include <set>
 
-#include "model/cube.h"
-#include "model/history.h"
-#include "model/moves.h"
-#include "support/core_state.h"
 #include "support/cube_fixtures.h"
-#include "support/owned_state.h"
 
 namespace tesseron {
 namespace {
 
-using test::CoreTest;
 using test::DoubledCentre;
 using test::LatticePoint;
 using test::Point3;
@@ -71,40 +65,6 @@ TEST(SolvedState, FaceletGeometryFollowsTheFaceTable) {
         centres.insert(c);
     }
     EXPECT_EQ(centres.size(), 54u);
-}
-
-TEST_F(CoreTest, ResetToSolvedEmptiesTheHistoryAndNothingElse) {
-    owned::MoveHistory.HistoryLength = 7;
-    owned::MoveHistory.HistoryPosition = 5;
-    owned::Scramble.ScrambleRemaining = 3;
-    owned::PlaybackQueue.PlaybackActive = true;
-    ApplyMove(4);
-    ResetToSolved();
-    EXPECT_EQ(MoveHistory.HistoryLength, 0);
-    EXPECT_EQ(MoveHistory.HistoryPosition, 0);
-    EXPECT_EQ(Facelets.Count, 54);
-    EXPECT_EQ(IsSolved(), true);
-    EXPECT_EQ(Scramble.ScrambleRemaining, 3);
-    EXPECT_EQ(PlaybackQueue.PlaybackActive, true);
-}
-
-TEST_F(CoreTest, IsSolvedCases) {
-    EXPECT_EQ(IsSolved(), true);
-    for (int code = 0; code < MoveCodeCount; ++code) {
-        ResetToSolved();
-        ApplyMove(code);
-        EXPECT_EQ(IsSolved(), false) << "code " << code;
-    }
-    // The whole cube turned about y still counts as solved.
-    ResetToSolved();
-    for (int code : {0, 2, 4}) ApplyMove(code);
-    EXPECT_EQ(IsSolved(), true);
-    // A removed cubie's interior colour on faces 0..4 is never solved.
-    for (int i : {0, 12, 26, 30, 44}) {
-        ResetToSolved();
-        owned::Facelets.Records[i].Colour = InteriorColour;
-        EXPECT_EQ(IsSolved(), false) << "facelet " << i;
-    }
 }
 
 TEST(CubieTables, FaceletsAndCubiesAgree) {

@@ -14,6 +14,7 @@ namespace tesseron {
 namespace {
 
 using History = test::CoreTest;
+using test::CoreTest;
 
 TEST_F(History, FullHistoryDropsTheOldestEntry) {
     for (int i = 0; i < 1025; ++i) RecordMoveCode(i % 18);
@@ -77,6 +78,21 @@ TEST_F(History, ResetToSolvedEmptiesTheHistoryAndClearKeepsTheColours) {
     ResetToSolved();
     EXPECT_EQ(TurnCounter(), (TurnCounterValue{0, 0}));
     EXPECT_EQ(IsSolved(), true);
+}
+
+TEST_F(CoreTest, ResetToSolvedEmptiesTheHistoryAndNothingElse) {
+    owned::MoveHistory.HistoryLength = 7;
+    owned::MoveHistory.HistoryPosition = 5;
+    owned::Scramble.ScrambleRemaining = 3;
+    owned::PlaybackQueue.PlaybackActive = true;
+    ApplyMove(4);
+    ResetToSolved();
+    EXPECT_EQ(MoveHistory.HistoryLength, 0);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 0);
+    EXPECT_EQ(Facelets.Count, 54);
+    EXPECT_EQ(IsSolved(), true);
+    EXPECT_EQ(Scramble.ScrambleRemaining, 3);
+    EXPECT_EQ(PlaybackQueue.PlaybackActive, true);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -14,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/startup.h"
+#include "main_window_fixture.h"
 #include "model/cube.h"
 #include "qt/cube_view.h"
 #include "qt/main_window.h"
@@ -30,23 +29,13 @@
 namespace tesseron {
 namespace {
 
-class ConstructWindow : public ::testing::Test {
+class ConstructWindow : public test::MainWindowTest {
   protected:
+    ConstructWindow() : MainWindowTest(Ready::Exposed) {}
     void SetUp() override {
-        ASSERT_TRUE(programFolder_.isValid());
-        InitialiseState(programFolder_.path().toStdString() + "/", 1);
-        window_ = CreateMainWindow();
-        ASSERT_NE(window_, nullptr);
-        window_->show();
-        window_->StartTicking();
-        ASSERT_TRUE(test::WaitForExposed(window_.get()));
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         window_->MenuAction(CommandConstruct)->trigger();
         ASSERT_EQ(Construct.ConstructMode, true);
-    }
-    void TearDown() override {
-        // The program's order: the core shuts down, then the window goes.
-        ShutDown();
-        window_.reset();
     }
 
     // What the user does while a pop-up or dialog runs its own loop: each step is tried every
@@ -97,8 +86,6 @@ class ConstructWindow : public ::testing::Test {
         return colours;
     }
 
-    QTemporaryDir programFolder_;
-    std::unique_ptr<MainWindow> window_;
     QPoint tapped_;
 };
 

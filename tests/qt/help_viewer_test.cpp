@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
@@ -18,6 +17,7 @@
 
 #include "qt/cube_view.h"
 #include "qt/qt_platform.h"
+#include "support/temp_folder.h"
 #include "wait_for.h"
 
 namespace tesseron {
@@ -49,9 +49,9 @@ class BrowserStandIn {
 // platform has no browser, so the viewer is what opens.
 class HelpViewerTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
-
-    QString PathIn(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+    QString PathIn(const QString& name) const {
+        return QString::fromStdString(folder_.Path()) + name;
+    }
 
     static void Write(const QString& path, const QByteArray& text) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -71,7 +71,7 @@ class HelpViewerTest : public ::testing::Test {
         return viewer.Browser().document()->toPlainText();
     }
 
-    QTemporaryDir folder_;
+    test::TempFolder folder_{"help"};
     QWidget mainWindow_;
     CubeView view_;
     QtPlatform platform_{mainWindow_, view_};

@@ -12,9 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -25,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "app/window_proc.h"
 #include "base/settings.h"
+#include "main_window_fixture.h"
 #include "qt/about_dialog.h"
 #include "qt/colour_dialog.h"
 #include "qt/cube_view.h"
@@ -44,25 +42,9 @@
 namespace tesseron {
 namespace {
 
-class OptionDialogsWindow : public ::testing::Test {
+// A menu command comes from the active window: the fixture waits until the window is.
+class OptionDialogsWindow : public test::MainWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(programFolder_.isValid());
-        InitialiseState(programFolder_.path().toStdString() + "/", 1);
-        window_ = CreateMainWindow();
-        ASSERT_NE(window_, nullptr);
-        window_->show();
-        // A menu command comes from the active window; its activation must not come in late,
-        // behind the dialog.
-        window_->activateWindow();
-        ASSERT_TRUE(test::WaitForActive(window_.get()));
-    }
-    void TearDown() override {
-        // The program's order: the core shuts down, then the window goes.
-        ShutDown();
-        window_.reset();
-    }
-
     // Until the dialog holds the keys and its layout has settled: its layout's geometry covers
     // the whole dialog and stays the same over two passes of the event loop.
     static bool WaitUntilReady(QDialog& dialog) {
@@ -117,36 +99,16 @@ class OptionDialogsWindow : public ::testing::Test {
         return visited;
     }
 
-    std::string SettingsPath() const {
-        return programFolder_.path().toStdString() + "/Tesseron.ini";
-    }
+    std::string SettingsPath() const { return programFolder_.Path("Tesseron.ini"); }
     std::string SettingsFile() const {
         std::ifstream in(SettingsPath(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     bool SettingsSaved() const { return std::ifstream(SettingsPath()).good(); }
 
-    // What the screen shows of the view, and a fresh frame of the core's state.
-    QImage Screen() const {
-        CubeView& view = window_->View();
-        const QPoint origin = view.mapTo(window_.get(), QPoint(0, 0));
-        return window_->screen()
-            ->grabWindow(window_->winId(), origin.x(), origin.y(), view.width(), view.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-    QImage FreshFrame() const {
-        QImageCanvas canvas(window_->View().devicePixelRatioF());
-        OnPaint(canvas);
-        return canvas.Frame().convertToFormat(QImage::Format_RGB32);
-    }
-
     static QPoint Centre(const QWidget* w, const QWidget& dialog) {
         return w->mapTo(&dialog, w->rect().center());
     }
-
-    QTemporaryDir programFolder_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 // --- The rotation dialog ---
@@ -207,7 +169,7 @@ TEST_F(OptionDialogsWindow, RotationDialogShowsItsControlsInOrder) {
 }
 
 TEST_F(OptionDialogsWindow, RotationDialogByKeyboardThenOkSavesAndShowsTheSliders) {
-    ASSERT_TRUE(test::WaitFor([&] { return Screen() == FreshFrame(); }));
+    ASSERT_TRUE(WaitForTheScreen());
     const QImage before = Screen();
     const bool ran = RunDialog<RotationDialog>(CommandRotateOptions, [&](RotationDialog& d) {
         // Tab visits the slider, the checked radio button, the check box and the two buttons.
@@ -370,7 +332,7 @@ TEST_F(OptionDialogsWindow, ColourDialogDefaultMovesTheSlidersAndCancelDropsEver
     const ColourTableType table = ColourTable;
     window_->Services().InvalidateAll();
     window_->Services().UpdateWindow();
-    ASSERT_TRUE(test::WaitFor([&] { return Screen() == FreshFrame(); }));
+    ASSERT_TRUE(WaitForTheScreen());
     const QImage before = Screen();
     for (bool esc : {false, true}) {
         const bool ran = RunDialog<ColourDialog>(CommandColourOptions, [&](ColourDialog& d) {

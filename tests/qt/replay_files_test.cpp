@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -19,8 +18,8 @@
 #include <vector>
 
 #include "animation/turn.h"
-#include "app/startup.h"
 #include "base/settings.h"
+#include "main_window_fixture.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
@@ -34,44 +33,15 @@
 namespace tesseron {
 namespace {
 
-class ReplayFilesWindow : public ::testing::Test {
+// Each test puts its files in the program folder first, then opens the window.
+class ReplayFilesWindow : public test::MainWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(programFolder_.isValid());
-        folder_ = programFolder_.path() + "/";
-    }
-    void TearDown() override {
-        // The program's order: the core shuts down, then the window goes.
-        ShutDown();
-        window_.reset();
-    }
+    ReplayFilesWindow() : MainWindowTest(Ready::Exposed) {}
+    void SetUp() override {}
 
     void Open() {
-        InitialiseState(folder_.toStdString(), 1);
-        window_ = CreateMainWindow();
-        ASSERT_NE(window_, nullptr);
-        window_->show();
-        window_->StartTicking();
-        ASSERT_TRUE(test::WaitForExposed(window_.get()));
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::Open());
         owned::Settings.AnimationStep = 90.0; // a turn a tick: the playbacks here only need to end
-    }
-
-    void Put(const QString& name, const QByteArray& text) {
-        QDir(folder_).mkpath(QFileInfo(folder_ + name).path());
-        QFile file(folder_ + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    // What the user does while a modal widget is in front: called with it until it returns
-    // true.
-    void WhileModal(std::function<bool(QWidget*)> act) {
-        auto* timer = new QTimer(window_.get());
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-            QWidget* front = QApplication::activeModalWidget();
-            if (front && act(front)) timer->deleteLater();
-        });
-        timer->start(5);
     }
 
     // Answers the next file dialog with a name in its folder, or cancels it for an empty name;
@@ -107,14 +77,12 @@ class ReplayFilesWindow : public ::testing::Test {
         });
     }
 
-    static bool WaitForRest() {
+    static bool WaitForThePlayback() {
         return test::WaitFor(
             [] { return !PlaybackQueue.PlaybackActive && Animation.TurnCode == -1; });
     }
 
-    QTemporaryDir programFolder_;
-    QString folder_;
-    std::unique_ptr<MainWindow> window_;
+    const QString folder_ = InProgramFolder();
 };
 
 TEST_F(ReplayFilesWindow, TheFileDialogShowsReplaysFromTheReplayFolder) {
@@ -150,7 +118,7 @@ TEST_F(ReplayFilesWindow, SavedFromTheMenuAndLoadedBack) {
     window_->MenuAction(CommandLoadReplay)->trigger();
     EXPECT_TRUE(loaded.Messages.empty());
     EXPECT_EQ(PlaybackQueue.PlaybackLength, 3);
-    ASSERT_TRUE(WaitForRest());
+    ASSERT_TRUE(WaitForThePlayback());
     EXPECT_EQ(ColoursOf(Facelets), ColoursOf(turned));
     EXPECT_EQ(MoveHistory.HistoryLength, 3);
 }
@@ -169,7 +137,7 @@ TEST_F(ReplayFilesWindow, TheMacroMenuShowsTheTitlesWithLettersOfTheirOwn) {
     EXPECT_EQ(window_->MenuAction(CommandMacroFirst + 3), nullptr);
 
     window_->MenuAction(CommandMacroFirst)->trigger();
-    ASSERT_TRUE(WaitForRest());
+    ASSERT_TRUE(WaitForThePlayback());
     EXPECT_EQ(MoveHistory.HistoryLength, 6);
     for (int f = 0; f < FaceCount; ++f)
         for (int k = 0; k < 9; ++k)

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,7 +14,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "app/startup.h"
+#include "main_window_fixture.h"
 #include "qt/main_window.h"
 #include "wait_for.h"
 
@@ -24,11 +23,12 @@ namespace {
 
 using Role = SingleInstance::Role;
 
-class SingleInstanceTest : public ::testing::Test {
+// The window only where a test starts it; the program folder holds the sockets.
+class SingleInstanceTest : public test::MainWindowTest {
   protected:
+    void SetUp() override {}
     // A socket path of its own, so that a running program does not answer.
-    QString Name(int n = 0) const { return dir_.path() + "/instance" + QString::number(n); }
-    QTemporaryDir dir_;
+    QString Name(int n = 0) const { return InProgramFolder("instance" + QString::number(n)); }
 };
 
 // instance_probe: one start of the program's single-instance part in a process of its own.
@@ -162,7 +162,7 @@ TEST_F(SingleInstanceTest, LiveHolderThatNeverListensIsNotTakenOver) {
 
 TEST_F(SingleInstanceTest, WithoutALockFileTheCopyRunsOnItsOwn) {
     // A folder that does not exist: neither the lock nor the socket can be made.
-    SingleInstance alone(dir_.path() + "/missing/instance");
+    SingleInstance alone(InProgramFolder("missing/instance"));
     EXPECT_EQ(alone.Start(), Role::Run);
     EXPECT_FALSE(alone.IsListening());
 }
@@ -179,12 +179,11 @@ TEST_F(SingleInstanceTest, NameIsTheUsersAndFitsASocketPath) {
 }
 
 TEST_F(SingleInstanceTest, RequestRestoresAMinimisedWindow) {
-    InitialiseState(dir_.path().toStdString() + "/", 1);
-    std::unique_ptr<MainWindow> window = CreateMainWindow();
-    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    MainWindow* window = window_.get();
     SingleInstance first(Name());
     ASSERT_EQ(first.Start(), Role::Run);
-    QObject::connect(&first, &SingleInstance::ActivationRequested, window.get(),
+    QObject::connect(&first, &SingleInstance::ActivationRequested, window,
                      &MainWindow::BringToFront);
     window->showMinimized();
     ASSERT_TRUE(test::WaitFor([&] { return window->isMinimized(); }));
@@ -193,9 +192,6 @@ TEST_F(SingleInstanceTest, RequestRestoresAMinimisedWindow) {
     ASSERT_EQ(second.Start(), Role::Forwarded);
     EXPECT_TRUE(test::WaitFor([&] { return !window->isMinimized(); }));
     EXPECT_TRUE(window->isVisible());
-    // The program's order: the core shuts down, then the window goes.
-    ShutDown();
-    window.reset();
 }
 
 } // namespace

@@ -2,12 +2,11 @@
 // pixel ratio of 2, so 640 x 450 logical pixels, where the start size does not fit.
 
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
+#include "main_window_fixture.h"
 #include "qt/cube_view.h"
 #include "qt/main_window.h"
 #include "render/painter.h"
@@ -16,14 +15,13 @@
 namespace tesseron {
 namespace {
 
-TEST(SmallScreen, WindowOpensAtTheLargestSizeOfItsShapeThatFitsWithTheStatusLineOnScreen) {
-    QTemporaryDir programFolder;
-    ASSERT_TRUE(programFolder.isValid());
-    InitialiseState(programFolder.path().toStdString() + "/", 1);
-    std::unique_ptr<MainWindow> window = CreateMainWindow();
-    ASSERT_NE(window, nullptr);
-    window->show();
-    ASSERT_TRUE(test::WaitForExposed(window.get()));
+class SmallScreen : public test::MainWindowTest {
+  protected:
+    SmallScreen() : MainWindowTest(Ready::Exposed) {}
+};
+
+TEST_F(SmallScreen, WindowOpensAtTheLargestSizeOfItsShapeThatFitsWithTheStatusLineOnScreen) {
+    MainWindow* window = window_.get();
 
     const QScreen* screen = window->screen();
     ASSERT_EQ(screen->devicePixelRatio(), 2.0);
@@ -47,10 +45,6 @@ TEST(SmallScreen, WindowOpensAtTheLargestSizeOfItsShapeThatFitsWithTheStatusLine
     const QPoint lastRow = view.mapToGlobal(QPoint(0, client.height() - 1));
     EXPECT_TRUE(available.contains(lastRow)) << lastRow.y();
     EXPECT_EQ(Painter.PaintedWidth, client.width());
-
-    // The program's order: the core shuts down, then the window goes.
-    ShutDown();
-    window.reset();
 }
 
 } // namespace

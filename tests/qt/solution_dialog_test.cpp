@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -13,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "app/window_proc.h"
+#include "main_window_fixture.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
@@ -32,37 +31,13 @@
 namespace tesseron {
 namespace {
 
-class FindWindow : public ::testing::Test {
+class FindWindow : public test::MainWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(programFolder_.isValid());
-        InitialiseState(programFolder_.path().toStdString() + "/", 1);
-        window_ = CreateMainWindow();
-        ASSERT_NE(window_, nullptr);
-        window_->show();
-        window_->StartTicking();
-        ASSERT_TRUE(test::WaitForExposed(window_.get()));
-    }
-    void TearDown() override {
-        // The program's order: the core shuts down, then the window goes.
-        ShutDown();
-        window_.reset();
-    }
+    FindWindow() : MainWindowTest(Ready::Exposed) {}
 
     static void Turn(int code) {
         ApplyMove(code);
         RecordMoveCode(code);
-    }
-
-    // What the user does while Find's dialog runs: called with the modal widget in front,
-    // until it returns true.
-    void WhileModal(std::function<bool(QWidget*)> act) {
-        auto* timer = new QTimer(window_.get());
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-            QWidget* front = QApplication::activeModalWidget();
-            if (front && act(front)) timer->deleteLater();
-        });
-        timer->start(5);
     }
 
     // Runs Find from the menu; returns the texts and captions of the message boxes it showed.
@@ -78,9 +53,6 @@ class FindWindow : public ::testing::Test {
         window_->MenuAction(CommandFind)->trigger(); // returns when the dialog has ended
         return shown;
     }
-
-    QTemporaryDir programFolder_;
-    std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(FindWindow, FoundSolvesTheCubeAndSaysSo) {
@@ -152,8 +124,7 @@ TEST_F(FindWindow, EscDuringALongSearchClosesTheDialogAndChangesNothing) {
 // prepared, its bar moves on its own and the cursor is busy; Esc ends it at once, the cursor is
 // the normal one again, and nothing changed. The build is abandoned when the program ends.
 TEST_F(FindWindow, EscWhileTheTablesArePreparedClosesTheDialogAndChangesNothing) {
-    SetSolverTableCacheFile(programFolder_.path().toStdString() + "/cache/" +
-                            NearOptimalTableFileName);
+    SetSolverTableCacheFile(programFolder_.Path("cache/") + NearOptimalTableFileName);
     SeedRandom(5);
     for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
     const ColourSnapshot colours = ColoursOf(Facelets);

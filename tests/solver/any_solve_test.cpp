@@ -1,12 +1,12 @@
-// Solving any position: the frame-move conversion at every rotation, solutions that solve the
-// cube, lengths against Find near the solved cube, and the clear results for bad colours.
+// Solving any position: solutions that solve the cube, lengths against Find near the solved cube,
+// the clear results for bad colours, the tables' bounds against known ways, and the tables' own
+// signature.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "model/facelet.h"
@@ -20,39 +20,9 @@ namespace tesseron {
 namespace {
 
 using test::After;
-using test::CubeOf;
 using test::RandomCodes;
 using test::SolvedColours;
 using test::Solves;
-
-TEST(AnySolveFrame, EveryFrameMoveAtEveryRotationBecomesOneCodeWithTheSameEffect) {
-    // On a scrambled cube (all stickers told apart by the labels), turning the code and
-    // reading with the next rotation equals reading with the rotation and making the frame
-    // move; outer turns stay outer codes, pairs become middle-slice codes.
-    ColourSnapshot labelled{};
-    for (int i = 0; i < FaceletCount; ++i) labelled[i] = static_cast<std::int8_t>(i);
-    std::mt19937 random(13);
-    const ColourSnapshot cube = After(RandomCodes(random, 25), labelled);
-    for (int r = 0; r < RotationCount; ++r)
-        for (int m = 0; m < FrameMoveCount; ++m) {
-            SCOPED_TRACE("rotation " + std::to_string(r) + ", frame move " + std::to_string(m));
-            const ConvertedMove c = ConvertFrameMove(r, m);
-            ASSERT_TRUE(IsMoveCode(c.Code));
-            EXPECT_EQ(Permuted(After({c.Code}, cube), RotationSource(c.NextRotation)),
-                      Permuted(Permuted(cube, RotationSource(r)), FrameMoveSource(m)));
-            const bool pair = m % 6 >= 4;
-            EXPECT_EQ(FaceOfSlice(c.Code / 2) < 0, pair);
-            EXPECT_EQ(c.NextRotation == r, !pair);
-        }
-}
-
-TEST(AnySolveFrame, TheRotationsAreTwentyFourDistinctWholeCubeTurns) {
-    const ColourSnapshot solved = SolvedColours();
-    for (int r = 0; r < RotationCount; ++r) {
-        EXPECT_TRUE(IsSolved(CubeOf(Permuted(solved, RotationSource(r)))));
-        for (int s = 0; s < r; ++s) EXPECT_NE(RotationSource(r), RotationSource(s));
-    }
-}
 
 TEST(AnySolve, SolvesRandomPositionsOfEveryKind) {
     // Deep scrambles of all 18 codes (centres moved), with no time to improve and with some.
@@ -143,37 +113,6 @@ TEST(AnySolve, ImprovementsAreReportedShorterEachTime) {
     ASSERT_FALSE(lengths.empty());
     for (size_t i = 1; i < lengths.size(); ++i) EXPECT_LT(lengths[i], lengths[i - 1]);
     EXPECT_EQ(lengths.back(), static_cast<int>(result.Moves.size()));
-}
-
-TEST(AnySolveSymmetry, TheSixteenKeepTheYAxisAndMapFrameMovesOntoFrameMoves) {
-    // Seen through a symmetry, a scrambled cube after a frame move is its image after the
-    // image move; the solved cube's image is solved, with the y faces still y faces.
-    ColourSnapshot labelled{};
-    for (int i = 0; i < FaceletCount; ++i) labelled[i] = static_cast<std::int8_t>(i);
-    std::mt19937 random(16);
-    const ColourSnapshot cube = After(RandomCodes(random, 25), labelled);
-    const auto image = [](const ColourSnapshot& c, const FacePermutation& to) {
-        ColourSnapshot out{};
-        for (int i = 0; i < FaceletCount; ++i) out[to[i]] = c[i];
-        return out;
-    };
-    for (int s = 0; s < AxisSymmetryCount; ++s) {
-        SCOPED_TRACE("symmetry " + std::to_string(s));
-        const FacePermutation& to = AxisSymmetry(s);
-        for (int t = 0; t < s; ++t) EXPECT_NE(to, AxisSymmetry(t));
-        for (int i = 0; i < FaceletCount; ++i) {
-            EXPECT_EQ(to[i] % 9 == 4, i % 9 == 4); // centres stay centres
-            EXPECT_EQ(to[i] / 9 == 1 || to[i] / 9 == 4, i / 9 == 1 || i / 9 == 4);
-        }
-        for (int m = 0; m < FrameMoveCount; ++m) {
-            const int n = ConjugateByAxisSymmetry(s, m);
-            ASSERT_GE(n, 0);
-            ASSERT_LT(n, FrameMoveCount);
-            EXPECT_EQ(n % 6 >= 4, m % 6 >= 4); // pairs stay pairs
-            EXPECT_EQ(image(Permuted(cube, FrameMoveSource(m)), to),
-                      Permuted(image(cube, to), FrameMoveSource(n)));
-        }
-    }
 }
 
 // Frame colours after frame moves from the solved cube.

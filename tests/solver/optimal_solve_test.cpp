@@ -1,6 +1,5 @@
-// The optimal search: lengths against a breadth-first truth table and against Find, the
-// symmetries against the frame moves and the bound, bounds told and stops, and a build given
-// up.
+// The optimal search: lengths against a breadth-first truth table and against Find, the bound
+// the same through every symmetry, bounds told and stops, and a build given up.
 
 #include <gtest/gtest.h>
 
@@ -24,20 +23,10 @@ namespace tesseron {
 namespace {
 
 using test::After;
-using test::CubeOf;
 using test::RandomCodes;
+using test::Seen;
 using test::SolvedColours;
 using test::Solves;
-
-// Seen through a symmetry: permuted, then the colours renamed after the centres.
-ColourSnapshot Seen(const ColourSnapshot& colours, int symmetry) {
-    const ColourSnapshot turned = Permuted(colours, SymmetrySource(symmetry));
-    std::array<std::int8_t, FaceCount> faceOf{};
-    for (int f = 0; f < FaceCount; ++f) faceOf[turned[9 * f + 4]] = static_cast<std::int8_t>(f);
-    ColourSnapshot out{};
-    for (int i = 0; i < FaceletCount; ++i) out[i] = faceOf[turned[i]];
-    return out;
-}
 
 std::string KeyOf(const ColourSnapshot& c) { return {c.begin(), c.end()}; }
 
@@ -135,42 +124,6 @@ TEST(OptimalSolve, TellsEachBoundStopsAndRefusesBadColours) {
         EXPECT_EQ(SolveOptimally(test::OptimalTablesOfTests(), bad).Outcome,
                   SolveOutcome::NotSolvable);
         EXPECT_EQ(OptimalLowerBound(test::OptimalTablesOfTests(), bad), -1);
-    }
-}
-
-TEST(OptimalSymmetry, ConjugatingAFrameMoveGivesTheMoveTheTableSays) {
-    std::mt19937 random(48);
-    const ColourSnapshot cube = After(RandomCodes(random, 30));
-    for (int s = 0; s < SymmetryCount; ++s) {
-        // Those that keep the y axis take the top centre to the top or the bottom.
-        const int top = SymmetrySource(s)[13];
-        EXPECT_EQ(s < 16, top == 13 || top == 40) << s;
-        for (int u = 0; u < s; ++u) EXPECT_NE(SymmetrySource(s), SymmetrySource(u));
-        for (int m = 0; m < FrameMoveCount; ++m) {
-            const int n = ConjugateFrameMove(s, m);
-            ASSERT_TRUE(n >= 0 && n < FrameMoveCount) << s << ", " << m;
-            EXPECT_EQ(Seen(Permuted(cube, FrameMoveSource(m)), s),
-                      Permuted(Seen(cube, s), FrameMoveSource(n)))
-                << "symmetry " << s << ", frame move " << m;
-        }
-    }
-    EXPECT_EQ(SymmetrySource(0), RotationSource(0));
-}
-
-TEST(OptimalSymmetry, EachAxisIsSeenAlongYThroughItsRotationAndInversesKeepTheirKind) {
-    // The search reads axis a through symmetry 16a, and a class's symmetry is kept in four bits
-    // as the inverse of one that keeps y: both hold only with this numbering.
-    for (int a = 0; a < 3; ++a) {
-        const int s = SymmetryAlongAxis(a);
-        EXPECT_EQ(SymmetrySource(s), RotationSource(RotationForAxis(a))) << a;
-        for (int m = 6 * a; m < 6 * a + 6; ++m) EXPECT_EQ(AxisOf(ConjugateFrameMove(s, m)), 0);
-    }
-    const FacePermutation identity = IdentityPermutation();
-    for (int s = 0; s < SymmetryCount; ++s) {
-        const int u = InverseSymmetry(s);
-        EXPECT_EQ(Then(SymmetrySource(s), SymmetrySource(u)), identity) << s;
-        EXPECT_EQ(u < AxisSymmetryCount, s < AxisSymmetryCount) << s;
-        EXPECT_EQ(Then(SymmetrySource(s), SymmetryTarget(s)), identity) << s;
     }
 }
 

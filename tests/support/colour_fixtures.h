@@ -1,12 +1,16 @@
 #pragma once
-// Positions as colour snapshots for the solver tests: made by move codes, and checked by turning
-// a cube of those colours.
+// Positions as colour snapshots for the solver tests: made by move codes, checked by turning a
+// cube of those colours, and seen through a symmetry.
 
+#include <array>
+#include <cstdint>
 #include <random>
 #include <vector>
 
 #include "model/facelet.h"
 #include "model/moves.h"
+#include "solver/cube_symmetry.h"
+#include "solver/facelet_permutation.h"
 
 namespace tesseron::test {
 
@@ -14,6 +18,13 @@ inline ColourSnapshot SolvedColours() {
     FaceletArray cube;
     BuildSolved(cube);
     return ColoursOf(cube);
+}
+
+// Every sticker told apart: facelet i holds "colour" i.
+inline ColourSnapshot LabelledColours() {
+    ColourSnapshot labelled{};
+    for (int i = 0; i < FaceletCount; ++i) labelled[i] = static_cast<std::int8_t>(i);
+    return labelled;
 }
 
 inline FaceletArray CubeOf(const ColourSnapshot& colours) {
@@ -41,6 +52,16 @@ inline bool Solves(const ColourSnapshot& start, const std::vector<int>& codes) {
     FaceletArray cube = CubeOf(start);
     for (int c : codes) ApplyMove(cube, c);
     return IsSolved(cube);
+}
+
+// Seen through a symmetry: permuted, then the colours renamed after the centres.
+inline ColourSnapshot Seen(const ColourSnapshot& colours, int symmetry) {
+    const ColourSnapshot turned = Permuted(colours, SymmetrySource(symmetry));
+    std::array<std::int8_t, FaceCount> faceOf{};
+    for (int f = 0; f < FaceCount; ++f) faceOf[turned[9 * f + 4]] = static_cast<std::int8_t>(f);
+    ColourSnapshot out{};
+    for (int i = 0; i < FaceletCount; ++i) out[i] = faceOf[turned[i]];
+    return out;
 }
 
 } // namespace tesseron::test

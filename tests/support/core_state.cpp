@@ -4,11 +4,13 @@
 #include "animation/turn.h"
 #include "app/startup.h"
 #include "base/platform.h"
+#include "base/program_folder.h"
 #include "model/random.h"
 #include "render/colours.h"
 #include "render/lattice.h"
 #include "render/projection.h"
 #include "render/sliders.h"
+#include "support/owned_state.h"
 
 namespace tesseron::test {
 
@@ -26,6 +28,16 @@ void FitIdentityView() {
 }
 
 void CoreTest::TearDown() { ShutDown(); }
+
+void ProgramFolderTest::SetUp() {
+    CoreTest::SetUp();
+    owned::ProgramFolder = Folder;
+}
+
+void ProgramFolderTest::TearDown() {
+    CoreTest::TearDown();
+    owned::ProgramFolder.clear();
+}
 
 void TickWithoutPaint() {
     if (Animation.TurnCode != -1) {

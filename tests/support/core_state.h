@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
+#include "support/temp_folder.h"
+
 namespace tesseron::test {
 
 // ResetCoreState, a fixed seed and the drawing objects.
@@ -22,6 +27,18 @@ class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override { StartCore(); }
     void TearDown() override;
+};
+
+// The same with a program folder of the test's own (the portable layout, as a build folder has
+// it), removed afterwards.
+class ProgramFolderTest : public CoreTest {
+  protected:
+    explicit ProgramFolderTest(std::string_view label = "program") : temp_(label) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    TempFolder temp_;
+    std::string Folder = temp_.Path(); // ends in '/'
 };
 
 } // namespace tesseron::test

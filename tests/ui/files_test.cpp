@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -83,22 +82,13 @@ Entries HistoryEntries() {
                    MoveHistory.Entries.begin() + 1 + MoveHistory.HistoryLength);
 }
 
-// Each test has a program folder of its own under /tmp, removed afterwards.
-class Files : public test::CoreTest {
+// Each test has a program folder of its own, removed afterwards.
+class Files : public test::ProgramFolderTest {
   protected:
+    Files() : ProgramFolderTest("files") {}
     void SetUp() override {
-        CoreTest::SetUp();
+        ProgramFolderTest::SetUp();
         test::FitIdentityView();
-        char pattern[] = "/tmp/tesseron-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
-        owned::ProgramFolder = Folder;
-    }
-    void TearDown() override {
-        CoreTest::TearDown();
-        owned::ProgramFolder.clear();
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
     }
 
     std::string Path(const std::string& name) const { return Folder + name; }
@@ -146,7 +136,6 @@ class Files : public test::CoreTest {
         LoadReplay();
     }
 
-    std::string Folder;
     test::ScopedRecordingPlatform platform;
 };
 

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +19,7 @@
 #include "render/colours.h"
 #include "support/owned_state.h"
 #include "support/recording_platform.h"
+#include "support/temp_folder.h"
 #include "ui/commands.h"
 
 namespace tesseron {
@@ -68,17 +67,8 @@ TEST(SpeedSlider, StepOfPosition) {
 // The program's start-up in a fresh folder, with the given settings file (none for nullopt).
 class OptionDialogs : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tesseron-options-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
-        Start(std::nullopt);
-    }
-    void TearDown() override {
-        ResetCoreState();
-        std::error_code ignored;
-        fs::remove_all(Folder, ignored);
-    }
+    void SetUp() override { Start(std::nullopt); }
+    void TearDown() override { ResetCoreState(); }
 
     void Start(const std::optional<std::string>& settingsFile) {
         if (settingsFile) std::ofstream(SettingsPath(), std::ios::binary) << *settingsFile;
@@ -113,7 +103,8 @@ class OptionDialogs : public ::testing::Test {
         EXPECT_EQ(platform.Updates, 0);
     }
 
-    std::string Folder;
+    test::TempFolder temp_{"options"};
+    std::string Folder = temp_.Path();
     test::ScopedRecordingPlatform platform;
 };
 

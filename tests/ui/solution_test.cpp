@@ -4,7 +4,6 @@
 #include "ui/solution.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/solver_tables.h"
+#include "support/temp_folder.h"
 #include "ui/commands.h"
 
 namespace tesseron {
@@ -66,16 +66,11 @@ class FindFirstBuild : public Find {
   protected:
     void SetUp() override {
         Find::SetUp();
-        folder_ = ::testing::TempDir() + "tesseron_first_build_" + std::to_string(getpid());
-        std::filesystem::remove_all(folder_);
-        file_ = folder_ + "/" + NearOptimalTableFileName;
         SetSolverTableCacheFile(file_);
     }
-    void TearDown() override {
-        Find::TearDown();
-        std::filesystem::remove_all(folder_);
-    }
-    std::string folder_, file_;
+    test::TempFolder temp_{"first-build"};
+    // In a folder the cache makes when it writes.
+    const std::string file_ = temp_.Path("cache/") + NearOptimalTableFileName;
 };
 
 TEST_F(Find, FoundRecordsTheSolutionAtThePositionAndLeavesTheCubeSolved) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +22,7 @@
 #include "render/colours.h"
 #include "support/core_state.h"
 #include "support/owned_state.h"
+#include "support/temp_folder.h"
 #include "support/unprivileged_child.h"
 
 namespace tesseron {
@@ -65,23 +65,17 @@ const std::string DefaultText =
     "Color7=8421504\n"
     "Color8=0\n";
 
-// Each test works in a fresh folder under /tmp, removed afterwards.
+// Each test works in a folder of its own, removed afterwards.
 class SettingsFile : public test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        char pattern[] = "/tmp/tesseron-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = std::string(pattern) + "/";
         SavedProgramFolder = ProgramFolder;
     }
 
     void TearDown() override {
         CoreTest::TearDown();
         owned::ProgramFolder = SavedProgramFolder;
-        std::error_code ignored;
-        fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Folder, ignored);
     }
 
     std::string Path() const { return Folder + "Tesseron.ini"; }
@@ -110,7 +104,8 @@ class SettingsFile : public test::CoreTest {
         ReadSettingsFile(Path());
     }
 
-    std::string Folder;
+    test::TempFolder temp_{"settings"};
+    std::string Folder = temp_.Path();
     std::string SavedProgramFolder;
 };
 

@@ -1,0 +1,85 @@
+// The real main window's frames on the offscreen platform: a turn shown between the ticks, a view
+// at rest that paints nothing, and a view larger than the screens drawn in bands within their
+// area.
+
+#include <QEvent>
+#include <QObject>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "base/settings.h"
+#include "main_window_fixture.h"
+#include "render/projection.h"
+#include "support/owned_state.h"
+
+namespace tesseron {
+namespace {
+
+using test::MainWindowTest;
+
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject {
+  public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int Paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// "Paints nothing" is checked over five ticks' worth of the event loop, once the screen shows the
+// last frame expected.
+constexpr int QuietTicks = 5;
+
+TEST_F(MainWindowTest, ATurnIsShownBetweenTheTicksAndTheViewAtRestPaintsNothing) {
+    ASSERT_TRUE(WaitForTheScreen());
+    PaintCounter counter(View());
+    test::RunTimerPeriods(QuietTicks, CubeView::TickInterval);
+    EXPECT_EQ(counter.Paints, 0) << "at rest";
+    EXPECT_FALSE(View().FramePending());
+
+    // A slow turn: 45 ticks.
+    owned::Settings.AnimationStep = 2;
+    std::vector<double> between;
+    QTest::keyClick(&View(), Qt::Key_1);
+    ASSERT_NE(Animation.TurnCode, -1);
+    ASSERT_TRUE(test::WaitFor([&] {
+        if (Projection.TurnAngleShown != Animation.TurnAngle)
+            between.push_back(Projection.TurnAngleShown);
+        return Animation.TurnCode == -1;
+    }));
+    EXPECT_GT(between.size(), 20u) << "pictures between the ticks";
+    ASSERT_TRUE(WaitForTheScreen());
+    counter.Paints = 0;
+    test::RunTimerPeriods(QuietTicks, CubeView::TickInterval);
+    EXPECT_EQ(counter.Paints, 0) << "after the turn";
+    EXPECT_FALSE(View().FramePending());
+}
+
+TEST_F(MainWindowTest, AViewLargerThanTheScreensIsDrawnInBandsWithinTheirArea) {
+    const long long limit = View().BufferLimit();
+    ASSERT_GT(limit, 0);
+    // Wider and taller than every screen together.
+    const QScreen* screen = window_->screen();
+    const QSize client(screen->geometry().width() + 300, screen->geometry().height() + 200);
+    window_->FitClientArea(client.width(), client.height());
+    ASSERT_TRUE(test::WaitFor([&] { return View().size() == client; }));
+    ASSERT_GT(static_cast<long long>(client.width()) * client.height(), limit);
+    ASSERT_TRUE(WaitForTheScreen());
+    const QImage& buffer = View().Canvas()->BackBuffer();
+    EXPECT_LE(static_cast<long long>(buffer.width()) * buffer.height(), limit);
+    // Down to the smallest view: the buffer is given back for one of that size.
+    window_->FitClientArea(CubeView::MinimumWidth, CubeView::MinimumHeight);
+    ASSERT_TRUE(test::WaitFor([&] { return View().width() < 2 * CubeView::MinimumWidth; }));
+    ASSERT_TRUE(WaitForTheScreen());
+    const QSize shown = View().size() * View().devicePixelRatioF();
+    EXPECT_EQ(View().Canvas()->BackBuffer().size(), shown);
+}
+
+} // namespace
+} // namespace tesseron
