@@ -186,7 +186,7 @@ void QImageCanvas::FillRect(const Rect& r, const Brush& brush) {
 }
 
 void QImageCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brush) {
-    // GDI orders the corners of a Rectangle itself.
+    // Corners given the wrong way round make the same rectangle as the ordered ones.
     const int left = std::min(rect.left, rect.right), right = std::max(rect.left, rect.right);
     const int top = std::min(rect.top, rect.bottom), bottom = std::max(rect.top, rect.bottom);
     if (!brush.Null) FillCells(left, top, right, bottom, PixelOf(brush.Colour));
@@ -232,7 +232,7 @@ void QImageCanvas::PrepareEdges(const ScreenPoint* points, int count) {
     e.X.resize(count);
     e.Y.resize(count);
     for (int i = 0; i < count; ++i) {
-        // A GDI point is a pixel cell; the path runs through the cells' centres.
+        // A point names a pixel cell; the path runs through the cells' centres.
         e.X[i] = (points[i].x + 0.5) * ratio_;
         e.Y[i] = (points[i].y + 0.5) * ratio_;
     }
@@ -438,7 +438,8 @@ void QImageCanvas::Polyline(const ScreenPoint* points, int count, const Pen& pen
     if (pen.Null || !drawing_) return;
     const quint32 c = PixelOf(pen.Colour);
     const bool device = ratio_ != 1.0 && pen.Width <= 1;
-    // Each segment draws its start, the next one its end; the last point stays out, as in GDI.
+    // Each segment draws its start, the next one its end; the last point stays out, as a
+    // line's end point does.
     for (int i = 1; i < count; ++i) {
         if (device)
             DeviceSegment(points[i - 1], points[i], c);

@@ -2,10 +2,10 @@
 // The canvas of the real window and of tesseron-cli: the painter draws into a QImage back
 // buffer, which the view widget (or the PNG writer) takes afterwards.
 //
-// Drawing follows the handheld's GDI where the picture depends on it: a point (x, y) names the
-// pixel cell x..x+1, y..y+1; rectangles leave out their right and bottom edges; lines leave out
-// their end point. Coordinates are logical pixels; with a device pixel ratio r the back buffer
-// holds r device pixels per logical pixel, so a high-density frame is drawn at full resolution.
+// Pixel cells are half-open: a point (x, y) names the cell x..x+1, y..y+1; a rectangle covers
+// left..right-1, top..bottom-1, without its right and bottom edges; a line leaves out its end
+// point. Coordinates are logical pixels; with a device pixel ratio r the back buffer holds r
+// device pixels per logical pixel, so a high-density frame is drawn at full resolution.
 //
 // How it draws, for speed with the same look: rectangles, lines and fills are written straight
 // into the buffer; a polygon's fill is aliased (its outline covers the edge) and its outline
@@ -86,7 +86,7 @@ class QImageCanvas final : public Canvas {
     // Fills buffer pixels, inside the frame's clip only.
     void FillDevice(DeviceRect r, quint32 pixel);
     void FillCells(int left, int top, int right, int bottom, quint32 pixel);
-    // One GDI line segment in whole logical cells: every cell from a up to, but without, b.
+    // One line segment in whole logical cells: every cell from a up to, but without, b.
     void Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixel);
     // The same at device resolution, about one logical pixel wide.
     void DeviceSegment(ScreenPoint a, ScreenPoint b, quint32 pixel);
