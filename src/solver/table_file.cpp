@@ -111,7 +111,8 @@ void TableChecksum::Add(const void* data, std::size_t size) {
     if (size == 0) return; // an empty array's data may be null
     constexpr std::uint64_t Prime = 0x100000001b3ULL;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    while (pendingSize_ > 0 && size > 0) {
+    // pendingSize_ is below 8 here; the bound lets the optimiser see that no write leaves pending_.
+    while (pendingSize_ > 0 && pendingSize_ < sizeof pending_ && size > 0) {
         pending_[pendingSize_++] = *bytes++;
         --size;
         if (pendingSize_ == 8) {
