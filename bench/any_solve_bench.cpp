@@ -54,7 +54,7 @@ double ResidentMb() {
 
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(p * (values.size() - 1) + 0.5)];
+    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
 int RunOptimal(int argc, char** argv) {
@@ -79,7 +79,7 @@ int RunOptimal(int argc, char** argv) {
         "counted, %.1f MB more resident\n",
         tables.Ms, twoPhase - before, optimal.Ms,
         optimal.Source == TableSource::ReadFromCache ? "read from the cache" : "built",
-        optimal.Bytes / 1e6, ResidentMb() - twoPhase);
+        static_cast<double>(optimal.Bytes) / 1e6, ResidentMb() - twoPhase);
     // How far the bound falls short: its mean over positions from the program's scrambles.
     SeedRandom(20261222);
     double boundSum = 0;
@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
     const LoadedTables<NearOptimalTables> loaded = LoadNearOptimalTables("");
     const NearOptimalTables& t = *loaded.Tables;
     std::printf("tables: %.1f MB counted, %.1f MB more resident, built in %.0f ms\n",
-                loaded.Figures.Bytes / 1e6, ResidentMb() - before, loaded.Figures.Ms);
+                static_cast<double>(loaded.Figures.Bytes) / 1e6, ResidentMb() - before,
+                loaded.Figures.Ms);
 
     SeedRandom(20261222);
     std::vector<double> firstMs, budgetMs;
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
     const auto mean = [](const std::vector<int>& v) {
         double sum = 0;
         for (int x : v) sum += x;
-        return v.empty() ? 0 : sum / v.size();
+        return v.empty() ? 0 : sum / static_cast<double>(v.size());
     };
     std::printf("%d positions, %d not solved\n", count, failures);
     std::printf(

@@ -89,7 +89,7 @@ void QPainterCanvas::FillRect(const Rect& r, const Brush& brush) {
 }
 
 void QPainterCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brush) {
-    // GDI orders the corners of a Rectangle itself.
+    // Corners given the wrong way round make the same rectangle as the ordered ones.
     const int left = std::min(rect.left, rect.right), right = std::max(rect.left, rect.right);
     const int top = std::min(rect.top, rect.bottom), bottom = std::max(rect.top, rect.bottom);
     if (!brush.Null) FillCells(left, top, right, bottom, ToQColor(brush.Colour));
@@ -116,13 +116,13 @@ void QPainterCanvas::Polygon(const ScreenPoint* points, int count, const Pen& pe
     if (pen.Null) {
         painter_->setPen(Qt::NoPen);
     } else {
-        // A wide GDI pen is geometric: centred on the edge, with round joins.
+        // The pen is centred on the edge, its joins round.
         painter_->setPen(QPen(ToQColor(pen.Colour), std::max(pen.Width, 1), Qt::SolidLine,
                               Qt::RoundCap, Qt::RoundJoin));
     }
     painter_->setBrush(brush.Null ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.Colour)));
     painter_->setRenderHint(QPainter::Antialiasing, true);
-    // A GDI point is a pixel cell; the path runs through the cells' centres, so a 3-pixel pen
+    // A point names a pixel cell; the path runs through the cells' centres, so a 3-pixel pen
     // on a straight edge covers exactly three cells.
     painter_->translate(0.5, 0.5);
     painter_->drawPolygon(q.data(), count, Qt::OddEvenFill);
@@ -178,7 +178,8 @@ void QPainterCanvas::Line(ScreenPoint a, ScreenPoint b, const Pen& pen) {
 void QPainterCanvas::Polyline(const ScreenPoint* points, int count, const Pen& pen) {
     if (pen.Null) return;
     const QColor c = ToQColor(pen.Colour);
-    // Each segment draws its start, the next one its end; the last point stays out, as in GDI.
+    // Each segment draws its start, the next one its end; the last point stays out, as a
+    // line's end point does.
     for (int i = 1; i < count; ++i) Segment(points[i - 1], points[i], pen.Width, c);
 }
 

@@ -4,10 +4,10 @@
 // stroke, every rectangle and line run a QPainter::fillRect, the text drawn afresh). Kept for
 // the benchmarks, to measure the program's canvas against it in the same run.
 //
-// Drawing follows the handheld's GDI where the picture depends on it: a point (x, y) names the
-// pixel cell x..x+1, y..y+1; rectangles leave out their right and bottom edges; lines leave out
-// their end point. Coordinates are logical pixels; with a device pixel ratio r the back buffer
-// holds r device pixels per logical pixel, so a high-density frame is drawn at full resolution.
+// Pixel cells are half-open: a point (x, y) names the cell x..x+1, y..y+1; a rectangle covers
+// left..right-1, top..bottom-1, without its right and bottom edges; a line leaves out its end
+// point. Coordinates are logical pixels; with a device pixel ratio r the back buffer holds r
+// device pixels per logical pixel, so a high-density frame is drawn at full resolution.
 // The status text uses the application's font, so a QGuiApplication must exist.
 
 #include <QImage>
@@ -51,7 +51,7 @@ class QPainterCanvas final : public Canvas {
   private:
     // Fills logical cells left..right-1, top..bottom-1, aliased.
     void FillCells(int left, int top, int right, int bottom, const QColor& colour);
-    // One GDI line segment: every cell from a up to, but without, b.
+    // One line segment: every cell from a up to, but without, b.
     void Segment(ScreenPoint a, ScreenPoint b, int width, const QColor& colour);
 
     double ratio_;

@@ -167,7 +167,8 @@ int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
                      "tesseron-cli: length %zu, %.3f ms (first solution %.3f ms), %llu nodes; "
                      "tables %.1f MB %s in %.0f ms\n",
                      result.Moves.size(), took.count(), result.FirstSolutionMs,
-                     static_cast<unsigned long long>(result.Nodes), tables.Bytes / 1e6,
+                     static_cast<unsigned long long>(result.Nodes),
+                     static_cast<double>(tables.Bytes) / 1e6,
                      tables.Source == TableSource::ReadFromCache ? "read" : "built", tables.Ms);
     switch (result.Outcome) {
     case SolveOutcome::AlreadySolved: return 0;

@@ -29,7 +29,9 @@ CubeView::CubeView(QWidget* parent) : QWidget(parent) {
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] {
         const double progress =
-            sinceTick_.isValid() ? sinceTick_.nsecsElapsed() / (TickInterval * 1e6) : 0.0;
+            sinceTick_.isValid()
+                ? static_cast<double>(sinceTick_.nsecsElapsed()) / (TickInterval * 1e6)
+                : 0.0;
         OnDisplayFrame(std::min(progress, 1.0));
     });
 }

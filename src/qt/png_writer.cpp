@@ -68,12 +68,12 @@ bool WritePngRows(const QImage& image, QSize size,
     std::vector<png_byte> row(static_cast<std::size_t>(size.width()) * 3);
     for (int y = 0; y < size.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        png_byte* out = row.data();
-        for (int x = 0; x < size.width(); ++x, out += 3) {
+        png_byte* rgb = row.data();
+        for (int x = 0; x < size.width(); ++x, rgb += 3) {
             const QRgb p = pixels[x];
-            out[0] = static_cast<png_byte>(qRed(p));
-            out[1] = static_cast<png_byte>(qGreen(p));
-            out[2] = static_cast<png_byte>(qBlue(p));
+            rgb[0] = static_cast<png_byte>(qRed(p));
+            rgb[1] = static_cast<png_byte>(qGreen(p));
+            rgb[2] = static_cast<png_byte>(qBlue(p));
         }
         png_write_row(png, row.data());
     }

@@ -7,12 +7,10 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
-#include <bit>
-#include <cairo.h>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace tesseron {
 
@@ -47,9 +45,9 @@ constexpr size_t DefaultOutlineRoom = size_t{8} << 20;
 } // namespace
 
 QImageCanvas::QImageCanvas(double devicePixelRatio)
-    : ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1.0), outlineRoom_(DefaultOutlineRoom) {}
+    : ratio_(devicePixelRatio > 0 ? devicePixelRatio : 1.0), outlines_(DefaultOutlineRoom) {}
 
-QImageCanvas::~QImageCanvas() { ReleaseMask(); }
+QImageCanvas::~QImageCanvas() = default;
 
 // --- The buffer and frames ---
 
@@ -188,7 +186,7 @@ void QImageCanvas::FillRect(const Rect& r, const Brush& brush) {
 }
 
 void QImageCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brush) {
-    // GDI orders the corners of a Rectangle itself.
+    // Corners given the wrong way round make the same rectangle as the ordered ones.
     const int left = std::min(rect.left, rect.right), right = std::max(rect.left, rect.right);
     const int top = std::min(rect.top, rect.bottom), bottom = std::max(rect.top, rect.bottom);
     if (!brush.Null) FillCells(left, top, right, bottom, PixelOf(brush.Colour));
@@ -206,13 +204,10 @@ void QImageCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brus
 // --- Polygons ---
 
 // The fill under a pen is aliased, by pixel centres: the outline's opaque middle covers its
-// edge. The outline (or a fill alone) is rasterised by Cairo, antialiased, into a coverage mask
-// of its own and blended from there. Cairo's coverage near an edge depends on every edge its
-// scan converter sees in that pixel row, and a clip cuts edges away; unclipped in a mask that
-// holds all of it, an outline comes out the same whatever the frame's region, so a clipped
-// frame gets exactly the pixels of a whole one. For the same reason the mask depends only on
-// what Cairo is given, which makes it worth keeping: most frames repeat the last one's shapes,
-// and the facelets of a face often share theirs.
+// edge. The outline (or a fill alone) is rasterised by Cairo, antialiased and unclipped, into a
+// coverage mask of its own (qt/cairo_rasteriser.h), kept by its shape (qt/outline_cache.h) and
+// blended from there: most frames repeat the last one's shapes, and the facelets of a face
+// often share theirs.
 
 namespace {
 
@@ -227,47 +222,9 @@ quint32 Mix(quint32 source, quint32 under, quint32 a) {
     return 0xff000000u | rb | (g << 8);
 }
 
-// The first byte from x on that is zero (or, with zero false, that is not), else the end; eight
-// bytes at a time.
-int NextByte(const uchar* row, int x, int end, bool zero) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr quint64 Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
-        for (; x + 8 <= end; x += 8) {
-            quint64 word;
-            std::memcpy(&word, row + x, sizeof word);
-            // A zero byte sets its high bit here; only bytes above the first zero can be wrong.
-            const quint64 found = zero ? (word - Ones) & ~word & Highs : word;
-            if (found != 0) return x + std::countr_zero(found) / 8;
-        }
-    }
-    while (x < end && (row[x] == 0) != zero) ++x;
-    return x;
-}
-
-quint64 HashOf(const std::vector<double>& key) {
-    quint64 h = 0xcbf29ce484222325ull;
-    for (double v : key) {
-        quint64 bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = (h ^ bits) * 0x100000001b3ull;
-        h ^= h >> 29;
-    }
-    return h;
-}
-
 } // namespace
 
-void QImageCanvas::SetOutlineRoom(size_t bytes) {
-    outlineRoom_ = bytes;
-    outlines_.clear();
-    olderOutlines_.clear();
-    outlineBytes_ = 0;
-}
-
-size_t QImageCanvas::Outline::Bytes() const {
-    return sizeof(Outline) + Key.size() * sizeof(double) + RowRuns.size() * sizeof(int) +
-           Runs.size() * sizeof(CoverageRun) + Coverage.size();
-}
+void QImageCanvas::SetOutlineRoom(size_t bytes) { outlines_.SetRoom(bytes); }
 
 void QImageCanvas::PrepareEdges(const ScreenPoint* points, int count) {
     Edges& e = edges_;
@@ -275,7 +232,7 @@ void QImageCanvas::PrepareEdges(const ScreenPoint* points, int count) {
     e.X.resize(count);
     e.Y.resize(count);
     for (int i = 0; i < count; ++i) {
-        // A GDI point is a pixel cell; the path runs through the cells' centres.
+        // A point names a pixel cell; the path runs through the cells' centres.
         e.X[i] = (points[i].x + 0.5) * ratio_;
         e.Y[i] = (points[i].y + 0.5) * ratio_;
     }
@@ -319,38 +276,7 @@ void QImageCanvas::FillAliased(quint32 pixel) {
     }
 }
 
-bool QImageCanvas::PrepareMask(int width, int height) {
-    if (maskCairo_ && width <= maskWidth_ && height <= maskHeight_) return true;
-    ReleaseMask();
-    maskWidth_ = std::max(width, maskWidth_);
-    maskHeight_ = std::max(height, maskHeight_);
-    maskStride_ = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth_);
-    mask_.assign(static_cast<size_t>(maskStride_) * maskHeight_, 0);
-    maskSurface_ = cairo_image_surface_create_for_data(mask_.data(), CAIRO_FORMAT_A8, maskWidth_,
-                                                       maskHeight_, maskStride_);
-    if (cairo_surface_status(maskSurface_) != CAIRO_STATUS_SUCCESS) {
-        ReleaseMask();
-        return false;
-    }
-    maskCairo_ = cairo_create(maskSurface_);
-    cairo_set_line_join(maskCairo_, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(maskCairo_, CAIRO_LINE_CAP_ROUND);
-    cairo_set_fill_rule(maskCairo_, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(maskCairo_, 0, 0, 0, 1);
-    return true;
-}
-
-void QImageCanvas::ReleaseMask() {
-    if (maskCairo_) cairo_destroy(maskCairo_);
-    if (maskSurface_) cairo_surface_destroy(maskSurface_);
-    maskCairo_ = nullptr;
-    maskSurface_ = nullptr;
-    mask_.clear();
-    maskWidth_ = maskHeight_ = maskStride_ = 0;
-}
-
-const QImageCanvas::Outline* QImageCanvas::OutlineOf(double lineWidth, int left, int top, int width,
-                                                     int height) {
+const Outline* QImageCanvas::OutlineOf(double lineWidth, int left, int top, int width, int height) {
     const Edges& e = edges_;
     key_.clear();
     key_.push_back(lineWidth);
@@ -360,82 +286,13 @@ const QImageCanvas::Outline* QImageCanvas::OutlineOf(double lineWidth, int left,
         key_.push_back(e.X[i] - left);
         key_.push_back(e.Y[i] - top);
     }
-    const quint64 hash = HashOf(key_);
-    if (const auto found = outlines_.find(hash); found != outlines_.end()) {
-        if (found->second.Key == key_) return &found->second;
-        outlines_.erase(found); // another shape of the same hash: this one takes its place
-    }
+    if (const Outline* kept = outlines_.Find(key_)) return kept;
     Outline shape;
-    if (auto older = olderOutlines_.find(hash);
-        older != olderOutlines_.end() && older->second.Key == key_) {
-        shape = std::move(older->second);
-        olderOutlines_.erase(older);
-    } else {
-        shape.Key = key_;
-        shape.Width = width;
-        shape.Height = height;
-        if (!Rasterise(shape)) return nullptr;
-    }
-    const size_t bytes = shape.Bytes();
-    if (bytes > outlineRoom_ / 2) {
-        // Too large to keep (a view far larger than any screen): drawn from here this once.
-        uncachedOutline_ = std::move(shape);
-        return &uncachedOutline_;
-    }
-    if (outlineBytes_ + bytes > outlineRoom_ / 2) {
-        olderOutlines_ = std::move(outlines_);
-        outlines_.clear();
-        outlineBytes_ = 0;
-    }
-    outlineBytes_ += bytes;
-    return &(outlines_[hash] = std::move(shape));
-}
-
-bool QImageCanvas::Rasterise(Outline& shape) {
-    const int width = shape.Width, height = shape.Height;
-    if (!PrepareMask(width, height)) return false;
-    for (int y = 0; y < height; ++y)
-        std::memset(mask_.data() + static_cast<size_t>(y) * maskStride_, 0,
-                    static_cast<size_t>(width));
-    cairo_surface_mark_dirty(maskSurface_);
-    cairo_t* cr = maskCairo_;
-    cairo_new_path(cr);
-    const std::vector<double>& key = shape.Key;
-    for (size_t i = 3; i + 1 < key.size(); i += 2) {
-        if (i == 3)
-            cairo_move_to(cr, key[i], key[i + 1]);
-        else
-            cairo_line_to(cr, key[i], key[i + 1]);
-    }
-    cairo_close_path(cr);
-    if (key[0] == 0) {
-        cairo_fill(cr);
-    } else {
-        // A wide GDI pen is geometric: centred on the edge, with round joins.
-        cairo_set_line_width(cr, key[0]);
-        cairo_stroke(cr);
-    }
-    cairo_surface_flush(maskSurface_);
-
-    // The runs of each row that Cairo reached; the rest (most of the box) is never read again.
-    // Gathered in scratch space first, so that the outline holds them in one block each.
-    runs_.clear();
-    coverage_.clear();
-    shape.RowRuns.assign(static_cast<size_t>(height) + 1, 0);
-    for (int y = 0; y < height; ++y) {
-        shape.RowRuns[y] = static_cast<int>(runs_.size());
-        const uchar* row = mask_.data() + static_cast<size_t>(y) * maskStride_;
-        for (int x = NextByte(row, 0, width, false); x < width;) {
-            const int end = NextByte(row, x, width, true);
-            runs_.push_back({x, end - x, static_cast<int>(coverage_.size())});
-            coverage_.insert(coverage_.end(), row + x, row + end);
-            x = NextByte(row, end, width, false);
-        }
-    }
-    shape.RowRuns[height] = static_cast<int>(runs_.size());
-    shape.Runs.assign(runs_.begin(), runs_.end());
-    shape.Coverage.assign(coverage_.begin(), coverage_.end());
-    return true;
+    shape.Key = key_;
+    shape.Width = width;
+    shape.Height = height;
+    if (!rasteriser_.Rasterise(shape)) return nullptr;
+    return outlines_.Keep(std::move(shape));
 }
 
 void QImageCanvas::BlendOutline(const Outline& shape, int left, int top, quint32 pixel) {
@@ -581,7 +438,8 @@ void QImageCanvas::Polyline(const ScreenPoint* points, int count, const Pen& pen
     if (pen.Null || !drawing_) return;
     const quint32 c = PixelOf(pen.Colour);
     const bool device = ratio_ != 1.0 && pen.Width <= 1;
-    // Each segment draws its start, the next one its end; the last point stays out, as in GDI.
+    // Each segment draws its start, the next one its end; the last point stays out, as a
+    // line's end point does.
     for (int i = 1; i < count; ++i) {
         if (device)
             DeviceSegment(points[i - 1], points[i], c);

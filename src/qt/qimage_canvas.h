@@ -2,10 +2,10 @@
 // The canvas of the real window and of tesseron-cli: the painter draws into a QImage back
 // buffer, which the view widget (or the PNG writer) takes afterwards.
 //
-// Drawing follows the handheld's GDI where the picture depends on it: a point (x, y) names the
-// pixel cell x..x+1, y..y+1; rectangles leave out their right and bottom edges; lines leave out
-// their end point. Coordinates are logical pixels; with a device pixel ratio r the back buffer
-// holds r device pixels per logical pixel, so a high-density frame is drawn at full resolution.
+// Pixel cells are half-open: a point (x, y) names the cell x..x+1, y..y+1; a rectangle covers
+// left..right-1, top..bottom-1, without its right and bottom edges; a line leaves out its end
+// point. Coordinates are logical pixels; with a device pixel ratio r the back buffer holds r
+// device pixels per logical pixel, so a high-density frame is drawn at full resolution.
 //
 // How it draws, for speed with the same look: rectangles, lines and fills are written straight
 // into the buffer; a polygon's fill is aliased (its outline covers the edge) and its outline
@@ -17,15 +17,12 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "qt/cairo_rasteriser.h"
+#include "qt/outline_cache.h"
 #include "render/canvas.h"
-
-struct _cairo;
-struct _cairo_surface;
 
 namespace tesseron {
 
@@ -89,7 +86,7 @@ class QImageCanvas final : public Canvas {
     // Fills buffer pixels, inside the frame's clip only.
     void FillDevice(DeviceRect r, quint32 pixel);
     void FillCells(int left, int top, int right, int bottom, quint32 pixel);
-    // One GDI line segment in whole logical cells: every cell from a up to, but without, b.
+    // One line segment in whole logical cells: every cell from a up to, but without, b.
     void Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixel);
     // The same at device resolution, about one logical pixel wide.
     void DeviceSegment(ScreenPoint a, ScreenPoint b, quint32 pixel);
@@ -106,30 +103,9 @@ class QImageCanvas final : public Canvas {
     // The pixels whose centres lie inside the polygon, even-odd, inside the frame's clip only.
     void FillAliased(quint32 pixel);
 
-    // An outline's antialiased coverage as Cairo gives it, kept as the runs of pixels it
-    // reaches. It depends on nothing but what Cairo is given: the corners relative to the
-    // mask's first pixel and the pen, so an outline of the same shape anywhere, in this frame or
-    // a later one, is taken from here instead of being rasterised again.
-    struct CoverageRun {
-        int X, Length, Offset; // pixels from the box's left; first byte in Coverage
-    };
-    struct Outline {
-        // The line width (0: a fill), the box's width and height, then the corners x, y, ...
-        std::vector<double> Key;
-        int Width = 0, Height = 0;
-        std::vector<int> RowRuns; // runs of row y: RowRuns[y] .. RowRuns[y + 1] - 1
-        std::vector<CoverageRun> Runs;
-        std::vector<uchar> Coverage;
-        size_t Bytes() const;
-    };
     // The outline of the polygon in hand, from the cache or rasterised into it; null when
     // there is no memory for the mask.
     const Outline* OutlineOf(double lineWidth, int left, int top, int width, int height);
-    // Cairo's coverage of the shape its key gives, as runs; false without memory for the mask.
-    bool Rasterise(Outline& shape);
-    // The scratch mask that Cairo draws into, at least this large.
-    bool PrepareMask(int width, int height);
-    void ReleaseMask();
     // The pixel blended into the buffer by the outline's coverage, its box's first pixel at
     // buffer pixel (left, top), inside the frame's clip only.
     void BlendOutline(const Outline& shape, int left, int top, quint32 pixel);
@@ -153,19 +129,8 @@ class QImageCanvas final : public Canvas {
     Edges edges_;
     std::vector<double> crossings_;
     std::vector<double> key_;
-    std::vector<CoverageRun> runs_;
-    std::vector<uchar> coverage_;
-    std::vector<uchar> mask_;
-    int maskWidth_ = 0, maskHeight_ = 0, maskStride_ = 0;
-    _cairo_surface* maskSurface_ = nullptr;
-    _cairo* maskCairo_ = nullptr;
-    // Two generations, by hash of the key: a shape found in the older one moves to the newer;
-    // when the newer one fills its half of the room, the older is dropped.
-    using OutlineCache = std::unordered_map<quint64, Outline>;
-    OutlineCache outlines_, olderOutlines_;
-    size_t outlineBytes_ = 0;
-    size_t outlineRoom_;
-    Outline uncachedOutline_;
+    CairoRasteriser rasteriser_;
+    OutlineCache outlines_;
 
     // The status text's pixels, white box and all, where they were last drawn.
     struct TextCache {

@@ -174,7 +174,8 @@ SymClasses ClassesOf(const std::vector<std::uint16_t>& conj, int size) {
             c.Representative.push_back(static_cast<std::uint16_t>(d));
             std::uint16_t mask = 0;
             for (int s = 0; s < AxisSymmetryCount; ++s)
-                if (conj[static_cast<std::size_t>(d) * AxisSymmetryCount + s] == d) mask |= 1 << s;
+                if (conj[static_cast<std::size_t>(d) * AxisSymmetryCount + s] == d)
+                    mask |= static_cast<std::uint16_t>(1 << s);
             c.Stabiliser.push_back(mask);
         }
         c.SymOf[d] = static_cast<std::uint8_t>(sym);

@@ -107,11 +107,12 @@ std::size_t TableLayout::Bytes() const {
     return bytes;
 }
 
-void TableChecksum::Add(const void* data, std::size_t size) {
+void WordChecksum::Add(const void* data, std::size_t size) {
     if (size == 0) return; // an empty array's data may be null
     constexpr std::uint64_t Prime = 0x100000001b3ULL;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    while (pendingSize_ > 0 && size > 0) {
+    // pendingSize_ is below 8 here; the bound lets the optimiser see that no write leaves pending_.
+    while (pendingSize_ > 0 && pendingSize_ < sizeof pending_ && size > 0) {
         pending_[pendingSize_++] = *bytes++;
         --size;
         if (pendingSize_ == 8) {
@@ -127,14 +128,14 @@ void TableChecksum::Add(const void* data, std::size_t size) {
     pendingSize_ += size;
 }
 
-std::uint64_t TableChecksum::Value() const {
+std::uint64_t WordChecksum::Value() const {
     std::uint64_t h = hash_;
     for (std::size_t i = 0; i < pendingSize_; ++i) h = (h ^ pending_[i]) * 0x100000001b3ULL;
     return h;
 }
 
 std::uint64_t PayloadChecksum(const TableLayout& layout) {
-    TableChecksum sum;
+    WordChecksum sum;
     const std::string counts = CountsOf(layout);
     sum.Add(counts.data(), counts.size());
     for (const auto& e : TableLayoutAccess::Entries(layout)) {
@@ -175,7 +176,7 @@ bool ReadTableFile(const std::string& path, const TableFileKind& kind, TableLayo
     if (left != 0) return false;
 
     std::vector<iovec> pieces;
-    TableChecksum sum;
+    WordChecksum sum;
     sum.Add(head.data() + HeaderSize, countsSize);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];

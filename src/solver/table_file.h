@@ -90,7 +90,7 @@ class TableLayout {
 
 // FNV-1a over 64-bit words, the tail bytewise, fed in pieces: it finds a damaged file, not an
 // attacker. The pieces' boundaries do not change the value.
-class TableChecksum {
+class WordChecksum {
   public:
     void Add(const void* data, std::size_t size);
     std::uint64_t Value() const;

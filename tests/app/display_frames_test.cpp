@@ -132,7 +132,7 @@ TEST_F(InBetweenFrames, TheStateAfterEveryTickIsTheSameWithPicturesBetween) {
     for (int i = 0; i < events; ++i) {
         const int before = static_cast<int>(frames() % 4);
         for (int k = 0; k < before; ++k) {
-            progress = std::min(1.0, progress + 0.05 + (frames() % 30) / 100.0);
+            progress = std::min(1.0, progress + 0.05 + static_cast<double>(frames() % 30) / 100.0);
             const double angle = Projection.TurnAngleShown;
             OnDisplayFrame(progress);
             OnPaint(canvas);

@@ -1,6 +1,7 @@
-// Real pixels of the QImage canvas: GDI edge rules, colours, antialiased polygons and their
-// look against QPainter's, the status text box, device pixel ratio, clipped frames, and the
-// growth, shrinking and limit of the back buffer.
+// Real pixels of the QImage canvas: half-open cells (rectangles without their right and bottom
+// edges, lines without their end point), colours, antialiased polygons and their look against
+// QPainter's, the status text box, device pixel ratio, clipped frames, and the growth,
+// shrinking and limit of the back buffer.
 
 #include "qt/qimage_canvas.h"
 
@@ -583,7 +584,7 @@ TEST(QImageCanvas, CentreLinesAtRatioTwoAreUnbrokenAtDeviceResolution) {
             lastBottom = bottom;
         }
     }
-    // At ratio 1 the same polyline is GDI's, cell for cell.
+    // At ratio 1 the same polyline is its segments drawn as lines, cell for cell.
     Frame one(50, 50);
     one.canvas.Polyline(sloped, 4, Black);
     Frame lines(50, 50);

@@ -31,7 +31,7 @@ Span SpanOf(int from, int to) {
     return s;
 }
 
-TEST_F(Fit, HandheldClientAtTheIdentityView) {
+TEST_F(Fit, Client240By268AtTheIdentityView) {
     PrepareVertices();
     ApplyViewMatrix();
     ProjectVertices(1000.0, 120, 134);

@@ -228,9 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Scrambles, SearchOfALongScramble,
                          ::testing::Values(LongScramble{5, 1}, LongScramble{5, 2},
                                            LongScramble{5, 3}, LongScramble{6, 1},
                                            LongScramble{6, 2}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.Turns) + "Turns_Seed" +
-                                    std::to_string(info.param.Seed);
+                         [](const auto& test) {
+                             return std::to_string(test.param.Turns) + "Turns_Seed" +
+                                    std::to_string(test.param.Seed);
                          });
 
 // Without nine stickers of each colour the program's tables prove nothing; the answer must
@@ -321,7 +321,7 @@ ColourSnapshot FlippedEdge() {
 INSTANTIATE_TEST_SUITE_P(Positions, SearchWithoutSolution,
                          ::testing::Values(Unsolvable{"Scramble40", Scramble40},
                                            Unsolvable{"FlippedEdge", FlippedEdge}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 // --- Stopping ---
 

@@ -198,14 +198,14 @@ TEST_F(TableCache, AnAbandonedBuildGivesNothingAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
-TEST(TableChecksum, IsTheSameHoweverTheBytesArePieced) {
+TEST(WordChecksum, IsTheSameHoweverTheBytesArePieced) {
     std::mt19937 random(5);
     std::string bytes(1000, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
-    TableChecksum whole;
+    WordChecksum whole;
     whole.Add(bytes.data(), bytes.size());
     for (int trial = 0; trial < 50; ++trial) {
-        TableChecksum pieced;
+        WordChecksum pieced;
         std::size_t at = 0;
         while (at < bytes.size()) {
             const std::size_t n = std::min<std::size_t>(random() % 20, bytes.size() - at);
@@ -214,7 +214,7 @@ TEST(TableChecksum, IsTheSameHoweverTheBytesArePieced) {
         }
         EXPECT_EQ(pieced.Value(), whole.Value());
     }
-    TableChecksum changed;
+    WordChecksum changed;
     bytes[999] ^= 1;
     changed.Add(bytes.data(), bytes.size());
     EXPECT_NE(changed.Value(), whole.Value());

@@ -22,7 +22,7 @@ bool Prepare(const char* name, const std::string& file, const TableFileKind& kin
     const LoadedTables<T> loaded = load(file);
     const char* how = loaded.Figures.Source == TableSource::ReadFromCache ? "read" : "built";
     std::printf("%s tables: %s in %.0f ms, %.1f MB\n", name, how, loaded.Figures.Ms,
-                loaded.Figures.Bytes / 1e6);
+                static_cast<double>(loaded.Figures.Bytes) / 1e6);
     if (loaded.Figures.Source != TableSource::Built) return true;
     const std::uint64_t checksum = TableChecksum(*loaded.Tables);
     if (checksum != kind.Signature)
