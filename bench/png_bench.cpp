@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/input_router.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "base/platform.h"
 #include "qt/png_writer.h"
 #include "qt/qimage_canvas.h"

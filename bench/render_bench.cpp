@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "animation/turn.h"
+#include "app/input_router.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "base/platform.h"
 #include "qpainter_canvas.h"
 #include "qt/qimage_canvas.h"

@@ -26,7 +26,7 @@
 #include "base/platform.h"
 #include "base/program_folder.h"
 #include "fuzz_support.h"
-#include "input/stylus.h"
+#include "input/pointer.h"
 #include "model/history.h"
 #include "render/faces_in_view.h"
 #include "ui/commands.h"

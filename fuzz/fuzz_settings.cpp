@@ -56,7 +56,7 @@ int TicksOfOneTurn() {
     ClearInstantTurns();
     StartTurn(0);
     int ticks = 0;
-    while (Animation.TurnCode != -1 && ticks <= 200) {
+    while (Animation.TurnCode != NoMove && ticks <= 200) {
         AdvanceTurn();
         ++ticks;
     }

@@ -29,7 +29,7 @@ struct AnimationState {
     double TurnAngle = 0.0; // degrees
     int TurnAxis = 0;       // 0..2 x, y, z by +TurnAngle; 3..5 the same axes by -TurnAngle
     // Set by a scramble: every turn completes on its first animation tick, until a key or
-    // stylus turn, a macro or a replay clears it.
+    // pointer turn, a macro or a replay clears it.
     bool InstantTurns = false;
     PolygonList FarRestList;
     PolygonList NearRestList;

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "animation/turn.h"
+#include "app/input_router.h"
 #include "app/settings_file.h"
-#include "app/window_proc.h"
 #include "base/platform.h"
 #include "base/program_folder.h"
 #include "base/settings.h"

@@ -103,7 +103,7 @@ class Platform {
     virtual void RemoveMenuItem(int command) = 0;
 
     // --- Display frames ---
-    // Asks for one call of OnDisplayFrame (app/window_proc.h) at the display's next refresh,
+    // Asks for one call of OnDisplayFrame (app/input_router.h) at the display's next refresh,
     // about; asking again before it comes asks for nothing more. Asked for only while a turn is
     // shown moving, so a view at rest draws nothing.
     virtual void RequestDisplayFrame() = 0;

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "animation/turn.h"
+#include "app/input_router.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "base/platform.h"
 #include "base/settings.h"
 #include "cli/cli.h"

@@ -2,7 +2,7 @@
 
 #include "animation/turn.h"
 #include "base/settings.h"
-#include "input/stylus.h"
+#include "input/pointer.h"
 #include "input/view_input.h"
 #include "render/sliders.h"
 
@@ -15,9 +15,9 @@ const DragState& Drag = owned::Drag;
 
 void ResetDrag() { owned::Drag = DragState{}; }
 
-void StylusDown(int x, int y) {
+void PointerDown(int x, int y) {
     DragState& in = owned::Drag;
-    in.StylusDownPoint = {x, y};
+    in.PointerDownPoint = {x, y};
     if (Settings.HideSliders == 0) {
         const SliderState& s = Sliders;
         if (PointInRect(s.TopSliderRect, x, y)) {
@@ -30,9 +30,9 @@ void StylusDown(int x, int y) {
             in.Mode = DragMode::RightSlider;
             DragRightSlider(x, y);
         } else if (PointInRect(s.RightResetButton, x, y)) {
-            ResetViewToLeftSlider();
+            ResetTopAndRightSliders();
         } else if (PointInRect(s.LeftResetButton, x, y)) {
-            ResetViewToRightSlider();
+            ResetLeftAndTopSliders();
         }
     }
     if (in.Mode == DragMode::None) {
@@ -42,7 +42,7 @@ void StylusDown(int x, int y) {
     }
 }
 
-void StylusMove(int x, int y) {
+void PointerMove(int x, int y) {
     switch (Drag.Mode) {
     case DragMode::TopSlider: DragTopSlider(x, y); break;
     case DragMode::LeftSlider: DragLeftSlider(x, y); break;
@@ -64,7 +64,7 @@ bool FinishFaceletDrag(int x, int y) {
     if (end != -1 && end != in.DragStartFacelet && end / 9 == in.DragStartFacelet / 9)
         in.DragEndFacelet = end;
     else
-        in.DragEndFacelet = ExtrapolateDragEnd(in.StylusDownPoint, {x, y});
+        in.DragEndFacelet = ExtrapolateDragEnd(in.PointerDownPoint, {x, y});
     const bool turns = in.DragStartFacelet >= 0 && in.DragEndFacelet >= 0 &&
                        in.DragStartFacelet != in.DragEndFacelet;
     if (turns) {

@@ -1,5 +1,5 @@
 #pragma once
-// The state of one stylus gesture, from stylus-down to stylus-up: what the drag does and the
+// The state of one pointer gesture, from press to release: what the drag does and the
 // facelets of a possible turn (the face, direction and anchor of a view drag are the view input's,
 // input/view_input.h). User-interface thread only.
 
@@ -13,13 +13,13 @@ enum class DragMode {
     TopSlider,
     LeftSlider,
     RightSlider,
-    Facelet,        // a possible slice turn, decided at stylus-up
+    Facelet,        // a possible slice turn, decided at the release
     HorizontalView, // a free drag across the screen: the view turns about the top face
     VerticalView,   // a free drag up or down: about the face seen lower left or lower right
 };
 
 struct DragState {
-    ScreenPoint StylusDownPoint;
+    ScreenPoint PointerDownPoint;
     DragMode Mode = DragMode::None;
     int DragStartFacelet = -1, DragEndFacelet = -1;
     friend bool operator==(const DragState&, const DragState&) = default;
@@ -31,17 +31,17 @@ extern const DragState& Drag;
 // The start value: no gesture.
 void ResetDrag();
 
-// The stylus gesture as the window procedure routes it: down on a slider, a reset button, a
+// The pointer gesture as the input router routes it: down on a slider, a reset button, a
 // facelet or (sliders hidden) beside the cube; moves that drag a slider or the view; the release
 // of a facelet drag, which decides and starts the turn and says whether one started.
-void StylusDown(int x, int y);
-void StylusMove(int x, int y);
+void PointerDown(int x, int y);
+void PointerMove(int x, int y);
 bool FinishFaceletDrag(int x, int y);
 // The gesture ends without a turn: a construct-mode tap, or a release while the cube is busy.
 void CancelGesture();
 
 // A drag off the face is read as running from the opposite neighbour onto its start facelet
-// (input/stylus.h).
+// (input/pointer.h).
 void MoveDragStart(int facelet);
 
 } // namespace tesseron

@@ -36,7 +36,7 @@ void DragSlider(SliderId slider, int coordinate, void (*rotate)(double)) {
     const Rect oldThumbRect = ThumbRect(slider);
     const double angle = AngleAtThumb(slider, coordinate);
     const double d = angle - oldAngle;
-    // The slider does not move until the stylus is more than 5 degrees' worth away.
+    // The slider does not move until the pointer is more than 5 degrees' worth away.
     if (!(std::fabs(d) > 5.0)) return;
     // The thumb shows the angle, which stops at the slider's ends.
     SetSliderAngle(slider, angle);
@@ -69,9 +69,9 @@ void DragTopSlider(int x, int) { DragSlider(SliderId::Top, x, RotateViewY); }
 void DragLeftSlider(int, int y) { DragSlider(SliderId::Left, y, RotateViewX); }
 void DragRightSlider(int, int y) { DragSlider(SliderId::Right, y, RotateViewZ); }
 
-void ResetViewToLeftSlider() { ResetViewToOneSlider(SliderId::Left, RotateViewX); }
+void ResetTopAndRightSliders() { ResetViewToOneSlider(SliderId::Left, RotateViewX); }
 
-void ResetViewToRightSlider() { ResetViewToOneSlider(SliderId::Right, RotateViewZ); }
+void ResetLeftAndTopSliders() { ResetViewToOneSlider(SliderId::Right, RotateViewZ); }
 
 void ResetView() {
     for (SliderId s : {SliderId::Top, SliderId::Left, SliderId::Right}) SetSliderAngle(s, 0.0);
@@ -120,17 +120,17 @@ void ContinueViewDrag(int x, int y) {
     }
 }
 
-void ArrowKeyRotation(int key, int repeat) {
+void ArrowKeyRotation(Key key, int repeat) {
     ViewDragState& in = owned::ViewDrag;
     double angle = 0;
-    if (key == KeyLeft || key == KeyRight) {
-        angle = key == KeyLeft ? 5.0 : -5.0;
+    if (key == Key::Left || key == Key::Right) {
+        angle = key == Key::Left ? 5.0 : -5.0;
         if (in.DragAxis != 2 || repeat == 1) {
             in.DragFace = FacesInView.TopFace;
             in.DragAxis = 2;
         }
-    } else if (key == KeyUp || key == KeyDown) {
-        angle = key == KeyUp ? 5.0 : -5.0;
+    } else if (key == Key::Up || key == Key::Down) {
+        angle = key == Key::Up ? 5.0 : -5.0;
         if (in.DragAxis != 0 || repeat == 1) {
             in.DragFace = FacesInView.LeftFace;
             in.DragAxis = 0;

@@ -3,6 +3,7 @@
 // Every change of the view is followed by a refresh of the picture. User-interface thread only.
 
 #include "input/drag.h"
+#include "input/keys.h"
 
 namespace tesseron {
 
@@ -22,25 +23,26 @@ extern const ViewDragState& ViewDrag;
 // The start value.
 void ResetViewDrag();
 
-// Stylus on a slider: the view turns by the change of its angle once that exceeds 5 degrees.
+// Pointer on a slider: the view turns by the change of its angle once that exceeds 5 degrees.
 void DragTopSlider(int x, int y);
 void DragLeftSlider(int x, int y);
 void DragRightSlider(int x, int y);
 
-// The reset buttons: the view becomes exactly one slider's rotation.
-void ResetViewToLeftSlider();
-void ResetViewToRightSlider();
+// The reset buttons, each in the corner where the two sliders it clears meet (the right one
+// ends the top and right sliders): those two go back to 0 and the view becomes exactly the
+// third slider's rotation.
+void ResetTopAndRightSliders();
+void ResetLeftAndTopSliders();
 // All sliders to 0 and the identity view.
 void ResetView();
 
-// A stylus-down off the cube with the sliders hidden: chooses the drag's direction and face, and
+// A press off the cube with the sliders hidden: chooses the drag's direction and face, and
 // gives the gesture's mode (input/drag.h).
 DragMode BeginViewDrag(int x, int y);
 // Turns the view in whole 5-degree steps measured from the last step's position.
 void ContinueViewDrag(int x, int y);
 
-// Virtual-key numbers of the arrow keys.
-constexpr int KeyLeft = 0x25, KeyUp = 0x26, KeyRight = 0x27, KeyDown = 0x28;
-void ArrowKeyRotation(int key, int repeat);
+// An arrow key's 5-degree turn of the view; other keys do nothing.
+void ArrowKeyRotation(Key key, int repeat);
 
 } // namespace tesseron

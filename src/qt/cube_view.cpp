@@ -1,4 +1,4 @@
-// Sections: repaint region; painting and size; keys; stylus.
+// Sections: repaint region; painting and size; keys; pointer.
 
 #include "qt/cube_view.h"
 
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "input/view_input.h"
 #include "qt/qimage_canvas.h"
 
@@ -164,24 +164,23 @@ int DigitOf(int qtKey, const QString& text) {
 
 } // namespace
 
-int CubeView::VirtualKey(const KeyStroke& key, QStringView platform) {
+Key CubeView::CoreKey(const KeyStroke& key, QStringView platform) {
     if (key.Modifiers & Qt::KeypadModifier) {
-        if (key.QtKey >= Qt::Key_1 && key.QtKey <= Qt::Key_9)
-            return KeyPad1 + (key.QtKey - Qt::Key_1);
+        if (key.QtKey >= Qt::Key_1 && key.QtKey <= Qt::Key_9) return PadKey(key.QtKey - Qt::Key_0);
     } else if (ScanCodesAreXkbKeycodes(platform) && key.ScanCode >= XkbKeycodeOfDigit1 &&
                key.ScanCode <= XkbKeycodeOfDigit9) {
-        return KeyDigit1 + static_cast<int>(key.ScanCode - XkbKeycodeOfDigit1);
+        return DigitKey(static_cast<int>(key.ScanCode - XkbKeycodeOfDigit1) + 1);
     } else if (const int digit = DigitOf(key.QtKey, key.Text)) {
-        return KeyDigit1 + (digit - 1);
+        return DigitKey(digit);
     }
     switch (key.QtKey) {
-    case Qt::Key_Left: return KeyLeft;
-    case Qt::Key_Up: return KeyUp;
-    case Qt::Key_Right: return KeyRight;
-    case Qt::Key_Down: return KeyDown;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Down: return Key::Down;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyEnter;
-    default: return 0;
+    case Qt::Key_Enter: return Key::Enter;
+    default: return Key::Other;
     }
 }
 
@@ -198,19 +197,18 @@ bool IsShortcutChord(const QKeyEvent& event) {
     return event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
-// The core's key of an event, or 0 for one the view passes on.
-int CoreKeyOf(const QKeyEvent& event) {
-    if (IsShortcutChord(event)) return 0;
-    return CubeView::VirtualKey(
-        {event.key(), event.modifiers(), event.nativeScanCode(), event.text()},
-        QGuiApplication::platformName());
+// The core's key of an event, or Key::Other for one the view passes on.
+Key CoreKeyOf(const QKeyEvent& event) {
+    if (IsShortcutChord(event)) return Key::Other;
+    return CubeView::CoreKey({event.key(), event.modifiers(), event.nativeScanCode(), event.text()},
+                             QGuiApplication::platformName());
 }
 
 } // namespace
 
 void CubeView::keyPressEvent(QKeyEvent* event) {
-    const int key = CoreKeyOf(*event);
-    if (key == 0) {
+    const Key key = CoreKeyOf(*event);
+    if (key == Key::Other) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -218,8 +216,8 @@ void CubeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CubeView::keyReleaseEvent(QKeyEvent* event) {
-    const int key = CoreKeyOf(*event);
-    if (key == 0) {
+    const Key key = CoreKeyOf(*event);
+    if (key == Key::Other) {
         QWidget::keyReleaseEvent(event);
         return;
     }
@@ -229,32 +227,32 @@ void CubeView::keyReleaseEvent(QKeyEvent* event) {
     OnKeyUp();
 }
 
-// --- Stylus ---
+// --- Pointer ---
 
 void CubeView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
-    stylusDown_ = true;
+    pointerDown_ = true;
     const QPoint p = CellOf(*event);
-    OnStylusDown(p.x(), p.y());
+    OnPointerDown(p.x(), p.y());
 }
 
 void CubeView::mouseMoveEvent(QMouseEvent* event) {
-    if (!stylusDown_ || !(event->buttons() & Qt::LeftButton)) return;
+    if (!pointerDown_ || !(event->buttons() & Qt::LeftButton)) return;
     const QPoint p = CellOf(*event);
-    OnStylusMove(p.x(), p.y());
+    OnPointerMove(p.x(), p.y());
 }
 
 void CubeView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !stylusDown_) {
+    if (event->button() != Qt::LeftButton || !pointerDown_) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    stylusDown_ = false;
+    pointerDown_ = false;
     const QPoint p = CellOf(*event);
-    OnStylusUp(p.x(), p.y());
+    OnPointerUp(p.x(), p.y());
 }
 
 } // namespace tesseron

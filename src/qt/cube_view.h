@@ -1,5 +1,5 @@
 #pragma once
-// The cube view: the main window's client area. It hands Qt's input to the window procedure
+// The cube view: the main window's client area. It hands Qt's input to the input router
 // as the core's plain events and paints the frames the core draws.
 
 #include <QElapsedTimer>
@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "input/keys.h"
 
 namespace tesseron {
 
@@ -64,11 +66,11 @@ class CubeView final : public QWidget {
         quint32 ScanCode = 0; // QKeyEvent::nativeScanCode(), 0 when the platform gives none
         QString Text;
     };
-    // The core's virtual-key number of a key, or 0 for a key the core does not know. On the
+    // The core's key for a key stroke, or Key::Other for one the cube does not answer to. On the
     // platforms whose scan codes are XKB keycodes ("xcb", "wayland") the digit row is read by
     // its physical keys, so a layout whose top row gives no digits unshifted (AZERTY) still
     // turns the cube; elsewhere, and for other keys, the Qt key and then the text decide.
-    static int VirtualKey(const KeyStroke& key, QStringView platform);
+    static Key CoreKey(const KeyStroke& key, QStringView platform);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,7 +92,7 @@ class CubeView final : public QWidget {
     QTimer frameTimer_;
     QRegion pending_;
     bool started_ = false;
-    bool stylusDown_ = false;
+    bool pointerDown_ = false;
 };
 
 } // namespace tesseron

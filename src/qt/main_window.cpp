@@ -16,8 +16,8 @@
 #include <array>
 #include <vector>
 
+#include "app/input_router.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "qt/cube_view.h"
 #include "qt/icons.h"
 #include "qt/qt_platform.h"

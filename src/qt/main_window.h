@@ -1,7 +1,7 @@
 #pragma once
 // The main window: menu bar from the core's menu table, the toolbar, the cube view as its
 // client area and the 60 ms tick. Every menu and toolbar action sends its command number to
-// the window procedure.
+// the input router.
 
 #include <QMainWindow>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // The on-screen sliders and reset buttons: their angles, thumbs and hit rectangles. The layout
 // follows the client size and the thumbs follow the angles; both are worked out before painting
 // (LayOutSliders on every fit, PlaceSliderThumbs after every change of an angle), so the
-// painter only draws them and the stylus can hit them before any paint. Read anywhere through
+// painter only draws them and the pointer can hit them before any paint. Read anywhere through
 // Sliders; changed only by the functions here. User-interface thread only.
 
 #include "base/geometry.h"

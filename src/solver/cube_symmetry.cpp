@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/moves.h"
 #include "solver/cubies.h"
 #include "solver/frame_moves.h"
 
@@ -52,7 +53,7 @@ SymmetryTables BuildSymmetries() {
         for (int u = 0; u < SymmetryCount; ++u)
             if (Then(t.Source[s], t.Source[u]) == identity) t.Inverse[s] = u;
         for (int m = 0; m < FrameMoveCount; ++m) {
-            t.MoveConjugate[s][m] = -1;
+            t.MoveConjugate[s][m] = NoMove;
             const Perm moved = Then(FrameMoveSource(m), t.Source[s]);
             for (int n = 0; n < FrameMoveCount; ++n)
                 if (moved == Then(t.Source[s], FrameMoveSource(n)))

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/platform.h"
-#include "input/stylus.h"
+#include "input/pointer.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/reachable.h"

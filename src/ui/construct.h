@@ -41,7 +41,7 @@ inline bool IsCornerSlot(int slot) { return slot >= 0 && slot < 8; }
 // removed; with cubies removed it does nothing.
 void EnterOrLeaveConstructMode();
 
-// A stylus release in construct mode: selects the slot of the cubie under the point and offers
+// A release in construct mode: selects the slot of the cubie under the point and offers
 // the construct pop-up there; the chosen item goes to the dispatcher. Centres and points beside
 // the cube do nothing.
 void ConstructTap(int x, int y);

@@ -5,7 +5,7 @@
 #include "animation/playback.h"
 #include "base/platform.h"
 #include "base/program_folder.h"
-#include "input/stylus.h"
+#include "input/pointer.h"
 #include "model/history.h"
 #include "ui/commands.h"
 #include "ui/file_lines.h"

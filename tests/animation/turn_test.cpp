@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "app/input_router.h"
 #include "app/settings_file.h"
-#include "app/window_proc.h"
 #include "base/settings.h"
 #include "model/cube.h"
 #include "model/moves.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "animation/turn.h"
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "base/settings.h"
 #include "input/view_input.h"
 #include "model/cube.h"
@@ -84,11 +84,11 @@ class InBetweenFrames : public test::CoreTest {
             return false;
         }
         if (kind < 65) {
-            OnKeyDown(KeyDigit1 + static_cast<int>(random() % 9), false);
+            OnKeyDown(DigitKey(1 + static_cast<int>(random() % 9)), false);
             OnKeyUp();
         } else if (kind < 75) {
-            const int key = KeyLeft + static_cast<int>(random() % 4);
-            OnKeyDown(key, false);
+            static constexpr Key arrows[] = {Key::Left, Key::Up, Key::Right, Key::Down};
+            OnKeyDown(arrows[random() % 4], false);
             OnKeyUp();
         } else if (kind < 85) {
             static constexpr int commands[] = {CommandUndo, CommandRedo, CommandResetView,
@@ -151,12 +151,12 @@ TEST_F(InBetweenFrames, TheStateAfterEveryTickIsTheSameWithPicturesBetween) {
 TEST_F(InBetweenFrames, PicturesMoveForwardUpToTheNextTicksAngle) {
     for (const double step : {10.0, 25.0, 90.0}) {
         owned::Settings.AnimationStep = step;
-        OnKeyDown(KeyDigit1, false); // a turn, started between two ticks
+        OnKeyDown(Key::Digit1, false); // a turn, started between two ticks
         OnKeyUp();
         OnPaint(canvas);
         double last = 0, progress = 0.3;
         int pictures = 0;
-        while (Animation.TurnCode != -1) {
+        while (Animation.TurnCode != NoMove) {
             const double from = Animation.TurnAngle;
             for (int k = 0; k < 5; ++k) {
                 progress = std::min(1.0, progress + 0.2);
@@ -173,7 +173,7 @@ TEST_F(InBetweenFrames, PicturesMoveForwardUpToTheNextTicksAngle) {
             }
             OnTimerTick();
             progress = 0;
-            if (Animation.TurnCode != -1) {
+            if (Animation.TurnCode != NoMove) {
                 // The tick takes the turn to its own angle, which the pictures led up to.
                 EXPECT_GE(Animation.TurnAngle, last);
                 last = Animation.TurnAngle;
@@ -190,13 +190,13 @@ TEST_F(InBetweenFrames, FramesAreAskedForOnlyWhileATurnMoves) {
     OnDisplayFrame(0.5);
     EXPECT_EQ(platform.FrameRequests, 0) << "at rest";
 
-    OnKeyDown(KeyDigit1, false);
+    OnKeyDown(Key::Digit1, false);
     OnKeyUp();
     OnPaint(canvas);
     EXPECT_EQ(platform.FrameRequests, 1);
     OnDisplayFrame(0.5);
     EXPECT_EQ(platform.FrameRequests, 2);
-    while (Animation.TurnCode != -1) OnTimerTick();
+    while (Animation.TurnCode != NoMove) OnTimerTick();
     platform.Clear();
     OnPaint(canvas);
     OnDisplayFrame(0.7);
@@ -211,11 +211,11 @@ TEST_F(InBetweenFrames, FramesAreAskedForOnlyWhileATurnMoves) {
     OnDisplayFrame(0.5);
     EXPECT_EQ(platform.FrameRequests, 0) << "scramble";
     EXPECT_EQ(Projection.TurnAngleShown, Animation.TurnAngle);
-    while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) OnTimerTick();
+    while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != NoMove) OnTimerTick();
 
     // Switched off: the turn shows only the ticks' pictures.
     owned::DisplayFrames.SmoothTurns = 0;
-    OnKeyDown(KeyDigit1, false);
+    OnKeyDown(Key::Digit1, false);
     OnKeyUp();
     platform.Clear();
     OnPaint(canvas);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "animation/turn.h"
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "base/program_folder.h"
 #include "base/settings.h"
 #include "input/drag.h"

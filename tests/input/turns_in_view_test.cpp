@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "animation/turn.h"
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "input/drag.h"
 #include "model/cube.h"
 #include "render/lattice.h"
@@ -34,7 +34,7 @@ class TurnsInView : public test::CoreTest {
     }
 
     void ShowView(const Matrix3& view) {
-        owned::Animation.TurnCode = -1;
+        owned::Animation.TurnCode = NoMove;
         owned::ViewMatrix = view;
         RefreshView();
     }
@@ -43,7 +43,7 @@ class TurnsInView : public test::CoreTest {
     // space (to a thousandth of a lattice unit); a wrong slice or direction gives another set.
     static std::set<Corner> TurningBlockAt30Degrees() {
         std::set<Corner> corners;
-        if (Animation.TurnCode == -1) return corners;
+        if (Animation.TurnCode == NoMove) return corners;
         owned::Animation.TurnAngle = 30;
         PrepareVertices();
         ApplyViewMatrix();
@@ -55,20 +55,20 @@ class TurnsInView : public test::CoreTest {
                     {std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000)});
             }
         owned::Animation.TurnAngle = 0;
-        owned::Animation.TurnCode = -1;
+        owned::Animation.TurnCode = NoMove;
         return corners;
     }
 
-    static std::set<Corner> AfterKey(int key) {
+    static std::set<Corner> AfterKey(Key key) {
         OnKeyDown(key, false);
         OnKeyUp();
         return TurningBlockAt30Degrees();
     }
 
     static std::set<Corner> AfterDrag(ScreenPoint from, ScreenPoint to) {
-        OnStylusDown(from.x, from.y);
-        OnStylusMove(to.x, to.y);
-        OnStylusUp(to.x, to.y);
+        OnPointerDown(from.x, from.y);
+        OnPointerMove(to.x, to.y);
+        OnPointerUp(to.x, to.y);
         return TurningBlockAt30Degrees();
     }
 
@@ -85,15 +85,16 @@ TEST_F(TurnsInView, DigitKeysTurnWhatTheyTurnAtTheStartUpView) {
     const std::vector<Matrix3> views = test::QuarterRotationViews();
     for (int mode = 0; mode < 3; ++mode) {
         owned::Input.KeyLayoutMode = mode;
-        for (int key = KeyDigit1; key <= KeyDigit9; ++key) {
-            if (KeyMapMove(key, mode) < 0) continue;
+        for (int digit = 1; digit <= 9; ++digit) {
+            const Key key = DigitKey(digit);
+            if (KeyMapMove(key, mode) == NoMove) continue;
             ShowView(views[0]);
             const std::set<Corner> expected = AfterKey(key);
-            ASSERT_FALSE(expected.empty()) << "mode " << mode << " key " << key - KeyDigit1 + 1;
+            ASSERT_FALSE(expected.empty()) << "mode " << mode << " key " << digit;
             for (size_t v = 1; v < views.size(); ++v) {
                 ShowView(views[v]);
                 EXPECT_EQ(AfterKey(key), expected)
-                    << "mode " << mode << " key " << key - KeyDigit1 + 1 << " view " << v;
+                    << "mode " << mode << " key " << digit << " view " << v;
             }
         }
     }

@@ -121,14 +121,14 @@ TEST_F(ViewInput, ResetsMakeTheSlidersAgree) {
     owned::Sliders.TopSliderAngle = 50;
     owned::Sliders.RightSliderAngle = -20;
     RotateViewZ(70);
-    ResetViewToLeftSlider();
+    ResetTopAndRightSliders();
     ExpectView(After(RotateViewX, 30));
     EXPECT_EQ(Sliders.TopSliderAngle, 0.0);
     EXPECT_EQ(Sliders.RightSliderAngle, 0.0);
     EXPECT_EQ(Sliders.LeftSliderAngle, 30.0);
 
     owned::Sliders.RightSliderAngle = -20;
-    ResetViewToRightSlider();
+    ResetLeftAndTopSliders();
     ExpectView(After(RotateViewZ, -20));
     EXPECT_EQ(Sliders.LeftSliderAngle, 0.0);
 
@@ -206,15 +206,15 @@ TEST_F(ViewInput, FreeDragTurnsInWholeSteps) {
 }
 
 TEST_F(ViewInput, ArrowKeysKeepTheirFaceWhileHeld) {
-    ArrowKeyRotation(KeyLeft, 1);
+    ArrowKeyRotation(Key::Left, 1);
     EXPECT_EQ(ViewDrag.DragFace, 1);
     EXPECT_EQ(ViewDrag.DragAxis, 2);
     ExpectView(After(RotateViewY, 5));
     owned::FacesInView.TopFace = 4; // the view changed, but the held key keeps its face
-    ArrowKeyRotation(KeyLeft, 5);
+    ArrowKeyRotation(Key::Left, 5);
     EXPECT_EQ(ViewDrag.DragFace, 1);
     ExpectView(After(RotateViewY, 10));
-    ArrowKeyRotation(KeyDown, 1);
+    ArrowKeyRotation(Key::Down, 1);
     EXPECT_EQ(ViewDrag.DragFace, 2);
     EXPECT_EQ(ViewDrag.DragAxis, 0);
 
@@ -222,7 +222,7 @@ TEST_F(ViewInput, ArrowKeysKeepTheirFaceWhileHeld) {
     ResetViewMatrix();
     owned::FacesInView.TopFace = -1;
     platform.Clear();
-    ArrowKeyRotation(KeyRight, 1);
+    ArrowKeyRotation(Key::Right, 1);
     ExpectView(After(RotateViewY, 0));
     EXPECT_EQ(platform.Invalidated.size(), 4u); // two refreshes, old and new box each
     EXPECT_EQ(platform.Updates, 1);

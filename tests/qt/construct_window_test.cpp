@@ -66,7 +66,7 @@ class ConstructWindow : public test::MainWindowTest {
         return qobject_cast<PlaceCubiesDialog*>(QApplication::activeModalWidget());
     }
 
-    // A click on a facelet of the cube at rest: a stylus release in construct mode.
+    // A click on a facelet of the cube at rest: a pointer release in construct mode.
     void Tap(int facelet) {
         const Facelet& f = Facelets.Records[facelet];
         int x = 0, y = 0;

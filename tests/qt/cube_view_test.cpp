@@ -5,51 +5,57 @@
 
 #include <gtest/gtest.h>
 
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "input/view_input.h"
 
 namespace tesseron {
 namespace {
 
-TEST(CubeViewKeys, VirtualKeyOfEveryLayoutAndPlatform) {
+TEST(CubeViewKeys, CoreKeyOfEveryLayoutAndPlatform) {
     const Qt::KeyboardModifiers none, shift = Qt::ShiftModifier, keypad = Qt::KeypadModifier;
     const struct {
         const char* what;
         CubeView::KeyStroke key;
         const char16_t* platform;
-        int expected;
+        Key expected;
     } cases[] = {
-        {"QWERTY 1 on X11", {Qt::Key_1, none, 10, "1"}, u"xcb", KeyDigit1},
-        {"QWERTY 9 on X11", {Qt::Key_9, none, 18, "9"}, u"xcb", KeyDigit9},
-        {"AZERTY '&' on X11 is the 1 key", {Qt::Key_Ampersand, none, 10, "&"}, u"xcb", KeyDigit1},
-        {"AZERTY shifted 1 on X11", {Qt::Key_1, shift, 10, "1"}, u"xcb", KeyDigit1},
-        {"AZERTY '(' is the 5 key", {Qt::Key_ParenLeft, none, 14, "("}, u"wayland", KeyDigit5},
-        {"AZERTY 'ç' is the 9 key", {Qt::Key_Ccedilla, none, 18, "ç"}, u"wayland-egl", KeyDigit9},
-        {"QWERTY '!' is the 1 key", {Qt::Key_Exclam, shift, 10, "!"}, u"xcb", KeyDigit1},
+        {"QWERTY 1 on X11", {Qt::Key_1, none, 10, "1"}, u"xcb", Key::Digit1},
+        {"QWERTY 9 on X11", {Qt::Key_9, none, 18, "9"}, u"xcb", Key::Digit9},
+        {"AZERTY '&' on X11 is the 1 key", {Qt::Key_Ampersand, none, 10, "&"}, u"xcb", Key::Digit1},
+        {"AZERTY shifted 1 on X11", {Qt::Key_1, shift, 10, "1"}, u"xcb", Key::Digit1},
+        {"AZERTY '(' is the 5 key", {Qt::Key_ParenLeft, none, 14, "("}, u"wayland", Key::Digit5},
+        {"AZERTY 'ç' is the 9 key", {Qt::Key_Ccedilla, none, 18, "ç"}, u"wayland-egl", Key::Digit9},
+        {"QWERTY '!' is the 1 key", {Qt::Key_Exclam, shift, 10, "!"}, u"xcb", Key::Digit1},
         // The 0 key and the keys around the row are no digits of the cube.
-        {"AZERTY 'à' (the 0 key)", {Qt::Key_Agrave, none, 19, "à"}, u"xcb", 0},
-        {"AZERTY '²' left of the 1 key", {Qt::Key_twosuperior, none, 49, "²"}, u"xcb", 0},
+        {"AZERTY 'à' (the 0 key)", {Qt::Key_Agrave, none, 19, "à"}, u"xcb", Key::Other},
+        {"AZERTY '²' left of the 1 key", {Qt::Key_twosuperior, none, 49, "²"}, u"xcb", Key::Other},
         // A scan code outside the digit row leaves the choice to the key.
-        {"unknown scan code, key 3", {Qt::Key_3, none, 200, "3"}, u"xcb", KeyDigit1 + 2},
-        {"scan code 0, key 4", {Qt::Key_4, none, 0, "4"}, u"xcb", KeyDigit1 + 3},
-        {"unknown scan code, no digit", {Qt::Key_Q, none, 24, "q"}, u"xcb", 0},
+        {"unknown scan code, key 3", {Qt::Key_3, none, 200, "3"}, u"xcb", Key::Digit3},
+        {"scan code 0, key 4", {Qt::Key_4, none, 0, "4"}, u"xcb", Key::Digit4},
+        {"unknown scan code, no digit", {Qt::Key_Q, none, 24, "q"}, u"xcb", Key::Other},
         // Other platforms' scan codes are not XKB keycodes.
-        {"offscreen ignores the scan code", {Qt::Key_Ampersand, none, 10, "&"}, u"offscreen", 0},
-        {"offscreen reads the key", {Qt::Key_7, none, 16, "7"}, u"offscreen", KeyDigit1 + 6},
-        {"Arabic-Indic three by text", {0x0663, none, 0, "\u0663"}, u"offscreen", KeyDigit1 + 2},
-        {"superscript two is no digit", {Qt::Key_twosuperior, none, 0, "²"}, u"offscreen", 0},
+        {"offscreen ignores the scan code",
+         {Qt::Key_Ampersand, none, 10, "&"},
+         u"offscreen",
+         Key::Other},
+        {"offscreen reads the key", {Qt::Key_7, none, 16, "7"}, u"offscreen", Key::Digit7},
+        {"Arabic-Indic three by text", {0x0663, none, 0, "\u0663"}, u"offscreen", Key::Digit3},
+        {"superscript two is no digit",
+         {Qt::Key_twosuperior, none, 0, "²"},
+         u"offscreen",
+         Key::Other},
         // The keypad keeps its own keys, whatever the scan code.
-        {"keypad 1 on X11", {Qt::Key_1, keypad, 87, "1"}, u"xcb", KeyPad1},
-        {"keypad 9 offscreen", {Qt::Key_9, keypad, 0, "9"}, u"offscreen", KeyPad9},
-        {"keypad End (Num Lock off)", {Qt::Key_End, keypad, 87, ""}, u"xcb", 0},
-        {"arrow", {Qt::Key_Left, none, 113, ""}, u"xcb", KeyLeft},
-        {"keypad arrow", {Qt::Key_Down, keypad, 88, ""}, u"xcb", KeyDown},
-        {"Return", {Qt::Key_Return, none, 36, "\r"}, u"xcb", KeyEnter},
-        {"keypad Enter", {Qt::Key_Enter, keypad, 104, "\r"}, u"xcb", KeyEnter},
-        {"letter", {Qt::Key_A, none, 38, "a"}, u"xcb", 0},
+        {"keypad 1 on X11", {Qt::Key_1, keypad, 87, "1"}, u"xcb", Key::Pad1},
+        {"keypad 9 offscreen", {Qt::Key_9, keypad, 0, "9"}, u"offscreen", Key::Pad9},
+        {"keypad End (Num Lock off)", {Qt::Key_End, keypad, 87, ""}, u"xcb", Key::Other},
+        {"arrow", {Qt::Key_Left, none, 113, ""}, u"xcb", Key::Left},
+        {"keypad arrow", {Qt::Key_Down, keypad, 88, ""}, u"xcb", Key::Down},
+        {"Return", {Qt::Key_Return, none, 36, "\r"}, u"xcb", Key::Enter},
+        {"keypad Enter", {Qt::Key_Enter, keypad, 104, "\r"}, u"xcb", Key::Enter},
+        {"letter", {Qt::Key_A, none, 38, "a"}, u"xcb", Key::Other},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CubeView::VirtualKey(c.key, c.platform), c.expected) << c.what;
+        EXPECT_EQ(CubeView::CoreKey(c.key, c.platform), c.expected) << c.what;
 }
 
 } // namespace

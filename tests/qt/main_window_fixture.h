@@ -22,8 +22,8 @@
 #include <memory>
 
 #include "animation/turn.h"
+#include "app/input_router.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "model/cube.h"
 #include "model/facelet.h"
 #include "model/history.h"
@@ -133,7 +133,8 @@ class MainWindowTest : public ::testing::Test {
 
     // Runs the event loop (and so the real 60 ms tick) until the cube is at rest.
     static bool WaitForRest() {
-        return WaitFor([] { return Animation.TurnCode == -1 && Scramble.ScrambleRemaining == 0; });
+        return WaitFor(
+            [] { return Animation.TurnCode == NoMove && Scramble.ScrambleRemaining == 0; });
     }
 
     // What the user does while a modal widget runs its own loop: called with the widget in

@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, ATurnIsShownBetweenTheTicksAndTheViewAtRestPaintsNothing)
     ASSERT_TRUE(test::WaitFor([&] {
         if (Projection.TurnAngleShown != Animation.TurnAngle)
             between.push_back(Projection.TurnAngleShown);
-        return Animation.TurnCode == -1;
+        return Animation.TurnCode == NoMove;
     }));
     EXPECT_GT(between.size(), 20u) << "pictures between the ticks";
     ASSERT_TRUE(WaitForTheScreen());

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "base/settings.h"
 #include "main_window_fixture.h"
 #include "qt/about_dialog.h"

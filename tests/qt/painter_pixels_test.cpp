@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/input_router.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "base/platform.h"
 #include "model/cube.h"
 #include "qt/qimage_canvas.h"

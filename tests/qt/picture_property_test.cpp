@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/input_router.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "base/settings.h"
 #include "input/view_input.h"
 #include "model/cube.h"
@@ -82,10 +82,10 @@ class Picture : public ::testing::Test {
     }
 
     void Drag(ScreenPoint from, ScreenPoint to) {
-        OnStylusDown(from.x, from.y);
+        OnPointerDown(from.x, from.y);
         for (int step = 1; step <= 3; ++step)
-            OnStylusMove(from.x + (to.x - from.x) * step / 3, from.y + (to.y - from.y) * step / 3);
-        OnStylusUp(to.x, to.y);
+            OnPointerMove(from.x + (to.x - from.x) * step / 3, from.y + (to.y - from.y) * step / 3);
+        OnPointerUp(to.x, to.y);
     }
 
     // One thing a user (or the timer) does; returns its name for the failure message.
@@ -103,28 +103,29 @@ class Picture : public ::testing::Test {
             return "tick";
         }
         if (kind < 52) {
-            const int key = KeyDigit1 + Uniform(0, 8);
-            OnKeyDown(key, false);
+            const int digit = Uniform(1, 9);
+            OnKeyDown(DigitKey(digit), false);
             OnKeyUp();
-            return "key " + std::to_string(key - KeyDigit1 + 1);
+            return "key " + std::to_string(digit);
         }
         if (kind < 60) {
             const int face = Uniform(0, 5), a = Uniform(0, 8), b = Uniform(0, 8);
             Drag(CentreOf(9 * face + a), Uniform(0, 3) ? CentreOf(9 * face + b) : RandomPoint());
-            return "stylus from facelet " + std::to_string(9 * face + a);
+            return "pointer from facelet " + std::to_string(9 * face + a);
         }
         if (kind < 67) {
             Drag(RandomPoint(), RandomPoint());
             return "drag";
         }
         if (kind < 71) {
-            const int key = KeyLeft + Uniform(0, 3);
+            static constexpr Key arrows[] = {Key::Left, Key::Up, Key::Right, Key::Down};
+            const Key key = arrows[Uniform(0, 3)];
             for (int i = 0; i < Uniform(1, 6); ++i) OnKeyDown(key, i > 0);
             OnKeyUp();
             return "arrow";
         }
         if (kind < 74) {
-            OnKeyDown(Uniform(0, 1) ? KeyEnter : KeyDigit5, false);
+            OnKeyDown(Uniform(0, 1) ? Key::Enter : Key::Digit5, false);
             OnKeyUp();
             return "enter or 5";
         }

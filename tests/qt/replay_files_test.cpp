@@ -79,7 +79,7 @@ class ReplayFilesWindow : public test::MainWindowTest {
 
     static bool WaitForThePlayback() {
         return test::WaitFor(
-            [] { return !PlaybackQueue.PlaybackActive && Animation.TurnCode == -1; });
+            [] { return !PlaybackQueue.PlaybackActive && Animation.TurnCode == NoMove; });
     }
 
     const QString folder_ = InProgramFolder();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "main_window_fixture.h"
 #include "model/cube.h"
 #include "model/history.h"

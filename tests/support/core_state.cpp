@@ -40,7 +40,7 @@ void ProgramFolderTest::TearDown() {
 }
 
 void TickWithoutPaint() {
-    if (Animation.TurnCode != -1) {
+    if (Animation.TurnCode != NoMove) {
         AdvanceTurn();
         return;
     }

@@ -109,12 +109,12 @@ class FileTest : public ProgramFolderTest {
         }
     }
     static void CompleteTurn() {
-        while (Animation.TurnCode != -1) AdvanceTurn();
+        while (Animation.TurnCode != NoMove) AdvanceTurn();
     }
     // The timer until the playback has ended and the cube is at rest.
     static void PlayToTheEnd() {
         for (int ticks = 0; ticks < 100000; ++ticks) {
-            if (!PlaybackQueue.PlaybackActive && Animation.TurnCode == -1) return;
+            if (!PlaybackQueue.PlaybackActive && Animation.TurnCode == NoMove) return;
             TickWithoutPaint();
         }
         FAIL() << "the playback does not end";

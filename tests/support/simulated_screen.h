@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "base/platform.h"
 #include "qt/qimage_canvas.h"
 

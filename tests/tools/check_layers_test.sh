@@ -61,10 +61,10 @@ put "$clean" solver/search.cpp \
     '#include "solver/search.h"\n#include "model/moves.h"\n#include "model/facelet.h"'
 put "$clean" ui/commands.h '#pragma once\n#include "input/drag.h"\n#include "solver/search.h"'
 put "$clean" ui/menu.cpp '#include "ui/commands.h"'
-put "$clean" app/window_proc.h '#pragma once\n#include "ui/commands.h"'
-put "$clean" app/startup.cpp '#include "app/window_proc.h"\n#include <cstdio>'
+put "$clean" app/input_router.h '#pragma once\n#include "ui/commands.h"'
+put "$clean" app/startup.cpp '#include "app/input_router.h"\n#include <cstdio>'
 put "$clean" qt/canvas.h '#pragma once\n#include <QImage>\n#include "render/painter.h"'
-put "$clean" qt/view.cpp '#include <QWidget>\n#include "qt/canvas.h"\n#include "app/window_proc.h"'
+put "$clean" qt/view.cpp '#include <QWidget>\n#include "qt/canvas.h"\n#include "app/input_router.h"'
 put "$clean" cli/cli.h '#pragma once\n#include <cstddef>'
 put "$clean" cli/render.cpp '#include <QtGui/QImage>\n#include "qt/canvas.h"\n#include "cli/cli.h"'
 status=$(run_check "$clean" "$work/clean.out")
@@ -103,10 +103,10 @@ while IFS='|' read -r name plants expected; do
     done
 done <<'CASES'
 angle brackets       | model/cube.cpp=#include <ui/commands.h> | model/cube.cpp: model reaches ui/commands.h of the higher layer ui
-a .. path            | model/cube.cpp=#include "model/../app/window_proc.h" | model/cube.cpp: model reaches app/window_proc.h of the higher layer app
+a .. path            | model/cube.cpp=#include "model/../app/input_router.h" | model/cube.cpp: model reaches app/input_router.h of the higher layer app
 a macro include      | animation/turn.cpp=#define H "ui/commands.h"\n#include H | animation/turn.cpp: animation reaches ui/commands.h of the higher layer ui
 an included .inc     | render/tables.inc=#include "input/drag.h" | render/painter.cpp: render reaches input/drag.h of the higher layer input (via render/tables.inc) ; render/tables.inc: render reaches input/drag.h of the higher layer input
-a fragment below its includer | ui/parts.inc=#include "app/window_proc.h" ; app/startup.cpp=#include "ui/parts.inc"\n#include "app/window_proc.h" | ui/parts.inc: ui reaches app/window_proc.h of the higher layer app
+a fragment below its includer | ui/parts.inc=#include "app/input_router.h" ; app/startup.cpp=#include "ui/parts.inc"\n#include "app/input_router.h" | ui/parts.inc: ui reaches app/input_router.h of the higher layer app
 a header alone       | input/stray.h=#pragma once\n#include "ui/commands.h" | input/stray.h: input reaches ui/commands.h of the higher layer ui
 a symbolic link      | link:model/link.h=../ui/commands.h ; model/cube.cpp=#include "model/link.h" | model/cube.cpp: model reaches ui/commands.h of the higher layer ui
 Qt in the core       | render/painter.cpp=#include <QPainter> | render/painter.cpp: reaches the Qt header QtGui/QPainter outside src/qt and src/cli

@@ -37,7 +37,7 @@ class Commands : public test::CoreTest {
     }
     static int TicksOfTheTurn() {
         int ticks = 0;
-        while (Animation.TurnCode != -1 && ticks < 1000) {
+        while (Animation.TurnCode != NoMove && ticks < 1000) {
             test::TickWithoutPaint();
             ++ticks;
         }
@@ -163,7 +163,7 @@ TEST_F(Commands, RandomScramblesWithInstantTurnsAndUndoRedoStayInstant) {
     EXPECT_EQ(Animation.InstantTurns, true);
     EXPECT_EQ(TurnCounterText(), "Turns=0/40");
     int ticks = 0;
-    while ((Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) && ticks < 1000) {
+    while ((Scramble.ScrambleRemaining != 0 || Animation.TurnCode != NoMove) && ticks < 1000) {
         test::TickWithoutPaint();
         ++ticks;
     }

@@ -12,8 +12,8 @@
 
 #include "animation/playback.h"
 #include "animation/turn.h"
+#include "app/input_router.h"
 #include "app/startup.h"
-#include "app/window_proc.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"

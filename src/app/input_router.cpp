@@ -1,6 +1,6 @@
-// Sections: timer tick; keys; stylus; size, paint and commands.
+// Sections: timer tick; keys; pointer; size, paint and commands.
 
-#include "app/window_proc.h"
+#include "app/input_router.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "base/platform.h"
 #include "base/settings.h"
 #include "input/drag.h"
-#include "input/stylus.h"
+#include "input/pointer.h"
 #include "input/view_input.h"
 #include "model/history.h"
 #include "render/painter.h"
@@ -61,12 +61,10 @@ std::string StatusLineText() {
     return HintPreparingTables() ? PreparingTablesText : TurnCounterText();
 }
 
-int KeyMapMove(int key, int layoutMode) {
-    int digit = -1;
-    if (key >= KeyDigit1 && key <= KeyDigit9) digit = key - KeyDigit1;
-    if (key >= KeyPad1 && key <= KeyPad9) digit = key - KeyPad1;
-    if (digit < 0 || layoutMode < 0 || layoutMode > 2) return NoMove;
-    return KeyMap[digit][layoutMode];
+int KeyMapMove(Key key, int layoutMode) {
+    const int digit = DigitOfKey(key);
+    if (digit == 0 || layoutMode < 0 || layoutMode > 2) return NoMove;
+    return KeyMap[digit - 1][layoutMode];
 }
 
 namespace {
@@ -138,7 +136,7 @@ void TickWork() {
 
 } // namespace
 
-void OnKeyDown(int key, bool alreadyDown) {
+void OnKeyDown(Key key, bool alreadyDown) {
     InputState& in = owned::Input;
     ++in.KeyRepeatCount;
     if (!CubeBusy() && !Construct.ConstructMode) {
@@ -152,26 +150,26 @@ void OnKeyDown(int key, bool alreadyDown) {
             return;
         }
     }
-    if ((key == KeyDigit5 || key == KeyPad5) && !alreadyDown) {
+    if (DigitOfKey(key) == 5 && !alreadyDown) {
         in.KeyLayoutMode = in.KeyLayoutMode >= 2 ? 0 : in.KeyLayoutMode + 1;
         ThePlatform().InvalidateAll();
         ThePlatform().UpdateWindow();
     }
-    if (key == KeyEnter && in.KeyRepeatCount <= 2) {
+    if (key == Key::Enter && in.KeyRepeatCount <= 2) {
         OnCommand(CommandResetView);
         return;
     }
-    if (in.KeyRepeatCount % 4 == 1 && Settings.HideSliders != 0 && key >= KeyLeft && key <= KeyDown)
+    if (in.KeyRepeatCount % 4 == 1 && Settings.HideSliders != 0 && IsArrowKey(key))
         ArrowKeyRotation(key, in.KeyRepeatCount);
 }
 
 void OnKeyUp() { owned::Input.KeyRepeatCount = 0; }
 
-void OnStylusDown(int x, int y) { StylusDown(x, y); }
+void OnPointerDown(int x, int y) { PointerDown(x, y); }
 
-void OnStylusMove(int x, int y) { StylusMove(x, y); }
+void OnPointerMove(int x, int y) { PointerMove(x, y); }
 
-void OnStylusUp(int x, int y) {
+void OnPointerUp(int x, int y) {
     if (Construct.ConstructMode) {
         ConstructTap(x, y);
         CancelGesture();

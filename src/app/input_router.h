@@ -1,17 +1,18 @@
 #pragma once
-// The main window's one entry for all input: the timer tick, keys, the stylus, size, paint and
+// The main window's one entry for all input: the timer tick, keys, the pointer, size, paint and
 // commands arrive here as plain events and are routed to the parts that own them. Input that
 // would change the cube is refused while a turn animates, a scramble or playback is pending,
 // or construct mode is on; view rotation never is. User-interface thread only.
 
 #include <string>
 
+#include "input/keys.h"
 #include "model/moves.h"
 #include "render/canvas.h"
 
 namespace tesseron {
 
-// The keyboard's state; the stylus's is the drag state of input/drag.h.
+// The keyboard's state; the pointer's is the drag state of input/drag.h.
 struct InputState {
     int KeyLayoutMode = 0;  // 0, 1 or 2: which slices the digit keys turn
     int KeyRepeatCount = 0; // key-downs since the last key-up or key turn
@@ -39,15 +40,8 @@ extern const DisplayFrameState& DisplayFrames;
 // Both at their start values.
 void ResetInput();
 
-// Virtual-key numbers of the keys the window procedure knows (the arrows are in
-// input/view_input.h).
-constexpr int KeyEnter = 13;
-constexpr int KeyDigit1 = 0x31, KeyDigit9 = 0x39;
-constexpr int KeyPad1 = 0x61, KeyPad9 = 0x69;
-constexpr int KeyDigit5 = 0x35, KeyPad5 = 0x65;
-
 // The view-relative move code of a digit key in the current layout, or NoMove.
-int KeyMapMove(int key, int layoutMode);
+int KeyMapMove(Key key, int layoutMode);
 
 // The status line: construct mode's ("Construct Mode", with a verdict on the position once it
 // is complete again) or "Turns=%ld/%ld".
@@ -59,12 +53,12 @@ void OnTimerTick();
 // stands by then, and asks for the next frame while it moves.
 void OnDisplayFrame(double tickProgress);
 // alreadyDown: the key was down before (an auto-repeat).
-void OnKeyDown(int key, bool alreadyDown);
+void OnKeyDown(Key key, bool alreadyDown);
 void OnKeyUp();
 // Client coordinates; negative when a drag has left the view to the left or above it.
-void OnStylusDown(int x, int y);
-void OnStylusMove(int x, int y);
-void OnStylusUp(int x, int y);
+void OnPointerDown(int x, int y);
+void OnPointerMove(int x, int y);
+void OnPointerUp(int x, int y);
 void OnSize();
 // A whole frame, or the part of the client in `region` (what the window asks to repaint).
 void OnPaint(Canvas& canvas);

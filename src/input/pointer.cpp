@@ -1,4 +1,4 @@
-#include "input/stylus.h"
+#include "input/pointer.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "input/stylus.h"
+#include "input/pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "animation/playback.h"
 #include "animation/turn.h"
-#include "app/window_proc.h"
+#include "app/input_router.h"
 #include "input/drag.h"
 #include "model/cube.h"
 #include "model/history.h"
@@ -22,7 +22,7 @@
 namespace tesseron {
 namespace {
 
-class Stylus : public test::CoreTest {
+class Pointer : public test::CoreTest {
   protected:
     void SetUp() override {
         test::CoreTest::SetUp();
@@ -64,7 +64,7 @@ TEST(PointInRect, AllFourEdgesAreInside) {
     EXPECT_FALSE(PointInRect(r, 10, 19));
 }
 
-TEST_F(Stylus, EveryVisibleFaceletIsHitAtItsCentre) {
+TEST_F(Pointer, EveryVisibleFaceletIsHitAtItsCentre) {
     for (int i = 0; i < 54; ++i) {
         const PointD c = CentreOnScreen(i);
         const int hit = HitTestFacelet(static_cast<int>(c.x), static_cast<int>(c.y));
@@ -83,7 +83,7 @@ TEST_F(Stylus, EveryVisibleFaceletIsHitAtItsCentre) {
 }
 
 // The decision table turns the sticker at a toward b, checked against the model's geometry.
-TEST_F(Stylus, DragTurnsCarryTheStartStickerTowardTheEnd) {
+TEST_F(Pointer, DragTurnsCarryTheStartStickerTowardTheEnd) {
     for (int face = 0; face < 6; ++face)
         for (int a = 0; a < 9; ++a)
             for (int b = 0; b < 9; ++b) {
@@ -113,7 +113,7 @@ TEST_F(Stylus, DragTurnsCarryTheStartStickerTowardTheEnd) {
             }
 }
 
-TEST_F(Stylus, DragExamplesAndNonTurns) {
+TEST_F(Pointer, DragExamplesAndNonTurns) {
     const struct {
         int Start, End, Code;
     } cases[] = {{0, 1, 1},   {0, 2, 1},  {2, 0, 0},    {0, 6, 7},
@@ -123,7 +123,7 @@ TEST_F(Stylus, DragExamplesAndNonTurns) {
         for (int code : {3, 5}) {
             StartTurn(code);
             RecordMove();
-            owned::Animation.TurnCode = -1;
+            owned::Animation.TurnCode = NoMove;
         }
         owned::MoveHistory.HistoryPosition = 1; // a redo part to discard
         owned::Drag.DragStartFacelet = c.Start;
@@ -134,7 +134,7 @@ TEST_F(Stylus, DragExamplesAndNonTurns) {
     }
 }
 
-TEST_F(Stylus, DragOffTheFaceIsReadFromTheOppositeNeighbour) {
+TEST_F(Pointer, DragOffTheFaceIsReadFromTheOppositeNeighbour) {
     for (int face = 0; face < 6; ++face) {
         const PointD c = CentreOnScreen(9 * face + 4);
         const auto towards = [&](int position) {
@@ -164,7 +164,7 @@ TEST_F(Stylus, DragOffTheFaceIsReadFromTheOppositeNeighbour) {
     EXPECT_EQ(ExtrapolateDragEnd({50, 50}, {80, 50}), -1);
 }
 
-TEST_F(Stylus, ExtrapolationNeedsADirectionNearTheGrid) {
+TEST_F(Pointer, ExtrapolationNeedsADirectionNearTheGrid) {
     // On the Right face, the grid directions are up (-y) and down-right; a drag straight left
     // along the screen is about 30 degrees off the row and passes, while up-left passes none.
     owned::Drag.DragStartFacelet = 4;
@@ -177,17 +177,17 @@ TEST_F(Stylus, ExtrapolationNeedsADirectionNearTheGrid) {
     EXPECT_EQ(ExtrapolateDragEnd({0, 0}, {dx, dy}), -1);
 }
 
-TEST_F(Stylus, MapViewMoveFollowsTheFacesInView) {
+TEST_F(Pointer, MapViewMoveFollowsTheFacesInView) {
     owned::FacesInView.LeftFace = 2;
     owned::FacesInView.RightFace = 0;
     owned::FacesInView.TopFace = 1;
     for (int v = 0; v < 18; ++v) EXPECT_EQ(MapViewMove(v), v);
-    EXPECT_EQ(MapViewMove(18), -1);
-    EXPECT_EQ(MapViewMove(-1), -1);
+    EXPECT_EQ(MapViewMove(18), NoMove);
+    EXPECT_EQ(MapViewMove(NoMove), NoMove);
     owned::FacesInView.TopFace = 4;
     EXPECT_EQ(MapViewMove(0), 5);
     owned::FacesInView.TopFace = -1;
-    EXPECT_EQ(MapViewMove(3), -1);
+    EXPECT_EQ(MapViewMove(3), NoMove);
     EXPECT_EQ(MapViewMove(7), 7); // other positions still map
     // Each position's six codes are the three slices parallel to that face, both ways.
     for (int face = 0; face < 6; ++face) {

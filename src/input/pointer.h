@@ -1,5 +1,5 @@
 #pragma once
-// Turning a slice with the stylus: hit testing on the projected cube, the end of a drag, the
+// Turning a slice with the pointer: hit testing on the projected cube, the end of a drag, the
 // decision from a pair of facelets to a move code, and the view-relative move mapping.
 //
 // Hit testing uses the resting screen points (entries 0..63), so it always sees the cube at rest.

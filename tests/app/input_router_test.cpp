@@ -1,4 +1,4 @@
-#include "app/window_proc.h"
+#include "app/input_router.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "app/settings_file.h"
 #include "base/settings.h"
 #include "input/drag.h"
-#include "input/stylus.h"
+#include "input/pointer.h"
 #include "input/view_input.h"
 #include "model/cube.h"
 #include "model/history.h"
@@ -29,19 +29,19 @@
 namespace tesseron {
 namespace {
 
-class WindowProc : public test::CoreTest {
+class InputRouter : public test::CoreTest {
   protected:
     void SetUp() override {
         test::CoreTest::SetUp();
         test::FitIdentityView();
     }
     // A key press as the window sees it: key-down, then key-up.
-    void Press(int key) {
+    void Press(Key key) {
         OnKeyDown(key, false);
         OnKeyUp();
     }
     void FinishTurn() {
-        for (int i = 0; i < 1000 && Animation.TurnCode != -1; ++i) OnTimerTick();
+        for (int i = 0; i < 1000 && Animation.TurnCode != NoMove; ++i) OnTimerTick();
     }
     ScreenPoint CentreOf(int facelet) {
         int x = 0, y = 0;
@@ -51,16 +51,16 @@ class WindowProc : public test::CoreTest {
         }
         return {x / 4, y / 4};
     }
-    void DragStylus(ScreenPoint from, ScreenPoint to) {
-        OnStylusDown(from.x, from.y);
-        OnStylusMove(to.x, to.y);
-        OnStylusUp(to.x, to.y);
+    void DragPointer(ScreenPoint from, ScreenPoint to) {
+        OnPointerDown(from.x, from.y);
+        OnPointerMove(to.x, to.y);
+        OnPointerUp(to.x, to.y);
     }
     test::ScopedRecordingPlatform platform;
     test::RecordingCanvas canvas;
 };
 
-TEST_F(WindowProc, KeyTurnRefusals) {
+TEST_F(InputRouter, KeyTurnRefusals) {
     struct Case {
         const char* Name;
         void (*Set)();
@@ -78,33 +78,33 @@ TEST_F(WindowProc, KeyTurnRefusals) {
         c.Set();
         const int before = Animation.TurnCode;
         const int length = MoveHistory.HistoryLength;
-        Press(0x33); // '3': code 12 in layout 0
+        Press(Key::Digit3); // '3': code 12 in layout 0
         EXPECT_EQ(Animation.TurnCode, c.Turns ? 12 : before) << c.Name;
         EXPECT_EQ(MoveHistory.HistoryLength, length + (c.Turns ? 1 : 0)) << c.Name;
         // Key 5 cycles the layout whatever the state, but not on an auto-repeat.
         const int mode = Input.KeyLayoutMode;
-        OnKeyDown(0x35, false);
-        OnKeyDown(0x35, true);
+        OnKeyDown(Key::Digit5, false);
+        OnKeyDown(Key::Digit5, true);
         OnKeyUp();
         EXPECT_EQ(Input.KeyLayoutMode, (mode + 1) % 3) << c.Name;
     }
 }
 
 // Which input is taken in which state: every input against every state that may refuse it.
-TEST_F(WindowProc, RefusalTable) {
+TEST_F(InputRouter, RefusalTable) {
     enum State { Idle, Animating, Playback, Scrambling, Constructing, StateCount };
-    enum InputKind { KeyTurn, StylusTurn, ViewDrag, ArrowKey, LayoutKey, EnterKey, InputCount };
+    enum InputKind { KeyTurn, PointerTurn, ViewDrag, ArrowKey, LayoutKey, EnterKey, InputCount };
     // Whether the input takes effect, by input and state.
     const bool taken[InputCount][StateCount] = {
         {true, false, false, false, false}, // digit key turn
-        {true, false, false, false, false}, // stylus turn
+        {true, false, false, false, false}, // pointer turn
         {true, true, true, true, true},     // free view drag (sliders hidden)
         {true, true, true, true, true},     // arrow key (sliders hidden)
         {true, true, true, true, true},     // key 5
         {true, true, true, true, true},     // Enter
     };
     const char* stateNames[] = {"idle", "animating", "playback", "scramble", "construct"};
-    const char* inputNames[] = {"key turn", "stylus turn", "view drag", "arrow", "key 5", "enter"};
+    const char* inputNames[] = {"key turn", "pointer turn", "view drag", "arrow", "key 5", "enter"};
     for (int state = 0; state < StateCount; ++state)
         for (int input = 0; input < InputCount; ++input) {
             test::StartCore();
@@ -123,27 +123,27 @@ TEST_F(WindowProc, RefusalTable) {
             bool effect = false;
             switch (input) {
             case KeyTurn:
-                Press(0x37);
+                Press(Key::Digit7);
                 effect = Animation.TurnCode != turn && MoveHistory.HistoryLength == length + 1;
                 break;
-            case StylusTurn:
-                DragStylus(CentreOf(0), CentreOf(2));
+            case PointerTurn:
+                DragPointer(CentreOf(0), CentreOf(2));
                 effect = Animation.TurnCode != turn && MoveHistory.HistoryLength == length + 1;
                 break;
             case ViewDrag:
-                DragStylus({120, 5}, {150, 5});
+                DragPointer({120, 5}, {150, 5});
                 effect = ViewMatrix != view;
                 break;
             case ArrowKey:
-                Press(KeyRight);
+                Press(Key::Right);
                 effect = ViewMatrix != view;
                 break;
             case LayoutKey:
-                Press(0x35);
+                Press(Key::Digit5);
                 effect = Input.KeyLayoutMode == (mode + 1) % 3;
                 break;
             case EnterKey:
-                Press(KeyEnter);
+                Press(Key::Enter);
                 effect = ViewMatrix[0][0] == 1.0 && ViewMatrix[0][2] == 0.0;
                 break;
             }
@@ -153,21 +153,21 @@ TEST_F(WindowProc, RefusalTable) {
 }
 
 // The inputs the sliders take away when they are shown.
-TEST_F(WindowProc, ShownSlidersRefuseFreeDragsAndArrows) {
+TEST_F(InputRouter, ShownSlidersRefuseFreeDragsAndArrows) {
     owned::Settings.HideSliders = 0;
     const Matrix3 view = ViewMatrix;
-    DragStylus({120, 250}, {160, 250});
-    Press(KeyLeft);
+    DragPointer({120, 250}, {160, 250});
+    Press(Key::Left);
     EXPECT_EQ(ViewMatrix, view);
     // HideBars other than 0 and 1: neither sliders nor free drags, but arrows still turn.
     owned::Settings.HideSliders = 2;
-    DragStylus({120, 250}, {160, 250});
+    DragPointer({120, 250}, {160, 250});
     EXPECT_EQ(ViewMatrix, view);
-    Press(KeyLeft);
+    Press(Key::Left);
     EXPECT_NE(ViewMatrix, view);
 }
 
-TEST_F(WindowProc, KeyMapInAllThreeLayouts) {
+TEST_F(InputRouter, KeyMapInAllThreeLayouts) {
     const int expected[3][9] = {
         {16, 14, 12, -1, -1, -1, 17, 15, 13},
         {6, -1, 7, 8, -1, 9, 10, -1, 11},
@@ -175,15 +175,15 @@ TEST_F(WindowProc, KeyMapInAllThreeLayouts) {
     };
     for (int mode = 0; mode < 3; ++mode)
         for (int digit = 0; digit < 9; ++digit) {
-            EXPECT_EQ(KeyMapMove(0x31 + digit, mode), expected[mode][digit]);
-            EXPECT_EQ(KeyMapMove(0x61 + digit, mode), expected[mode][digit]); // keypad alike
+            EXPECT_EQ(KeyMapMove(DigitKey(digit + 1), mode), expected[mode][digit]);
+            EXPECT_EQ(KeyMapMove(PadKey(digit + 1), mode), expected[mode][digit]); // keypad alike
         }
-    EXPECT_EQ(KeyMapMove(0x30, 0), -1);
-    EXPECT_EQ(KeyMapMove(0x41, 1), -1);
-    EXPECT_EQ(KeyMapMove(0x31, 3), -1);
+    EXPECT_EQ(KeyMapMove(Key::Other, 0), NoMove);
+    EXPECT_EQ(KeyMapMove(Key::Left, 1), NoMove);
+    EXPECT_EQ(KeyMapMove(Key::Digit1, 3), NoMove);
 }
 
-TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
+TEST_F(InputRouter, DigitKeysTurnRelativeToTheView) {
     owned::Settings.RotationMode = 1;
     const struct { double Y, X; } views[] = {{0, 0}, {90, 0}, {180, 0}, {0, 90}, {45, -30}};
     for (const auto& v : views) {
@@ -193,7 +193,8 @@ TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
         test::FitIdentityView();
         for (int mode = 0; mode < 3; ++mode) {
             owned::Input.KeyLayoutMode = mode;
-            for (int key = 0x61; key <= 0x69; ++key) {
+            for (int digit = 1; digit <= 9; ++digit) {
+                const Key key = PadKey(digit);
                 const int viewCode = KeyMapMove(key, mode);
                 if (viewCode < 0) continue;
                 OnKeyDown(key, false);
@@ -205,87 +206,87 @@ TEST_F(WindowProc, DigitKeysTurnRelativeToTheView) {
     }
 }
 
-TEST_F(WindowProc, HeldDigitTurnsAgainOnlyAfterEachTurnEnds) {
-    OnKeyDown(0x31, false);
+TEST_F(InputRouter, HeldDigitTurnsAgainOnlyAfterEachTurnEnds) {
+    OnKeyDown(Key::Digit1, false);
     EXPECT_EQ(Animation.TurnCode, 16);
     EXPECT_EQ(Input.KeyRepeatCount, 0); // reset after a key turn
     OnTimerTick();
-    OnKeyDown(0x31, true); // auto-repeat while animating: refused
+    OnKeyDown(Key::Digit1, true); // auto-repeat while animating: refused
     EXPECT_EQ(MoveHistory.HistoryLength, 1);
     EXPECT_EQ(Input.KeyRepeatCount, 1);
     FinishTurn();
-    OnKeyDown(0x31, true); // the first repeat after it starts the next turn
+    OnKeyDown(Key::Digit1, true); // the first repeat after it starts the next turn
     EXPECT_EQ(Animation.TurnCode, 16);
     EXPECT_EQ(MoveHistory.HistoryLength, 2);
 }
 
-TEST_F(WindowProc, HeldEnterResetsTheViewTwice) {
+TEST_F(InputRouter, HeldEnterResetsTheViewTwice) {
     RotateViewY(40);
     platform.Clear();
-    for (int i = 0; i < 6; ++i) OnKeyDown(KeyEnter, i > 0);
+    for (int i = 0; i < 6; ++i) OnKeyDown(Key::Enter, i > 0);
     EXPECT_EQ(platform.WholeInvalidations, 2);
     OnKeyUp();
-    OnKeyDown(KeyEnter, false);
+    OnKeyDown(Key::Enter, false);
     EXPECT_EQ(platform.WholeInvalidations, 3);
 }
 
-TEST_F(WindowProc, ArrowKeysOnKeyDowns1And5And9WithSlidersHidden) {
+TEST_F(InputRouter, ArrowKeysOnKeyDowns1And5And9WithSlidersHidden) {
     int turned = 0;
     Matrix3 last = ViewMatrix;
     for (int i = 1; i <= 10; ++i) {
-        OnKeyDown(KeyLeft, i > 1);
+        OnKeyDown(Key::Left, i > 1);
         if (ViewMatrix != last) ++turned;
         last = ViewMatrix;
     }
     EXPECT_EQ(turned, 3);
     OnKeyUp();
     owned::Settings.HideSliders = 0;
-    OnKeyDown(KeyLeft, false);
+    OnKeyDown(Key::Left, false);
     EXPECT_EQ(ViewMatrix, last);
     // Arrows turn the view even while a turn animates.
     owned::Settings.HideSliders = 1;
     StartTurn(0);
     OnKeyUp();
-    OnKeyDown(KeyUp, false);
+    OnKeyDown(Key::Up, false);
     EXPECT_NE(ViewMatrix, last);
 }
 
-TEST_F(WindowProc, StylusDragOnAFaceTurnsItsSlice) {
-    DragStylus(CentreOf(0), CentreOf(1)); // Right 0 -> 1
+TEST_F(InputRouter, PointerDragOnAFaceTurnsItsSlice) {
+    DragPointer(CentreOf(0), CentreOf(1)); // Right 0 -> 1
     EXPECT_EQ(Animation.TurnCode, 1);
     EXPECT_EQ(MoveHistory.HistoryLength, 1);
     EXPECT_EQ(Drag.Mode, DragMode::None);
     FinishTurn();
     // A release on another face is ignored in favour of the direction: Right 5 dragged up to
     // the top face's centre reads as 5 -> 2, column 2 upwards.
-    DragStylus(CentreOf(5), CentreOf(13));
+    DragPointer(CentreOf(5), CentreOf(13));
     EXPECT_EQ(Drag.DragEndFacelet, 2);
     EXPECT_EQ(Animation.TurnCode, 10);
     FinishTurn();
     const int length = MoveHistory.HistoryLength;
-    OnStylusDown(CentreOf(4).x, CentreOf(4).y); // a tap
-    OnStylusUp(CentreOf(4).x, CentreOf(4).y);
+    OnPointerDown(CentreOf(4).x, CentreOf(4).y); // a tap
+    OnPointerUp(CentreOf(4).x, CentreOf(4).y);
     EXPECT_EQ(Animation.TurnCode, -1);
     EXPECT_EQ(MoveHistory.HistoryLength, length);
 }
 
-TEST_F(WindowProc, StylusUpWhileBusyTurnsNothing) {
+TEST_F(InputRouter, PointerUpWhileBusyTurnsNothing) {
     const ScreenPoint a = CentreOf(0), b = CentreOf(1);
-    OnStylusDown(a.x, a.y);
+    OnPointerDown(a.x, a.y);
     owned::Scramble.ScrambleRemaining = 1; // started after the drag began
-    OnStylusUp(b.x, b.y);
+    OnPointerUp(b.x, b.y);
     EXPECT_EQ(Animation.TurnCode, -1);
     EXPECT_EQ(Drag.Mode, DragMode::None);
     owned::Scramble.ScrambleRemaining = 0;
     StartTurn(5);
-    OnStylusDown(a.x, a.y);
-    OnStylusUp(b.x, b.y);
+    OnPointerDown(a.x, a.y);
+    OnPointerUp(b.x, b.y);
     EXPECT_EQ(Animation.TurnCode, 5);
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
 }
 
-TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
-    DragStylus({120, 10}, {140, 10}); // off the cube, top triangle: horizontal view drag
+TEST_F(InputRouter, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
+    DragPointer({120, 10}, {140, 10}); // off the cube, top triangle: horizontal view drag
     EXPECT_NE(ViewMatrix[0][0], 1.0);
     EXPECT_EQ(Animation.TurnCode, -1);
     EXPECT_EQ(Drag.Mode, DragMode::None);
@@ -293,41 +294,41 @@ TEST_F(WindowProc, DragOffTheCubeTurnsTheViewOnlyWithSlidersHidden) {
     test::StartCore();
     test::FitIdentityView();
     owned::Settings.HideSliders = 0;
-    OnStylusDown(120, 250);
+    OnPointerDown(120, 250);
     EXPECT_EQ(Drag.Mode, DragMode::Facelet);
     EXPECT_EQ(Drag.DragStartFacelet, -1);
-    OnStylusMove(160, 250);
-    OnStylusUp(160, 250);
+    OnPointerMove(160, 250);
+    OnPointerUp(160, 250);
     EXPECT_EQ(ViewMatrix[0][0], 1.0);
     EXPECT_EQ(Animation.TurnCode, -1);
 }
 
-TEST_F(WindowProc, SlidersAndResetButtonsTakeTheStylusWhenShown) {
+TEST_F(InputRouter, SlidersAndResetButtonsTakeThePointerWhenShown) {
     owned::Settings.HideSliders = 0;
-    OnStylusDown(130, 10); // top slider, 10 pixels right of its centre
+    OnPointerDown(130, 10); // top slider, 10 pixels right of its centre
     EXPECT_EQ(Drag.Mode, DragMode::TopSlider);
     EXPECT_NEAR(Sliders.TopSliderAngle, 10 * 360.0 / 190, 1e-9);
-    OnStylusMove(150, 10);
+    OnPointerMove(150, 10);
     EXPECT_NEAR(Sliders.TopSliderAngle, 30 * 360.0 / 190, 1e-9);
-    OnStylusUp(150, 10);
+    OnPointerUp(150, 10);
     EXPECT_EQ(Drag.Mode, DragMode::None);
-    OnStylusDown(10, 10); // left reset button: the view becomes the right slider's
+    OnPointerDown(10, 10); // left reset button: the view becomes the right slider's
     EXPECT_EQ(Drag.Mode, DragMode::Facelet);
     EXPECT_EQ(Sliders.TopSliderAngle, 0.0);
     EXPECT_EQ(ViewMatrix[0][0], 1.0);
-    OnStylusUp(10, 10);
-    OnStylusDown(230, 100); // right slider
+    OnPointerUp(10, 10);
+    OnPointerDown(230, 100); // right slider
     EXPECT_EQ(Drag.Mode, DragMode::RightSlider);
 }
 
-TEST_F(WindowProc, ConstructModeSendsEveryReleaseToTheConstructTap) {
+TEST_F(InputRouter, ConstructModeSendsEveryReleaseToTheConstructTap) {
     owned::Construct.ConstructMode = true;
-    DragStylus(CentreOf(0), CentreOf(1));
+    DragPointer(CentreOf(0), CentreOf(1));
     EXPECT_EQ(Animation.TurnCode, -1);
     EXPECT_EQ(Drag.Mode, DragMode::None);
 }
 
-TEST_F(WindowProc, TickCounts) {
+TEST_F(InputRouter, TickCounts) {
     const struct {
         double AStep;
         int Ticks;
@@ -336,9 +337,9 @@ TEST_F(WindowProc, TickCounts) {
         test::StartCore();
         test::FitIdentityView();
         owned::Settings.AnimationStep = c.AStep;
-        Press(0x39);
+        Press(Key::Digit9);
         int ticks = 0;
-        while (Animation.TurnCode != -1) {
+        while (Animation.TurnCode != NoMove) {
             OnTimerTick();
             ++ticks;
         }
@@ -350,7 +351,7 @@ TEST_F(WindowProc, TickCounts) {
     test::FitIdentityView();
     StartScramble();
     int ticks = 0;
-    while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) {
+    while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != NoMove) {
         OnTimerTick();
         ++ticks;
     }
@@ -359,11 +360,11 @@ TEST_F(WindowProc, TickCounts) {
 }
 
 // Random makes every turn instant until the user turns by hand: undo and redo after it stay
-// instant, a key or stylus turn takes its ceil(90 / AStep) ticks again.
-TEST_F(WindowProc, KeyOrStylusTurnAfterRandomAnimatesAgain) {
+// instant, a key or pointer turn takes its ceil(90 / AStep) ticks again.
+TEST_F(InputRouter, KeyOrPointerTurnAfterRandomAnimatesAgain) {
     const auto ticksOfTheTurn = [] {
         int ticks = 0;
-        while (Animation.TurnCode != -1 && ticks < 1000) {
+        while (Animation.TurnCode != NoMove && ticks < 1000) {
             OnTimerTick();
             ++ticks;
         }
@@ -371,7 +372,7 @@ TEST_F(WindowProc, KeyOrStylusTurnAfterRandomAnimatesAgain) {
     };
     const auto scramble = [&] {
         OnCommand(CommandRandom);
-        while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != -1) OnTimerTick();
+        while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != NoMove) OnTimerTick();
     };
     owned::Settings.AnimationStep = 7; // 13 ticks a turn
     for (bool byKey : {true, false}) {
@@ -379,11 +380,11 @@ TEST_F(WindowProc, KeyOrStylusTurnAfterRandomAnimatesAgain) {
         OnCommand(CommandUndo);
         EXPECT_EQ(ticksOfTheTurn(), 1) << "undo after Random";
         if (byKey)
-            Press(0x33);
+            Press(Key::Digit3);
         else
-            DragStylus(CentreOf(0), CentreOf(1));
+            DragPointer(CentreOf(0), CentreOf(1));
         ASSERT_NE(Animation.TurnCode, -1);
-        EXPECT_EQ(ticksOfTheTurn(), 13) << (byKey ? "key" : "stylus");
+        EXPECT_EQ(ticksOfTheTurn(), 13) << (byKey ? "key" : "pointer");
         OnCommand(CommandUndo);
         EXPECT_EQ(ticksOfTheTurn(), 13) << "undo after a turn by hand";
     }
@@ -391,26 +392,26 @@ TEST_F(WindowProc, KeyOrStylusTurnAfterRandomAnimatesAgain) {
 
 // A drag that leaves the view above it (onto the menu bar) reads as a drag upwards, the same
 // as one that ends above the cube inside the view.
-TEST_F(WindowProc, DragAboveTheViewTurnsUpwards) {
+TEST_F(InputRouter, DragAboveTheViewTurnsUpwards) {
     const ScreenPoint front = CentreOf(22);
-    DragStylus(front, {front.x, 3});
+    DragPointer(front, {front.x, 3});
     const int inside = Animation.TurnCode;
     ASSERT_NE(inside, -1);
     FinishTurn();
-    DragStylus(front, {front.x, -40});
+    DragPointer(front, {front.x, -40});
     EXPECT_EQ(Animation.TurnCode, inside);
     FinishTurn();
     // And a drag onto the sticker straight above the front centre turns that way too.
     int above = 19;
     for (int neighbour : {21, 23, 25})
         if (CentreOf(neighbour).y < CentreOf(above).y) above = neighbour;
-    DragStylus(front, CentreOf(above));
+    DragPointer(front, CentreOf(above));
     EXPECT_EQ(Animation.TurnCode, inside);
 }
 
-TEST_F(WindowProc, TicksRefreshTheTurningLayerAndPaint) {
+TEST_F(InputRouter, TicksRefreshTheTurningLayerAndPaint) {
     OnPaint(canvas); // the status text is drawn: its strip comes with every box
-    Press(0x33);
+    Press(Key::Digit3);
     platform.Clear();
     // Each box comes with the status strip, since a paint has drawn the status text.
     OnTimerTick(); // first tick: whole cube, then the turning layer
@@ -423,12 +424,12 @@ TEST_F(WindowProc, TicksRefreshTheTurningLayerAndPaint) {
 
 // The cube at rest differs from the blocks of the turn outside the turning layer too (outline
 // overlaps, face markers, colours reset during the turn): the completing tick repaints it all.
-TEST_F(WindowProc, CompletingATurnRepaintsTheWholeCubeAtRest) {
+TEST_F(InputRouter, CompletingATurnRepaintsTheWholeCubeAtRest) {
     for (int markers : {0, 1}) {
         test::StartCore();
         test::FitIdentityView();
         owned::Painter.FaceMarkers = markers;
-        Press(0x31); // the Left layer: far from the Right face's marker
+        Press(Key::Digit1); // the Left layer: far from the Right face's marker
         while (Animation.TurnAngle < 80) OnTimerTick();
         platform.Clear();
         OnTimerTick();
@@ -442,7 +443,7 @@ TEST_F(WindowProc, CompletingATurnRepaintsTheWholeCubeAtRest) {
     }
 }
 
-TEST_F(WindowProc, PlaybackResetShowsTheSolvedCube) {
+TEST_F(InputRouter, PlaybackResetShowsTheSolvedCube) {
     ApplyMove(3);
     const std::int8_t queue[] = {-1};
     StartPlayback(queue, 1);
@@ -453,7 +454,7 @@ TEST_F(WindowProc, PlaybackResetShowsTheSolvedCube) {
 }
 
 // The status line the window gives the painter.
-TEST_F(WindowProc, StatusLineTexts) {
+TEST_F(InputRouter, StatusLineTexts) {
     const struct {
         int Position, Length, Scramble, Construct;
         const char* Text;
@@ -473,7 +474,7 @@ TEST_F(WindowProc, StatusLineTexts) {
     }
 }
 
-TEST_F(WindowProc, SizeRefitsAndRepaintsAll) {
+TEST_F(InputRouter, SizeRefitsAndRepaintsAll) {
     platform.Client = {480, 536};
     platform.Clear();
     OnSize();

@@ -1,0 +1,56 @@
+#pragma once
+// The keys the cube answers to, as the view hands them over: the digits of the main row and of
+// the keypad turn slices (5 also switches the key layout), the arrows turn the view, and Enter
+// resets it. The view maps its toolkit's keys to these.
+
+#include <cstdint>
+
+namespace tesseron {
+
+enum class Key : std::uint8_t {
+    Other, // a key the cube does not answer to
+    Enter,
+    Left,
+    Up,
+    Right,
+    Down,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Pad1,
+    Pad2,
+    Pad3,
+    Pad4,
+    Pad5,
+    Pad6,
+    Pad7,
+    Pad8,
+    Pad9,
+};
+
+// The main row's key of digit 1..9, and the keypad's.
+constexpr Key DigitKey(int digit) {
+    return static_cast<Key>(static_cast<int>(Key::Digit1) + digit - 1);
+}
+constexpr Key PadKey(int digit) {
+    return static_cast<Key>(static_cast<int>(Key::Pad1) + digit - 1);
+}
+
+// The digit 1..9 of a key of either row, or 0 for any other key.
+constexpr int DigitOfKey(Key key) {
+    if (key >= Key::Digit1 && key <= Key::Digit9)
+        return static_cast<int>(key) - static_cast<int>(Key::Digit1) + 1;
+    if (key >= Key::Pad1 && key <= Key::Pad9)
+        return static_cast<int>(key) - static_cast<int>(Key::Pad1) + 1;
+    return 0;
+}
+
+constexpr bool IsArrowKey(Key key) { return key >= Key::Left && key <= Key::Down; }
+
+} // namespace tesseron
