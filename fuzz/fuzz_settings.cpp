@@ -25,9 +25,9 @@ using tesseron::fuzz::ScratchFolder;
 using tesseron::fuzz::WriteScratchFile;
 
 struct Values {
-    double AStep;
-    std::int32_t HideBars;
-    std::int32_t RotBy;
+    double AnimationStep;
+    std::int32_t HideSliders;
+    std::int32_t RotationMode;
     ColourTableType Colours;
 };
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadSettingsFile(WriteScratchFile("Tesseron.ini", fuzz::AsText(data, size)));
     const Values first = Current();
 
-    FUZZ_CHECK(first.AStep >= 0.5);
+    FUZZ_CHECK(first.AnimationStep >= 0.5);
     const int position = StepToSliderPosition();
     FUZZ_CHECK(position >= 0 && position <= 7);
     FUZZ_CHECK(TicksOfOneTurn() <= 180);
@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Poison();
     ReadSettingsFile(written);
     const Values second = Current();
-    FUZZ_CHECK(SameStep(first.AStep, second.AStep));
-    FUZZ_CHECK(second.HideBars == first.HideBars);
-    FUZZ_CHECK(second.RotBy == first.RotBy);
+    FUZZ_CHECK(SameStep(first.AnimationStep, second.AnimationStep));
+    FUZZ_CHECK(second.HideSliders == first.HideSliders);
+    FUZZ_CHECK(second.RotationMode == first.RotationMode);
     FUZZ_CHECK(second.Colours == first.Colours);
 
     FUZZ_CHECK(WriteSettingsFile(written));

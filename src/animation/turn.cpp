@@ -149,8 +149,8 @@ namespace tesseron {
 double InBetweenAngle(double progress) {
     const AnimationState& a = owned::Animation;
     if (a.TurnCode == NoMove || a.InstantTurns || !(Settings.AnimationStep > 0)) return a.TurnAngle;
-    // The next tick raises the angle by AStep, or completes the turn at 90, where no picture of
-    // the turn is drawn.
+    // The next tick raises the angle by the animation step, or completes the turn at 90, where no
+    // picture of the turn is drawn.
     const double next = std::min(a.TurnAngle + Settings.AnimationStep, 90.0);
     const double angle = a.TurnAngle + (next - a.TurnAngle) * std::clamp(progress, 0.0, 1.0);
     return std::min(angle, std::nextafter(90.0, 0.0));

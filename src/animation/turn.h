@@ -68,8 +68,8 @@ struct TurnProgress {
     bool Completed;
 };
 
-// The turn's share of one timer tick: raise the angle by AStep (straight to 90 with
-// InstantTurns) and commit the colours at 90 or more. Call only while TurnCode is not -1.
+// The turn's share of one timer tick: raise the angle by the animation step (straight to 90 with
+// InstantTurns) and commit the colours at 90 or more. Call only while TurnCode is not NoMove.
 TurnProgress AdvanceTurn();
 
 // The angle a picture of the turn in progress shows between two ticks, `progress` (0..1) of the

@@ -1,9 +1,9 @@
 #pragma once
 // The settings file's reader and writer.
 //
-// "Tesseron.ini" in SettingsFolder() (base/program_folder.h) holds "key=value" lines: AStep,
-// HideBars, RotBy (the values of base/settings.h) and Color0 to Color8, the entries of the
-// ColourTable (render/colours.h). It is read once at start-up and rewritten whole when an option
+// "Tesseron.ini" in SettingsFolder() (base/program_folder.h) holds "key=value" lines: the three
+// values of base/settings.h and Color0 to Color8, the entries of the ColourTable
+// (render/colours.h). It is read once at start-up and rewritten whole when an option
 // dialog is confirmed; never at exit. User-interface thread only.
 
 #include <string>
@@ -17,10 +17,11 @@ std::string SettingsFilePath();
 // Sets Settings and the ColourTable from the file at `path`. Unknown keys and comments are
 // ignored, and so is a line without '=', except a last one with no line end: that is a key with
 // an empty value. A repeated key takes its last value; values are stored as read, except that
-// an AStep of 0 or less becomes 10.0, one above 0 but below 0.5 becomes 0.5, and one above 1e9
-// (one that overflows to infinity included) becomes 1e9, so that the file it is written back to
-// reads the same. A file that cannot be opened or read changes nothing and reports nothing; so
-// does anything that is no regular file (a folder, a named pipe, a device such as /dev/zero).
+// an animation step of 0 or less becomes 10.0, one above 0 but below 0.5 becomes 0.5, and one
+// above 1e9 (one that overflows to infinity included) becomes 1e9, so that the file it is
+// written back to reads the same. A file that cannot be opened or read changes nothing and
+// reports nothing; so does anything that is no regular file (a folder, a named pipe, a device
+// such as /dev/zero).
 // Reading stops after the line that reaches the first MiB (TextFileReadLimit in
 // base/text_file.h): the rest of a larger file is ignored.
 void ReadSettingsFile(const std::string& path);

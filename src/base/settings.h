@@ -1,8 +1,8 @@
 #pragma once
 // The user's settings as values: animation step, slider visibility and rotation mode. Reading
-// and writing the settings file is app/settings_file.h's business (its keys AStep, HideBars and
-// RotBy); the colours live in the colour table (render/colours.h). Read anywhere through
-// Settings; changed only by the functions here. User-interface thread only.
+// and writing the settings file is app/settings_file.h's business, under keys of its own; the
+// colours live in the colour table (render/colours.h). Read anywhere through Settings; changed
+// only by the functions here. User-interface thread only.
 
 namespace tesseron {
 

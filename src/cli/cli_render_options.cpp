@@ -161,7 +161,7 @@ int ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o) {
         } else if (name == "--rotby") {
             const auto r = ParseInteger(v, 0, 1);
             if (!r) return UsageError("render: bad --rotby '" + v + "' (expected 0 or 1)");
-            o.RotBy = static_cast<int>(*r);
+            o.RotationMode = static_cast<int>(*r);
         } else if (name == "--rotate") {
             std::string error;
             if (!ParseRotations(v, o.Rotations, error)) return UsageError(error);
@@ -209,7 +209,7 @@ void PaintFrame(const RenderOptions& o, Canvas& canvas) {
     for (const auto& [index, ref] : o.Colours) SetColour(index, ref);
     if (o.From) SetCubeColours(*o.From);
     for (int code : o.Moves) ApplyMove(code);
-    SetRotationMode(o.RotBy);
+    SetRotationMode(o.RotationMode);
     SetHideSliders(o.Bars ? 0 : 1);
     SetFaceMarkers(o.Markers);
 

@@ -25,7 +25,7 @@ struct RenderOptions {
     std::string RatioText = "1";
     std::optional<ColourLine> From;
     std::vector<int> Moves;
-    int RotBy = 1;
+    int RotationMode = 1;
     std::vector<Rotation> Rotations;
     std::optional<int> TurnCode;
     std::optional<double> TurnAngle;

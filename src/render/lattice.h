@@ -40,14 +40,14 @@ void ResetLattice();
 void BuildLattice();
 void ResetViewMatrix();
 
-// Compose a rotation into ViewMatrix: with RotBy 0, M := R M (about the scene's axes);
+// Compose a rotation into ViewMatrix: with RotationMode 0, M := R M (about the scene's axes);
 // otherwise M := M R-transposed (about the cube's own axes).
 void RotateViewX(double degrees);
 void RotateViewY(double degrees);
 void RotateViewZ(double degrees);
 
-// Turns by whole 5-degree steps about the axis of a face in view (RotBy != 0) or a screen axis
-// (RotBy 0); returns the signed number of steps.
+// Turns by whole 5-degree steps about the axis of a face in view (RotationMode != 0) or a
+// screen axis (RotationMode 0); returns the signed number of steps.
 int RotateViewInSteps(double degrees, int face, int axis);
 
 // Copies the lattice into ViewVertexTable and rotates the turning copies by TurnAngle.

@@ -5,6 +5,7 @@
 // turns and the 6 same-sense pairs of opposite outer turns, each costing one. A search's answer
 // turns back into move codes by following the rotation the middle slices leave behind.
 
+#include "model/moves.h"
 #include "solver/facelet_permutation.h"
 
 namespace tesseron {
@@ -19,14 +20,14 @@ inline int AxisOf(int frameMove) { return frameMove / 6; }
 inline int TypeOf(int frameMove) { return frameMove % 6 / 2; } // first, second outer, pair
 inline int SenseOf(int frameMove) { return frameMove % 2; }
 
-// Whether frame move next may follow prev2 and prev (-1: none) in a search that wants each
+// Whether frame move next may follow prev2 and prev (NoMove: none) in a search that wants each
 // sequence of quarter turns once at its shortest. Moves about one axis commute, so of a run
 // about one axis only one order is tried (lower type first), and runs that a single move does
 // or that cancel are left out: first and second outer turn in the same sense make a pair, a
 // pair with either outer turn in the other sense leaves the other outer turn, three quarter
 // turns of one slice are one. So every sequence left out has one no longer that is tried.
 inline bool FrameMoveMayFollow(int prev2, int prev, int next) {
-    if (prev < 0 || AxisOf(prev) != AxisOf(next)) return true;
+    if (prev == NoMove || AxisOf(prev) != AxisOf(next)) return true;
     const int tp = TypeOf(prev), tn = TypeOf(next);
     if (tn < tp) return false;
     if (tn == tp) return next == prev && prev2 != prev;

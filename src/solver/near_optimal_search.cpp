@@ -24,9 +24,11 @@ bool MayFollow(Step prev2, Step prev, Step next) {
     return FrameMoveMayFollow(prev2.Move, prev.Move, next.Move);
 }
 
-constexpr Step NoStep{-1, 1};
+constexpr Step NoStep{NoMove, 1};
 
-// Phase one's frame moves that may follow two given ones (-1: none), as bit masks.
+// Phase one's frame moves that may follow two given ones (NoMove: none), as bit masks, indexed
+// by move + 1 so that NoMove is entry 0.
+static_assert(NoMove == -1);
 struct FollowTables {
     std::array<std::array<std::uint32_t, FrameMoveCount + 1>, FrameMoveCount + 1> Allowed{};
 };
@@ -34,11 +36,11 @@ struct FollowTables {
 const FollowTables& Follow() {
     static const FollowTables tables = [] {
         FollowTables t;
-        for (int p2 = -1; p2 < FrameMoveCount; ++p2)
-            for (int p = -1; p < FrameMoveCount; ++p)
+        for (int p2 = NoMove; p2 < FrameMoveCount; ++p2)
+            for (int p = NoMove; p < FrameMoveCount; ++p)
                 for (int m = 0; m < FrameMoveCount; ++m)
-                    if (MayFollow(p2 < 0 ? NoStep : Step{p2, 1}, p < 0 ? NoStep : Step{p, 1},
-                                  {m, 1}))
+                    if (MayFollow(p2 == NoMove ? NoStep : Step{p2, 1},
+                                  p == NoMove ? NoStep : Step{p, 1}, {m, 1}))
                         t.Allowed[p2 + 1][p + 1] |= 1u << m;
         return t;
     }();
@@ -110,8 +112,8 @@ class TwoPhase {
             StartPhase2();
             return;
         }
-        const int prev = depth > 0 ? moves1_[depth - 1] : -1;
-        const int prev2 = depth > 1 ? moves1_[depth - 2] : -1;
+        const int prev = depth > 0 ? moves1_[depth - 1] : NoMove;
+        const int prev2 = depth > 1 ? moves1_[depth - 2] : NoMove;
         const std::uint32_t allowed = Follow().Allowed[prev2 + 1][prev + 1];
         // All children's coordinates and bounds first, so that their table reads overlap.
         int next[FrameMoveCount][3];

@@ -491,8 +491,8 @@ class Optimal {
         const int h = Bound(t_, n);
         if (h > bound - depth) return false;
         if (depth == bound) return h == 0 && SolvesFrame(depth);
-        const int prev = depth > 0 ? moves_[depth - 1] : -1;
-        const int prev2 = depth > 1 ? moves_[depth - 2] : -1;
+        const int prev = depth > 0 ? moves_[depth - 1] : NoMove;
+        const int prev2 = depth > 1 ? moves_[depth - 2] : NoMove;
         for (int m = 0; m < FrameMoveCount; ++m) {
             if (!FrameMoveMayFollow(prev2, prev, m)) continue;
             Node next;

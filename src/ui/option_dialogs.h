@@ -30,13 +30,13 @@ void SetSettingsSaver(SettingsSaver saver);
 
 // --- The rotation dialog's speed slider ---
 
-// Slider position to AStep: a quarter turn in 45 ticks at 0, in one tick at 7 ("off").
+// Slider position to AnimationStep: a quarter turn in 45 ticks at 0, in one tick at 7 ("off").
 constexpr std::array<double, 8> SpeedTable = {2.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0};
 
-// The position of the first table value at or above the present AStep; 0 for an AStep above
-// 90, so that a hand-edited value shows the next larger speed.
+// The position of the first table value at or above the present AnimationStep; 0 for a step
+// above 90, so that a hand-edited value shows the next larger speed.
 int StepToSliderPosition();
-// Sets AStep to the position's table value; a position outside 0..7 leaves it unchanged.
+// Sets AnimationStep to the position's table value; a position outside 0..7 leaves it unchanged.
 void SliderPositionToStep(int position);
 
 // --- The colour dialog ---

@@ -179,14 +179,14 @@ TEST_F(Turn, OutOfRangeCodesStartNothing) {
 // A turn completes on exactly the tick that reaches 90 degrees, never drawing a 90 frame.
 TEST_F(Turn, CompletesOnTheTickThatReaches90) {
     struct Case {
-        double AStep;
+        double Step;
         int InstantTurns;
         int Ticks;
     } cases[] = {{10.0, 0, 9}, {7.0, 0, 13},  {30.0, 0, 3}, {45.0, 0, 2},
                  {90.0, 0, 1}, {200.0, 0, 1}, {10.0, 1, 1}, {0.5, 0, 180}};
     for (const Case& c : cases) {
         test::StartCore();
-        owned::Settings.AnimationStep = c.AStep;
+        owned::Settings.AnimationStep = c.Step;
         owned::Animation.InstantTurns = c.InstantTurns;
         FaceletArray expected = Facelets;
         ApplyMove(expected, 9);
@@ -200,10 +200,10 @@ TEST_F(Turn, CompletesOnTheTickThatReaches90) {
             ++ticks;
             if (!p.Completed) {
                 EXPECT_LT(Animation.TurnAngle, 90.0);
-                EXPECT_EQ(Animation.TurnAngle, before + c.AStep);
+                EXPECT_EQ(Animation.TurnAngle, before + c.Step);
             }
         } while (!p.Completed && ticks < 1000);
-        EXPECT_EQ(ticks, c.Ticks) << "AStep " << c.AStep;
+        EXPECT_EQ(ticks, c.Ticks) << "AStep " << c.Step;
         EXPECT_EQ(Animation.TurnCode, NoMove);
         EXPECT_EQ(Animation.TurnAngle, 0.0);
         EXPECT_EQ(ColoursOf(Facelets), ColoursOf(expected));

@@ -166,7 +166,7 @@ struct StartOutcome {
 struct BrokenFolder {
     const char* Note;
     std::function<void(const BrokenInput&)> Make;
-    int RotBy; // 0: the settings file was read
+    int RotationMode; // 0: the settings file was read
     int Macros;
     bool SettingsSaved;
 };
@@ -242,9 +242,9 @@ TEST_F(BrokenInput, StartUpComesThroughABrokenProgramFolderAndSaysNothing) {
             return o;
         });
         ASSERT_TRUE(outcome) << "start-up did not come through";
-        EXPECT_EQ(
-            outcome->Values,
-            (SettingsState{.AnimationStep = 10.0, .HideSliders = 1, .RotationMode = c.RotBy}));
+        EXPECT_EQ(outcome->Values,
+                  (SettingsState{
+                      .AnimationStep = 10.0, .HideSliders = 1, .RotationMode = c.RotationMode}));
         EXPECT_TRUE(outcome->DefaultColours);
         EXPECT_EQ(outcome->Macros, c.Macros);
         EXPECT_EQ(outcome->Messages, 0);

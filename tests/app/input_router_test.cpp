@@ -159,7 +159,7 @@ TEST_F(InputRouter, ShownSlidersRefuseFreeDragsAndArrows) {
     DragPointer({120, 250}, {160, 250});
     Press(Key::Left);
     EXPECT_EQ(ViewMatrix, view);
-    // HideBars other than 0 and 1: neither sliders nor free drags, but arrows still turn.
+    // HideSliders other than 0 and 1: neither sliders nor free drags, but arrows still turn.
     owned::Settings.HideSliders = 2;
     DragPointer({120, 250}, {160, 250});
     EXPECT_EQ(ViewMatrix, view);
@@ -330,20 +330,20 @@ TEST_F(InputRouter, ConstructModeSendsEveryReleaseToTheConstructTap) {
 
 TEST_F(InputRouter, TickCounts) {
     const struct {
-        double AStep;
+        double Step;
         int Ticks;
     } cases[] = {{10, 9}, {7, 13}, {30, 3}, {90, 1}, {11, 9}};
     for (const auto& c : cases) {
         test::StartCore();
         test::FitIdentityView();
-        owned::Settings.AnimationStep = c.AStep;
+        owned::Settings.AnimationStep = c.Step;
         Press(Key::Digit9);
         int ticks = 0;
         while (Animation.TurnCode != NoMove) {
             OnTimerTick();
             ++ticks;
         }
-        EXPECT_EQ(ticks, static_cast<int>(std::ceil(90 / c.AStep))) << c.AStep;
+        EXPECT_EQ(ticks, static_cast<int>(std::ceil(90 / c.Step))) << c.Step;
         EXPECT_EQ(ticks, c.Ticks);
     }
     // A scramble of 40 with instant turns lasts 80 ticks.
@@ -360,7 +360,7 @@ TEST_F(InputRouter, TickCounts) {
 }
 
 // Random makes every turn instant until the user turns by hand: undo and redo after it stay
-// instant, a key or pointer turn takes its ceil(90 / AStep) ticks again.
+// instant, a key or pointer turn takes its ceil(90 / AnimationStep) ticks again.
 TEST_F(InputRouter, KeyOrPointerTurnAfterRandomAnimatesAgain) {
     const auto ticksOfTheTurn = [] {
         int ticks = 0;

@@ -44,11 +44,11 @@ TEST_F(Lattice, PointsAndTheirTurningCopies) {
 // radian constant leaves its residues.
 TEST_F(Lattice, QuarterRotationFromTheIdentity) {
     const struct {
-        int RotBy;
+        int RotationMode;
         double z;
     } cases[] = {{0, 3}, {1, -3}};
     for (const auto& c : cases) {
-        owned::Settings.RotationMode = c.RotBy;
+        owned::Settings.RotationMode = c.RotationMode;
         ResetViewMatrix();
         RotateViewY(90);
         owned::ViewVertexTable[0] = {3, 0, 0};
@@ -61,7 +61,7 @@ TEST_F(Lattice, QuarterRotationFromTheIdentity) {
     }
 }
 
-TEST_F(Lattice, CompositionSideDependsOnRotBy) {
+TEST_F(Lattice, CompositionSideDependsOnTheRotationMode) {
     const Matrix3 x30 = RotationX(30), y40 = RotationY(40);
     const auto multiply = [](const Matrix3& a, const Matrix3& b) {
         Matrix3 r{};
@@ -89,7 +89,7 @@ TEST_F(Lattice, CompositionSideDependsOnRotBy) {
 
 TEST_F(Lattice, RotateViewInStepsCases) {
     struct Case {
-        int RotBy;
+        int RotationMode;
         double Degrees;
         int Face, Axis;
         int Steps;
@@ -105,7 +105,7 @@ TEST_F(Lattice, RotateViewInStepsCases) {
         {0, 10.0, -1, 1, 2, 'Z', -10.0}, {0, -15.0, 2, 2, -3, 'Y', 15.0},
     };
     for (const Case& c : cases) {
-        owned::Settings.RotationMode = c.RotBy;
+        owned::Settings.RotationMode = c.RotationMode;
         ResetViewMatrix();
         RotateViewX(17); // start away from the identity, so the composition side shows
         const Matrix3 start = ViewMatrix;

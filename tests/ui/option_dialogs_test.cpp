@@ -29,10 +29,10 @@ namespace fs = std::filesystem;
 
 // --- The speed slider ---
 
-TEST(SpeedSlider, PositionOfAStep) {
+TEST(SpeedSlider, PositionOfTheAnimationStep) {
     // The table's values, values between them (a hand-edited file) and values beyond both ends.
     const struct {
-        double AStep;
+        double Step;
         int Position;
     } cases[] = {
         {2.0, 0},  {3.0, 1},  {5.0, 2},  {10.0, 3}, {15.0, 4},  {30.0, 5},
@@ -40,8 +40,8 @@ TEST(SpeedSlider, PositionOfAStep) {
         {44.9, 6}, {45.1, 7}, {89.9, 7}, {90.1, 0}, {120.0, 0}, {-4.0, 0},
     };
     for (const auto& c : cases) {
-        owned::Settings.AnimationStep = c.AStep;
-        EXPECT_EQ(StepToSliderPosition(), c.Position) << "AStep " << c.AStep;
+        owned::Settings.AnimationStep = c.Step;
+        EXPECT_EQ(StepToSliderPosition(), c.Position) << "AStep " << c.Step;
     }
     owned::Settings = SettingsState{};
 }
@@ -49,7 +49,7 @@ TEST(SpeedSlider, PositionOfAStep) {
 TEST(SpeedSlider, StepOfPosition) {
     const struct {
         int Position;
-        double AStep; // from 7.0
+        double Step; // from 7.0
     } cases[] = {
         {0, 2.0},  {1, 3.0},  {2, 5.0},  {3, 10.0}, {4, 15.0},  {5, 30.0},
         {6, 45.0}, {7, 90.0}, {-1, 7.0}, {8, 7.0},  {255, 7.0},
@@ -57,7 +57,7 @@ TEST(SpeedSlider, StepOfPosition) {
     for (const auto& c : cases) {
         owned::Settings.AnimationStep = 7.0;
         SliderPositionToStep(c.Position);
-        EXPECT_EQ(Settings.AnimationStep, c.AStep) << "position " << c.Position;
+        EXPECT_EQ(Settings.AnimationStep, c.Step) << "position " << c.Position;
     }
     owned::Settings = SettingsState{};
 }
@@ -113,7 +113,7 @@ class OptionDialogs : public ::testing::Test {
 using RotationDialog = OptionDialogs;
 
 TEST_F(RotationDialog, OkStoresWhatTheControlsHoldAndSaves) {
-    // OK unchanged stores the slider's table value: a hand-edited AStep becomes the next larger
+    // OK unchanged stores the slider's table value: a hand-edited step becomes the next larger
     // speed, and one above 90 the slowest.
     const auto unchanged = [](const RotationChoices& shown) { return shown; };
     const struct {
