@@ -112,12 +112,7 @@ SolveResult SolveAnyPosition(const NearOptimalTables& t, const ColourSnapshot& s
         std::reverse(frameMoves.begin(), frameMoves.end());
         for (int& m : frameMoves) m ^= 1;
     }
-    int rotation = RotationForAxis(v.Axis);
-    for (int m : frameMoves) {
-        const ConvertedMove c = ConvertFrameMove(rotation, m);
-        result.Moves.push_back(c.Code);
-        rotation = c.NextRotation;
-    }
+    result.Moves = CodesOfFrameMoves(RotationForAxis(v.Axis), frameMoves);
     if (!CodesSolve(start, result.Moves)) return {SolveOutcome::NotSolvable, {}, result.Nodes, 0};
     result.Outcome = SolveOutcome::Found;
     result.FirstSolutionMs = search.FirstMs;

@@ -80,4 +80,15 @@ ConvertedMove ConvertFrameMove(int rotation, int frameMove) {
     return Frame().Converted[rotation][frameMove];
 }
 
+std::vector<int> CodesOfFrameMoves(int rotation, const std::vector<int>& frameMoves) {
+    std::vector<int> codes;
+    codes.reserve(frameMoves.size());
+    for (int m : frameMoves) {
+        const ConvertedMove c = ConvertFrameMove(rotation, m);
+        codes.push_back(c.Code);
+        rotation = c.NextRotation;
+    }
+    return codes;
+}
+
 } // namespace tesseron

@@ -5,6 +5,8 @@
 // turns and the 6 same-sense pairs of opposite outer turns, each costing one. A search's answer
 // turns back into move codes by following the rotation the middle slices leave behind.
 
+#include <vector>
+
 #include "model/moves.h"
 #include "solver/facelet_permutation.h"
 
@@ -50,5 +52,7 @@ struct ConvertedMove {
     int NextRotation = 0;
 };
 ConvertedMove ConvertFrameMove(int rotation, int frameMove);
+// The move codes of a search's frame moves, starting from the frame at the given rotation.
+std::vector<int> CodesOfFrameMoves(int rotation, const std::vector<int>& frameMoves);
 
 } // namespace tesseron

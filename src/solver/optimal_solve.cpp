@@ -543,12 +543,7 @@ SolveResult SolveOptimally(const OptimalTables& t, const ColourSnapshot& start,
     result.FirstSolutionMs = MsSince(started);
     result.Nodes = search.Nodes();
     if (!found) return {SolveOutcome::Stopped, {}, result.Nodes, 0};
-    int rotation = 0;
-    for (int m : frameMoves) {
-        const ConvertedMove c = ConvertFrameMove(rotation, m);
-        result.Moves.push_back(c.Code);
-        rotation = c.NextRotation;
-    }
+    result.Moves = CodesOfFrameMoves(0, frameMoves);
     if (!CodesSolve(start, result.Moves)) return {SolveOutcome::NotSolvable, {}, result.Nodes, 0};
     result.Outcome = SolveOutcome::Found;
     return result;
