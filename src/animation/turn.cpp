@@ -45,15 +45,21 @@ Facelet PanelRecord(const Panel& p) { return Facelet{{p[0], p[1], p[2], p[3]}, I
 
 void Append(PolygonList& list, const Facelet& record) { list.Records[list.Count++] = record; }
 
+// The copies work on a local count and source: a facelet is bytes, which may alias anything, so
+// the compiler would otherwise read both back from memory after every facelet stored.
 void AppendStrips(PolygonList& list, int slice) {
+    const FaceletArray& from = Facelets;
+    int count = list.Count;
     for (const auto& strip : StripsOfSlice(slice))
-        for (std::int8_t i : strip) Append(list, Facelets.Records[i]);
+        for (std::int8_t i : strip) list.Records[count++] = from.Records[i];
+    list.Count = count;
 }
 
 // A layer block: the face's nine facelets, then the twelve strip facelets.
 void AppendLayerBlock(PolygonList& list, int slice) {
-    const int face = FaceOfSlice(slice);
-    for (int k = 0; k < 9; ++k) Append(list, Facelets.Records[9 * face + k]);
+    const Facelet* face = &Facelets.Records[9 * FaceOfSlice(slice)];
+    std::copy_n(face, 9, &list.Records[list.Count]);
+    list.Count += 9;
     AppendStrips(list, slice);
 }
 
