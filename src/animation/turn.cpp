@@ -129,7 +129,10 @@ void ClearInstantTurns() { owned::Animation.InstantTurns = false; }
 
 void RequestInstantTurns() { owned::Animation.InstantTurns = true; }
 
-void DropTurn() { owned::Animation.TurnCode = NoMove; }
+void DropTurn() {
+    owned::Animation.TurnCode = NoMove;
+    owned::Animation.TurnAngle = 0.0;
+}
 
 void SetTurnAngle(double angle) {
     if (owned::Animation.TurnCode != NoMove) owned::Animation.TurnAngle = angle;

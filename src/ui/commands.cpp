@@ -64,10 +64,11 @@ bool CommandAllowed(int command) {
     case CommandFind:
     case CommandSolveAny:
     case CommandHint: return NoConstructMode() && NoPlayback() && NoScramble() && NoAnimation();
-    case CommandReverse: return MoveHistory.HistoryPosition == MoveHistory.HistoryLength;
+    // Waits for the running turn, which is in the history but not yet in the colours.
+    case CommandReverse:
+        return MoveHistory.HistoryPosition == MoveHistory.HistoryLength && NoAnimation();
     case CommandConstruct: return NoScramble() && NoPlayback() && NoAnimation();
-    // Allowed in construct mode, which it does not leave, and while a turn animates: the running
-    // turn then completes on the reset colours.
+    // Allowed in construct mode, which it does not leave, and while a turn animates, which it ends.
     case CommandReset: return NoScramble() && NoPlayback();
     case CommandRandom: return NoScramble() && NoPlayback() && NoConstructMode();
     case CommandUndo: return CanUndo();
@@ -116,6 +117,9 @@ bool DispatchCommand(int command) {
         break;
     case CommandConstruct: EnterOrLeaveConstructMode(); break;
     case CommandReset:
+        // The running turn ends without its colours; its layer's picture goes with it.
+        InvalidateCubeExtent();
+        DropTurn();
         ResetToSolved();
         ForgetRemovedCubies();
         RefreshView();

@@ -12,6 +12,7 @@
 #include "model/history.h"
 #include "model/moves.h"
 #include "render/painter.h"
+#include "render/projection.h"
 #include "support/core_state.h"
 #include "support/owned_state.h"
 #include "support/recording_platform.h"
@@ -176,21 +177,35 @@ TEST_F(Commands, RandomScramblesWithInstantTurnsAndUndoRedoStayInstant) {
     EXPECT_EQ(MoveHistory.HistoryPosition, 40);
 }
 
-TEST_F(Commands, ResetWhileATurnAnimatesCompletesTheTurnOnTheResetColours) {
+// Reset during a turn ends the turn where it is, without its colours: the cube is solved and
+// stays so, with nothing to undo, and the turning layer's picture is repainted away.
+TEST_F(Commands, ResetWhileATurnAnimatesEndsTheTurnWithoutItsColours) {
     ApplyMove(5);
     ApplyMove(9);
     StartTurn(12);
     RecordMove();
     test::TickWithoutPaint();
+    test::TickWithoutPaint();
+    std::vector<ScreenPoint> layer;
+    for (int i = 0; i < Animation.TurningList.Count; ++i)
+        for (std::int8_t v : Animation.TurningList.Records[i].Corner)
+            layer.push_back(ScreenPointTable[v]);
+    platform.Clear();
     DispatchCommand(CommandReset);
+    EXPECT_EQ(Animation.TurnCode, NoMove);
+    EXPECT_EQ(Animation.TurnAngle, 0.0);
     EXPECT_EQ(IsSolved(), true);
-    EXPECT_EQ(MoveHistory.HistoryLength, 0);
-    EXPECT_EQ(Animation.TurnCode, 12); // still running
-    TicksOfTheTurn();
-    FaceletArray expected;
-    BuildSolved(expected);
-    ApplyMove(expected, 12);
-    EXPECT_EQ(ColoursOf(Facelets), ColoursOf(expected));
+    EXPECT_EQ(TurnCounterText(), "Turns=0/0");
+    for (const ScreenPoint& p : layer) {
+        bool covered = false;
+        for (const Rect& r : platform.Invalidated)
+            covered =
+                covered || (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom);
+        EXPECT_TRUE(covered) << p.x << "," << p.y;
+    }
+    for (int i = 0; i < 20; ++i) test::TickWithoutPaint();
+    EXPECT_EQ(IsSolved(), true);
+    EXPECT_EQ(CommandAllowed(CommandUndo), false);
 }
 
 TEST_F(Commands, ClearDuringAPlaybackRecordsThePlayedMovesFromEntryOne) {
@@ -216,6 +231,35 @@ TEST_F(Commands, FaceMarkersToggleAndRepaintTheCube) {
     EXPECT_EQ(platform.Updates, 1);
     DispatchCommand(CommandFaceMarkers);
     EXPECT_EQ(Painter.FaceMarkers, false);
+}
+
+// Reverse waits for the running turn, as undo and redo do: the turn is in the history already
+// but not yet in the colours, and would land on the reversed cube.
+TEST_F(Commands, ReverseWaitsForTheRunningTurn) {
+    ApplyMove(7);
+    DispatchCommand(CommandClearHistory);
+    const ColourSnapshot start = ColoursOf(Facelets);
+    StartTurn(2);
+    RecordMove();
+    TicksOfTheTurn();
+    StartTurn(9);
+    RecordMove();
+    test::TickWithoutPaint(); // part of the way
+    const MoveHistoryState history = MoveHistory;
+    EXPECT_EQ(CommandAllowed(CommandReverse), false);
+    DispatchCommand(CommandReverse);
+    EXPECT_EQ(MoveHistory, history);
+    TicksOfTheTurn();
+    const ColourSnapshot present = ColoursOf(Facelets);
+    DispatchCommand(CommandReverse);
+    EXPECT_EQ(ColoursOf(Facelets), start);
+    EXPECT_EQ(TurnCounterText(), "Turns=2/2");
+    // Undo plays the turns forward again, back to the present position.
+    for (int i = 0; i < 2; ++i) {
+        DispatchCommand(CommandUndo);
+        TicksOfTheTurn();
+    }
+    EXPECT_EQ(ColoursOf(Facelets), present);
 }
 
 // Reverse brings the cube back to where the history began and turns the history round, so that
