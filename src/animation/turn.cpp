@@ -134,6 +134,12 @@ void DropTurn() {
     owned::Animation.TurnAngle = 0.0;
 }
 
+void FinishTurn() {
+    if (owned::Animation.TurnCode == NoMove) return;
+    ApplyMove(owned::Animation.TurnCode);
+    DropTurn();
+}
+
 void SetTurnAngle(double angle) {
     if (owned::Animation.TurnCode != NoMove) owned::Animation.TurnAngle = angle;
 }

@@ -59,6 +59,8 @@ void RequestInstantTurns();
 void SetTurnAngle(double angle);
 // The turn in progress is dropped: its colours are never committed.
 void DropTurn();
+// The turn in progress completes at once: its colours are committed.
+void FinishTurn();
 
 struct TurnProgress {
     bool FirstTick; // the tick found the angle at 0: the whole cube area wants refreshing

@@ -46,7 +46,16 @@ void ResetConstruct() { owned::Construct = ConstructState{}; }
 
 void ForgetRemovedCubies() { owned::Construct.RemovedCubies = 0; }
 
-void DropConstructMode() { owned::Construct.ConstructMode = false; }
+void DropConstructMode() {
+    // Outside construct mode nothing could fill the holes again.
+    for (const Facelet& f : Facelets.Records)
+        if (f.Colour == InteriorColour) {
+            SolveCube();
+            break;
+        }
+    owned::Construct.RemovedCubies = 0;
+    owned::Construct.ConstructMode = false;
+}
 
 void EnterOrLeaveConstructMode() {
     ConstructState& c = owned::Construct;

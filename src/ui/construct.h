@@ -32,7 +32,8 @@ extern const ConstructState& Construct;
 void ResetConstruct();
 // The cube was reset to solved: every cubie is in again.
 void ForgetRemovedCubies();
-// A replay was loaded: the mode is left without its own checks, removed cubies stay removed.
+// A replay was loaded: the mode is left without its own checks, and no cubie stays out. A cube
+// with empty slots (the replay plays on from the present position) is solved first.
 void DropConstructMode();
 
 inline bool IsCornerSlot(int slot) { return slot >= 0 && slot < 8; }

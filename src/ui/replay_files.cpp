@@ -12,6 +12,7 @@
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
+#include "render/projection.h"
 #include "ui/construct.h"
 #include "ui/file_lines.h"
 
@@ -105,10 +106,15 @@ std::optional<ReplayContents> ReadReplay(const std::string& path) {
 bool LoadReplayFile(const std::string& path) {
     const std::optional<ReplayContents> replay = ReadReplay(path);
     if (!replay) return false;
+    // A turn still running counts as made, as a save counts it, and never lands on the loaded cube.
+    if (IsMoveCode(Animation.TurnCode)) {
+        InvalidateCubeExtent(); // with the turning layer's picture
+        FinishTurn();
+    }
     if (replay->StartColours) SetCubeColours(*replay->StartColours);
     ClearHistory();
     StartPlayback(replay->Entries.data(), static_cast<int>(replay->Entries.size()));
-    // Left without construct mode's own checks: removed cubies stay removed.
+    // Left without construct mode's own checks.
     DropConstructMode();
     // Otherwise the playback's first tick repaints.
     if (PlaybackQueue.PlaybackLength == 0) {

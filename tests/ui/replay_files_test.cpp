@@ -145,13 +145,81 @@ TEST_F(ReplayFiles, LoadingLeavesConstructModeEmptiesTheHistoryAndStartsThePlayb
     owned::Animation.InstantTurns = true;
     LoadFrom(Data + "replay_reset_first.tsn");
     EXPECT_EQ(Construct.ConstructMode, false);
-    EXPECT_EQ(Construct.RemovedCubies, 0x5);
+    EXPECT_EQ(Construct.RemovedCubies, 0);
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
     EXPECT_EQ(MoveHistory.HistoryPosition, 0);
     EXPECT_EQ(PlaybackQueue.PlaybackActive, true);
     EXPECT_EQ(PlaybackQueue.PlaybackIndex, 0);
     EXPECT_EQ(Animation.InstantTurns, false);
     EXPECT_TRUE(platform.Messages.empty());
+}
+
+// Construct mode is left with every cubie in: a cube with cubies out, which a first line that is
+// empty would play on from, starts from the solved cube instead, so no hole outlives the mode.
+TEST_F(ReplayFiles, LoadingInConstructModeLeavesNoCubieOut) {
+    const ColourLine turned = ColoursAfter({16, 3});
+    FaceletArray turnedCube;
+    BuildSolved(turnedCube);
+    SetColours(turnedCube, turned);
+    const struct {
+        const char* Name;
+        std::string Text;
+        ColourLine End;
+    } cases[] = {
+        {"first line empty", "\n4\n13\n", ColoursAfter({4, 13})},
+        {"reset first", "-1\n4\n13\n", ColoursAfter({4, 13})},
+        {"colour line", FormatColourLine(turnedCube) + "\n4\n13\n", ColoursAfter({16, 3, 4, 13})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetToSolved();
+        EnterOrLeaveConstructMode();
+        for (int slot : {0, 9}) {
+            owned::Construct.SelectedCubie = slot;
+            DeleteCubie();
+        }
+        ASSERT_NE(Construct.RemovedCubies, 0);
+        Put("case.tsn", c.Text);
+        LoadFrom(Path("case.tsn"));
+        EXPECT_EQ(Construct.ConstructMode, false);
+        EXPECT_EQ(Construct.RemovedCubies, 0);
+        PlayToTheEnd();
+        EXPECT_EQ(ColoursOf(Facelets), c.End);
+    }
+}
+
+// A turn still animating when a replay is loaded ends first, counted as made as a save counts
+// it: it never lands on the loaded start.
+TEST_F(ReplayFiles, ATurnStillAnimatingEndsBeforeTheLoad) {
+    const ColourLine turned = ColoursAfter({16, 3});
+    FaceletArray turnedCube;
+    BuildSolved(turnedCube);
+    SetColours(turnedCube, turned);
+    const struct {
+        const char* Name;
+        std::string Text;
+        ColourLine Start; // right after the load
+        ColourLine End;
+    } cases[] = {
+        {"colour line", FormatColourLine(turnedCube) + "\n4\n", turned, ColoursAfter({16, 3, 4})},
+        // Played from the present position, which the running turn has reached.
+        {"first line empty", "\n4\n", ColoursAfter({5, 12}), ColoursAfter({5, 12, 4})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetToSolved();
+        Turn({5});
+        StartTurn(12);
+        RecordMove();
+        AdvanceTurn(); // part of the way
+        Put("case.tsn", c.Text);
+        LoadFrom(Path("case.tsn"));
+        EXPECT_EQ(Animation.TurnCode, NoMove);
+        EXPECT_EQ(ColoursOf(Facelets), c.Start);
+        PlayToTheEnd();
+        EXPECT_EQ(ColoursOf(Facelets), c.End);
+        EXPECT_EQ(HistoryEntries(), Entries{4});
+    }
 }
 
 TEST_F(ReplayFiles, AFileThatCannotBeReadChangesNothing) {
