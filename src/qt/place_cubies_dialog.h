@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <vector>
 
+#include "render/colours.h"
+
 class QListWidget;
 class QPushButton;
 
@@ -28,6 +30,10 @@ class PlaceCubiesDialog final : public QDialog {
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
 
+    // Room for every picture without scrolling, for the whole caption in the title bar and for
+    // the two buttons side by side.
+    QSize sizeHint() const override;
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -37,8 +43,27 @@ class PlaceCubiesDialog final : public QDialog {
     QPushButton* cancel_;
 };
 
+// The pictures are shown this many times the core's cells in logical pixels, drawn at that
+// scale (not enlarged), so that their colours read at a glance.
+constexpr int CubiePictureZoom = 2;
+QSize CubiePictureSize();
+
 // The 20 cubie pictures, cubie c at index c: the core's strip drawn through the QImage canvas at
-// the given device pixel ratio and cut into its cells, with white made transparent.
+// the given device pixel ratio times the zoom and cut into its cells, with white made
+// transparent.
 std::vector<QPixmap> CubiePictures(double devicePixelRatio);
+
+// The pictures drawn on first need and kept while they show what the core would draw: the
+// colour dialog's OK changes the colour table, a move to another screen the pixel ratio, and
+// either draws them again.
+class CubiePictureSet {
+  public:
+    const std::vector<QPixmap>& For(double devicePixelRatio);
+
+  private:
+    std::vector<QPixmap> pictures_;
+    ColourTableType colours_{};
+    double ratio_ = 0;
+};
 
 } // namespace tesseron

@@ -178,8 +178,8 @@ int QtPlatform::PopUpConstructMenu(ScreenPoint at, std::span<const PopUpMenuItem
 }
 
 int QtPlatform::RunPlaceCubiesDialog(const std::vector<int>& cubies) {
-    if (cubiePictures_.empty()) cubiePictures_ = CubiePictures(mainWindow_.devicePixelRatioF());
-    PlaceCubiesDialog dialog(&mainWindow_, cubies, cubiePictures_);
+    PlaceCubiesDialog dialog(&mainWindow_, cubies,
+                             cubiePictures_.For(mainWindow_.devicePixelRatioF()));
     const int chosen = dialog.exec() == QDialog::Accepted ? dialog.ChosenCubie() : -1;
     KeysBackToView();
     return chosen;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "qt/place_cubies_dialog.h"
 
 class QWidget;
 
@@ -66,8 +67,8 @@ class QtPlatform final : public Platform {
     SolutionDialog* solutionDialog_ = nullptr;
     std::unique_ptr<HelpViewer> helpViewer_;
     // --- Construct mode ---
-    // The cubie pictures, drawn on first use and kept: they show the colours of that moment.
-    std::vector<QPixmap> cubiePictures_;
+    // The cubie pictures, drawn on first use and again after a change of the colours.
+    CubiePictureSet cubiePictures_;
 
     // The colour options dialog while it runs, else nullptr.
     ColourDialog* colourDialog_ = nullptr;

@@ -3,6 +3,7 @@
 #include "render/painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "animation/turn.h"
 #include "base/settings.h"
@@ -89,6 +90,13 @@ void DrawControls(Canvas& canvas) {
         DrawRectangle(canvas, ThumbRect(slider), pen, GreyBrush());
 }
 
+// The colour a colour index is painted in: its brush, or the table's entry when it has none.
+ColourRef FaceColourOnScreen(int colourIndex) {
+    const Brush brush = FaceBrush(colourIndex);
+    if (!brush.Null) return brush.Colour;
+    return colourIndex >= 0 && colourIndex < ColourCount ? ColourTable[colourIndex] : 0;
+}
+
 void DrawFaceletsAtRest(Canvas& canvas) {
     DrawPolygonList(canvas, Facelets.Records.data(), Facelets.Count);
 
@@ -97,16 +105,21 @@ void DrawFaceletsAtRest(Canvas& canvas) {
         return;
     FaceCentre centres[3];
     const int collected = VisibleFaceCentres(centres);
-    const Pen pen = BlackPen();
+    const MarkerSize size = MarkerSizeFor(Projection.ViewScale);
     for (int k = 0; k < collected; ++k) {
-        const int x = centres[k].x, y = centres[k].y;
-        if (centres[k].Face == FacesInView.LeftFace) {
-            DrawLine(canvas, {x + 1, y}, {x - 2, y}, pen);
-            DrawLine(canvas, {x, y + 1}, {x, y - 2}, pen);
-        } else if (centres[k].Face == FacesInView.RightFace) {
-            DrawLine(canvas, {x + 1, y + 1}, {x - 2, y - 2}, pen);
-            DrawLine(canvas, {x - 1, y + 1}, {x + 2, y - 2}, pen);
-        }
+        const FaceCentre& c = centres[k];
+        MarkerShape shape{};
+        if (c.Face == FacesInView.LeftFace)
+            shape = PlusMarker({c.x, c.y}, size);
+        else if (c.Face == FacesInView.RightFace)
+            shape = CrossMarker({c.x, c.y}, size);
+        else
+            continue;
+        const MarkerColours colours =
+            MarkerColoursOn(FaceColourOnScreen(Facelets.Records[c.Face * 9 + 4].Colour));
+        const Pen outline{colours.Outline, size.Outline, false};
+        if (Redrawn(BoxOf(shape.data(), MarkerPoints, size.Outline + OutlineReach)))
+            canvas.Polygon(shape.data(), MarkerPoints, outline, Brush{colours.Inside, false});
     }
 }
 
@@ -183,6 +196,57 @@ void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text,
     owned::Painter.PaintedHeight = h;
     FrameClip = nullptr;
     canvas.EndFrame();
+}
+
+MarkerSize MarkerSizeFor(double viewScale) {
+    // A facelet is two lattice units across: the arms reach half a unit out from its middle,
+    // halfway to its sides, and the marker never shrinks below a few pixels.
+    const auto atLeast = [](double value, int least) {
+        return std::max(least, static_cast<int>(value));
+    };
+    return {atLeast(viewScale * 0.5, 5), atLeast(viewScale * 0.16, 3),
+            atLeast(viewScale * 0.06, 2)};
+}
+
+MarkerShape PlusMarker(ScreenPoint centre, const MarkerSize& size) {
+    const int l = size.HalfLength, t = size.HalfThickness;
+    const int outline[MarkerPoints][2] = {{-t, -l}, {t, -l}, {t, -t}, {l, -t}, {l, t},   {t, t},
+                                          {t, l},   {-t, l}, {-t, t}, {-l, t}, {-l, -t}, {-t, -t}};
+    MarkerShape shape{};
+    for (int i = 0; i < MarkerPoints; ++i)
+        shape[i] = {centre.x + outline[i][0], centre.y + outline[i][1]};
+    return shape;
+}
+
+MarkerShape CrossMarker(ScreenPoint centre, const MarkerSize& size) {
+    // The plus turned by 45 degrees about its middle.
+    const MarkerShape plus = PlusMarker({0, 0}, size);
+    const double half = std::sqrt(0.5);
+    MarkerShape shape{};
+    for (int i = 0; i < MarkerPoints; ++i) {
+        const double x = plus[i].x, y = plus[i].y;
+        shape[i] = {centre.x + static_cast<int>(std::lround((x - y) * half)),
+                    centre.y + static_cast<int>(std::lround((x + y) * half))};
+    }
+    return shape;
+}
+
+double RelativeLuminance(ColourRef colour) {
+    // sRGB channels made linear, weighted as the eye sees them.
+    const auto linear = [](unsigned channel) {
+        const double s = channel / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour & 0xff) + 0.7152 * linear((colour >> 8) & 0xff) +
+           0.0722 * linear((colour >> 16) & 0xff);
+}
+
+MarkerColours MarkerColoursOn(ColourRef face) {
+    constexpr ColourRef Black = 0x000000, White = 0xffffff;
+    // The contrast ratios (L1 + 0.05) / (L2 + 0.05) of white and of black against the face.
+    const double l = RelativeLuminance(face);
+    const bool whiteStandsOut = (1.0 + 0.05) / (l + 0.05) > (l + 0.05) / 0.05;
+    return whiteStandsOut ? MarkerColours{White, Black} : MarkerColours{Black, White};
 }
 
 void ToggleFaceMarkers() { owned::Painter.FaceMarkers = !owned::Painter.FaceMarkers; }

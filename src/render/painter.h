@@ -4,6 +4,7 @@
 // layout and the faces in view are worked out before it runs, and the window gives it the texts
 // of the frame. User-interface thread only.
 
+#include <array>
 #include <string>
 
 #include "base/geometry.h"
@@ -49,5 +50,30 @@ void DrawPolygonList(Canvas& canvas, const Facelet* records, int count);
 
 // The face markers shown on the picture at rest.
 void ToggleFaceMarkers();
+
+// A face marker: a plus on the face seen lower left, a cross (the plus turned by 45 degrees) on
+// the face seen lower right, one 12-point polygon each, filled and outlined.
+constexpr int MarkerPoints = 12;
+using MarkerShape = std::array<ScreenPoint, MarkerPoints>;
+struct MarkerSize {
+    int HalfLength;    // from the middle to an arm's end
+    int HalfThickness; // from an arm's middle line to its side
+    int Outline;       // the outline's pen width
+    friend bool operator==(const MarkerSize&, const MarkerSize&) = default;
+};
+// The size for the projection's pixels per lattice unit: the markers grow with the cube.
+MarkerSize MarkerSizeFor(double viewScale);
+MarkerShape PlusMarker(ScreenPoint centre, const MarkerSize& size);
+MarkerShape CrossMarker(ScreenPoint centre, const MarkerSize& size);
+
+// Black or white, whichever stands out more on the face, outlines the marker; the other fills
+// it, so that the marker shows on every colour of the table.
+struct MarkerColours {
+    ColourRef Outline, Inside;
+    friend bool operator==(const MarkerColours&, const MarkerColours&) = default;
+};
+MarkerColours MarkerColoursOn(ColourRef face);
+// The relative luminance 0..1 of a 0x00BBGGRR colour (sRGB).
+double RelativeLuminance(ColourRef colour);
 
 } // namespace tesseron

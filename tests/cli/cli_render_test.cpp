@@ -157,18 +157,22 @@ TEST_F(CliRender, BarsAndMarkersAreDrawnOnlyWhenAsked) {
     EXPECT_EQ(bars.pixel(5, 5), Black);
     EXPECT_EQ(bars.pixel(5, 134), Black);
 
-    // A plus on the lower-left face: black pixels around its centre, none without markers.
-    const auto darkAround = [](const QImage& image, Spot s) {
+    // A plus on the lower-left face and a cross on the lower-right one: black and white pixels
+    // around their centres, none without markers.
+    const auto around = [](const QImage& image, Spot s, QRgb colour) {
         int n = 0;
-        for (int y = s.y - 4; y <= s.y + 4; ++y)
-            for (int x = s.x - 4; x <= s.x + 4; ++x) n += image.pixel(x, y) == Black;
+        for (int y = s.y - 8; y <= s.y + 8; ++y)
+            for (int x = s.x - 8; x <= s.x + 8; ++x) n += image.pixel(x, y) == colour;
         return n;
     };
     const QImage marked = Render("marked.png", {"--markers"});
-    EXPECT_EQ(darkAround(plain, LowerLeftCentre), 0);
-    EXPECT_GE(darkAround(marked, LowerLeftCentre), 5);
-    EXPECT_GE(darkAround(marked, LowerRightCentre), 5);
-    EXPECT_EQ(darkAround(marked, TopCentre), 0);
+    EXPECT_EQ(around(plain, LowerLeftCentre, Black), 0);
+    EXPECT_GE(around(marked, LowerLeftCentre, Black), 20);
+    EXPECT_GE(around(marked, LowerRightCentre, Black), 20);
+    EXPECT_EQ(around(marked, TopCentre, Black), 0);
+    // On the blue face the black cross has a white outline.
+    EXPECT_EQ(around(plain, LowerRightCentre, White), 0);
+    EXPECT_GE(around(marked, LowerRightCentre, White), 20);
 }
 
 TEST_F(CliRender, BadUsageIsOneLineOnStderrAndStatus2) {

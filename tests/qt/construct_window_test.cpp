@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -86,6 +89,26 @@ class ConstructWindow : public test::MainWindowTest {
         return colours;
     }
 
+    // The picture of an item as the list shows it, and the colour in the middle of its top face.
+    static QImage PictureOf(PlaceCubiesDialog* dialog, int item) {
+        return dialog->List()
+            ->item(item)
+            ->icon()
+            .pixmap(dialog->List()->iconSize(), dialog->devicePixelRatioF())
+            .toImage();
+    }
+    static QRgb TopOf(const QImage& picture) {
+        return picture.pixel(picture.width() / 2, picture.height() * 7 / 27);
+    }
+
+    // Takes the given slots' cubies out.
+    static void DeleteSlots(std::initializer_list<int> taken) {
+        for (int slot : taken) {
+            owned::Construct.SelectedCubie = slot;
+            DispatchCommand(CommandDelete);
+        }
+    }
+
     QPoint tapped_;
 };
 
@@ -135,10 +158,7 @@ TEST_F(ConstructWindow, ThePopUpOpensAtTheTapWithItsItemsGreyedAsTheSlotAllows) 
 }
 
 TEST_F(ConstructWindow, ThePlaceDialogShowsTheCornersOutAndPlacesTheChosenOne) {
-    for (int slot : {4, 0}) {
-        owned::Construct.SelectedCubie = slot;
-        DispatchCommand(CommandDelete);
-    }
+    DeleteSlots({4, 0});
     // Esc first: nothing changes.
     int pictures = -1;
     QString title;
@@ -163,11 +183,8 @@ TEST_F(ConstructWindow, ThePlaceDialogShowsTheCornersOutAndPlacesTheChosenOne) {
                    PlaceCubiesDialog* dialog = OpenDialog();
                    if (!dialog) return false;
                    QListWidgetItem* item = dialog->List()->item(1);
-                   const QImage picture = item->icon()
-                                              .pixmap(QSize(CubieImageWidth, CubieImageHeight),
-                                                      dialog->devicePixelRatioF())
-                                              .toImage();
-                   topOfPicture = picture.pixel(picture.width() / 2, picture.height() * 7 / 27);
+                   const QImage picture = PictureOf(dialog, 1);
+                   topOfPicture = TopOf(picture);
                    cornerAlpha = picture.pixelColor(0, 0).alpha();
                    QTest::mouseClick(dialog->List()->viewport(), Qt::LeftButton, {},
                                      dialog->List()->visualItemRect(item).center());
@@ -179,6 +196,85 @@ TEST_F(ConstructWindow, ThePlaceDialogShowsTheCornersOutAndPlacesTheChosenOne) {
     EXPECT_EQ(cornerAlpha, 0); // white is masked out
     EXPECT_EQ(IdentifyCubie(0), 4);
     EXPECT_EQ(Construct.RemovedCubies, 1 << 0);
+}
+
+TEST_F(ConstructWindow, ThePicturesShowTheColoursOfTheMomentTheDialogOpens) {
+    DeleteSlots({4, 0});
+    // Corner 4 shows the Bottom colour on top, first as shipped, then as the colour dialog's OK
+    // sets it.
+    std::vector<QRgb> tops;
+    const auto lookAndClose = [&] {
+        PlaceCubiesDialog* dialog = OpenDialog();
+        if (!dialog) return false;
+        tops.push_back(TopOf(PictureOf(dialog, 1)));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return true;
+    };
+    Meanwhile({Pick("Place"), lookAndClose});
+    Tap(2);
+    ColourTableType table = ColourTable;
+    table[4] = 0x2060a0;
+    SetColourTable(table);
+    Meanwhile({Pick("Place"), lookAndClose});
+    Tap(2);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(tops[0], QColor(255, 0, 255).rgb());
+    EXPECT_EQ(tops[1], ToQColor(0x2060a0).rgb());
+}
+
+TEST_F(ConstructWindow, ThePlaceDialogHoldsItsCaptionAndAllItsPicturesAtAReadableSize) {
+    DeleteSlots({0, 1, 2, 3, 4, 5, 6, 7});
+    DeleteSlots({8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    for (const auto& [slot, count] : {std::pair{0, 8}, std::pair{8, 12}}) {
+        SCOPED_TRACE(slot);
+        owned::Construct.SelectedCubie = slot;
+        int shown = -1, hidden = -1;
+        QSize size, iconSize, pictureSize;
+        int captionNeeds = 0;
+        Meanwhile({[&] {
+            PlaceCubiesDialog* dialog = OpenDialog();
+            if (!dialog) return false;
+            size = dialog->size();
+            QListWidget* list = dialog->List();
+            iconSize = list->iconSize();
+            pictureSize = list->item(0)->icon().availableSizes().value(0);
+            shown = list->count();
+            hidden = 0;
+            for (int i = 0; i < list->count(); ++i)
+                hidden += !list->viewport()->rect().contains(list->visualItemRect(list->item(i)));
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            const QFontMetrics caption(bold);
+            captionNeeds = caption.horizontalAdvance(dialog->windowTitle()) + 8 * caption.height();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        }});
+        DispatchCommand(CommandPlace);
+        EXPECT_EQ(shown, count);
+        EXPECT_EQ(hidden, 0); // no scrolling to find a cubie
+        // Twice the 23 by 27 cells, drawn at that size.
+        EXPECT_EQ(iconSize, QSize(2 * CubieImageWidth, 2 * CubieImageHeight));
+        EXPECT_EQ(pictureSize, iconSize);
+        // The caption and the window's buttons beside it.
+        EXPECT_GE(size.width(), captionNeeds);
+        EXPECT_LE(size.width(), 600);
+        EXPECT_LE(size.height(), 600);
+    }
+}
+
+TEST(CubiePictures, AreDrawnAtTheScreensPixelRatio) {
+    for (double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const std::vector<QPixmap> pictures = CubiePictures(ratio);
+        ASSERT_EQ(pictures.size(), std::size_t{CubieCount});
+        EXPECT_EQ(pictures[0].deviceIndependentSize().toSize(), CubiePictureSize());
+        EXPECT_EQ(pictures[0].size(), CubiePictureSize() * ratio);
+    }
+    // Kept while nothing changes, drawn again for another ratio or other colours.
+    CubiePictureSet set;
+    const qint64 first = set.For(1.0)[0].cacheKey();
+    EXPECT_EQ(set.For(1.0)[0].cacheKey(), first);
+    EXPECT_NE(set.For(2.0)[0].cacheKey(), first);
 }
 
 } // namespace

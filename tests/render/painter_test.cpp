@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "animation/turn.h"
 #include "base/settings.h"
 #include "model/cube.h"
@@ -62,42 +65,119 @@ TEST_F(Paint, IdentityViewDrawsThreeFaces) {
     EXPECT_EQ(Painter.StatusTextHeight, canvas.TextHeight);
 }
 
-TEST_F(Paint, FaceMarkersOnTheLeftAndRightCentres) {
+// The mean of a facelet's four projected corners, as the markers are placed.
+ScreenPoint CentreOf(int facelet) {
+    int x = 0, y = 0;
+    for (std::int8_t v : Facelets.Records[facelet].Corner) {
+        x += ScreenPointTable[v].x;
+        y += ScreenPointTable[v].y;
+    }
+    return ScreenPoint{x >> 2, y >> 2};
+}
+
+// True when p lies inside the convex quadrilateral of a facelet's projected corners.
+bool InsideFacelet(ScreenPoint p, int facelet) {
+    const Facelet& f = Facelets.Records[facelet];
+    int sign = 0;
+    for (int k = 0; k < 4; ++k) {
+        const ScreenPoint a = ScreenPointTable[f.Corner[k]],
+                          b = ScreenPointTable[f.Corner[(k + 1) % 4]];
+        const long cross = long(b.x - a.x) * (p.y - a.y) - long(b.y - a.y) * (p.x - a.x);
+        if (cross == 0) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+TEST_F(Paint, FaceMarkersAPlusOnTheLeftFaceAndACrossOnTheRightInContrastingColours) {
     owned::Painter.FaceMarkers = true;
     PaintFrame();
-    // Centres of faces 2 (plus) and 0 (cross), from the projected centre facelets.
-    const auto centreOf = [](int facelet) {
-        int x = 0, y = 0;
-        for (std::int8_t v : Facelets.Records[facelet].Corner) {
-            x += ScreenPointTable[v].x;
-            y += ScreenPointTable[v].y;
-        }
-        return ScreenPoint{x >> 2, y >> 2};
-    };
-    const ScreenPoint plus = centreOf(22), cross = centreOf(4);
-    const auto lines = canvas.Of(Kind::Line);
-    // Four marker lines, then the five of the key layout indicator.
-    ASSERT_EQ(lines.size(), 9u);
-    const std::vector<std::pair<ScreenPoint, ScreenPoint>> expected = {
-        {{plus.x + 1, plus.y}, {plus.x - 2, plus.y}},
-        {{plus.x, plus.y + 1}, {plus.x, plus.y - 2}},
-        {{cross.x + 1, cross.y + 1}, {cross.x - 2, cross.y - 2}},
-        {{cross.x - 1, cross.y + 1}, {cross.x + 2, cross.y - 2}},
-    };
-    // Face 0's centre is collected first, so its cross comes first.
-    EXPECT_EQ(lines[0].Points[0], expected[2].first);
-    EXPECT_EQ(lines[1].Points[0], expected[3].first);
-    EXPECT_EQ(lines[2].Points[0], expected[0].first);
-    EXPECT_EQ(lines[2].Points[1], expected[0].second);
-    EXPECT_EQ(lines[3].Points[1], expected[1].second);
+    const auto polygons = canvas.Of(Kind::Polygon);
+    // The 27 facelets, then face 0's cross (its centre is collected first), then face 2's plus.
+    ASSERT_EQ(polygons.size(), 29u);
+    EXPECT_TRUE(canvas.Of(Kind::Line).size() == 5u); // only the key layout indicator
+    const MarkerSize size = MarkerSizeFor(Projection.ViewScale);
+    const test::DrawCall &cross = polygons[27], &plus = polygons[28];
+    const MarkerShape crossShape = CrossMarker(CentreOf(4), size);
+    const MarkerShape plusShape = PlusMarker(CentreOf(22), size);
+    EXPECT_EQ(cross.Points, std::vector<ScreenPoint>(crossShape.begin(), crossShape.end()));
+    EXPECT_EQ(plus.Points, std::vector<ScreenPoint>(plusShape.begin(), plusShape.end()));
+    // Blue Right face: white around black. White Front face: black around white.
+    EXPECT_EQ(cross.PenUsed, (Pen{0xffffff, size.Outline, false}));
+    EXPECT_EQ(cross.BrushUsed, (Brush{0x000000, false}));
+    EXPECT_EQ(plus.PenUsed, (Pen{0x000000, size.Outline, false}));
+    EXPECT_EQ(plus.BrushUsed, (Brush{0xffffff, false}));
+
+    // The colours follow the table: a dark Front face gets the white outline.
+    ColourTableType table = ColourTable;
+    table[2] = 0x400000; // dark blue
+    SetColourTable(table);
+    PaintFrame();
+    EXPECT_EQ(canvas.Of(Kind::Polygon)[28].PenUsed.Colour, 0xffffffu);
 
     // No markers while a scramble or a playback is pending.
     for (int which = 0; which < 2; ++which) {
         owned::Scramble.ScrambleRemaining = which == 0 ? 5 : 0;
         owned::PlaybackQueue.PlaybackActive = which == 1;
         PaintFrame();
-        EXPECT_EQ(canvas.Of(Kind::Line).size(), 5u);
+        EXPECT_EQ(canvas.Of(Kind::Polygon).size(), 27u);
     }
+}
+
+TEST_F(Paint, FaceMarkersGrowWithTheCubeAndStayOnTheirCentreFacelet) {
+    owned::Painter.FaceMarkers = true;
+    int lastReach = 0;
+    for (Size client : {Size{240, 268}, Size{480, 536}, Size{1920, 1080}}) {
+        SCOPED_TRACE(::testing::Message() << client.width << "x" << client.height);
+        platform.Client = client;
+        test::FitIdentityView();
+        PaintFrame();
+        const auto polygons = canvas.Of(Kind::Polygon);
+        ASSERT_EQ(polygons.size(), 29u);
+        // Facelet 4 is the Right face's centre, facelet 22 the Front face's.
+        const ScreenPoint corner0 = ScreenPointTable[Facelets.Records[22].Corner[0]];
+        const ScreenPoint corner2 = ScreenPointTable[Facelets.Records[22].Corner[2]];
+        const int faceletWidth = std::abs(corner2.x - corner0.x);
+        for (const auto& [marker, facelet] :
+             {std::pair{polygons[27], 4}, std::pair{polygons[28], 22}}) {
+            int left = marker.Points[0].x, right = left;
+            for (ScreenPoint p : marker.Points) {
+                EXPECT_TRUE(InsideFacelet(p, facelet)) << p.x << "," << p.y;
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+            }
+            // Across a third of the centre facelet at least.
+            EXPECT_GE(3 * (right - left), faceletWidth);
+            if (facelet == 22) {
+                EXPECT_GT(right - left, lastReach);
+                lastReach = right - left;
+            }
+        }
+        EXPECT_GE(polygons[28].PenUsed.Width, 2);
+    }
+    EXPECT_GE(lastReach, 50); // at 1920x1080
+}
+
+TEST(FaceMarkerColours, TheOutlineStandsOutOnAnyFaceColour) {
+    const auto contrast = [](ColourRef a, ColourRef b) {
+        const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    // The default six, the other shipped entries, and colours near the middle of the range.
+    for (ColourRef face :
+         {0xff0000u, 0x00ff00u, 0xffffffu, 0x0000ffu, 0xff00ffu, 0x00ffffu, 0x808080u, 0x000000u,
+          0x767676u, 0x777777u, 0x800000u, 0x008000u, 0x000080u, 0x00a5ffu, 0x404040u, 0xc0c0c0u}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << face);
+        const MarkerColours c = MarkerColoursOn(face);
+        EXPECT_TRUE((c.Outline == 0x000000 && c.Inside == 0xffffff) ||
+                    (c.Outline == 0xffffff && c.Inside == 0x000000));
+        // Black or white always reaches 4.5:1 against some one of the two.
+        EXPECT_GE(contrast(c.Outline, face), 4.5);
+    }
+    EXPECT_EQ(MarkerColoursOn(0xff0000).Outline, 0xffffffu); // blue
+    EXPECT_EQ(MarkerColoursOn(0xffffff).Outline, 0x000000u); // white
 }
 
 TEST_F(Paint, SlidersOnlyWhenShown) {
