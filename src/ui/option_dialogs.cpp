@@ -128,8 +128,8 @@ const char* ProgramVersion() { return TESSERON_VERSION; }
 
 std::string AboutText() {
     return std::string("Tesseron\n\n") + "A 3x3x3 twisting cube to turn, scramble and solve\n" +
-           "by the Tesseron developers\n\n" + "Version " + ProgramVersion() + "\n\n" +
-           FileLocationsText();
+           "by the Tesseron developers\nLicence: GNU GPL, version 3 or later\n\n" + "Version " +
+           ProgramVersion() + "\n\n" + FileLocationsText();
 }
 
 std::string FileLocationsText() {

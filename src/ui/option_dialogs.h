@@ -80,8 +80,8 @@ ColourParts PartsOf(ColourRef colour);
 
 // The version of the build, "major.minor".
 const char* ProgramVersion();
-// The title, a line of credits, the version and the file locations: the title on the first
-// line, blank lines between the parts.
+// The title, the credits with the licence, the version and the file locations: the title on
+// the first line, blank lines between the parts.
 std::string AboutText();
 // Where the files are, a line each: the settings folder, the user's replay folder, the macro
 // folder read at start-up and the help page.

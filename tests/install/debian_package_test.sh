@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cpack -G DEB: the package tesseron at the project's version, its dependencies found by
 # dpkg-shlibdeps (the Qt libraries the programs link among them), the files cmake --install
-# puts below /usr, and apt would install it here.
+# puts below /usr with the copyright file where Debian looks for it, and apt would install it
+# here.
 #
 # Usage: debian_package_test.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -40,6 +41,11 @@ DESTDIR="$work/installed" cmake --install "$build" --prefix /usr >/dev/null
 (cd "$work/unpacked" && find . -type f | LC_ALL=C sort) >"$work/in-package"
 (cd "$work/installed" && find . -type f | LC_ALL=C sort) >"$work/in-install"
 diff -u "$work/in-install" "$work/in-package" >&2 || fail "the package holds other files than the install"
+# A plain file, not compressed, readable by all, as Debian wants the copyright file.
+copyright="$work/unpacked/usr/share/doc/tesseron/copyright"
+[ -f "$copyright" ] && [ ! -L "$copyright" ] || fail "the package has no /usr/share/doc/tesseron/copyright"
+listing=$(dpkg-deb -c "$deb" | grep ' \./usr/share/doc/tesseron/copyright$')
+[[ "$listing" == "-rw-r--r-- "* ]] || fail "the copyright file's mode: $listing"
 
 # apt resolves it against this machine without installing anything.
 apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary DESTDIR with the prefix /usr: exactly the expected files,
 # all of them below DESTDIR, no path into the build folder left in the programs, the installed
-# programs answer --version with the project's version and tesseron --help without a display.
+# programs answer --version with the project's version and tesseron --help without a display,
+# and the licence is stated where Debian and the software centres read it.
 #
 # Usage: install_files_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION
 set -euo pipefail
@@ -30,6 +31,7 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1
     echo "/usr/share/icons/hicolor/scalable/apps/$id.svg"
     echo /usr/share/man/man1/tesseron.1.gz
     echo /usr/share/man/man1/tesseron-cli.1.gz
+    echo /usr/share/doc/tesseron/copyright
 } | LC_ALL=C sort >"$work/expected"
 (cd "$root" && find . -type f -o -type l) | sed 's|^\.||' | LC_ALL=C sort >"$work/installed"
 diff -u "$work/expected" "$work/installed" >&2 || fail "the installed files differ from the list (- expected, + installed)"
@@ -62,4 +64,20 @@ for page in tesseron tesseron-cli; do
     zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q '^\.SH FILES\|^\.SH "EXIT STATUS"' ||
         fail "the man page of $page lacks its own sections"
 done
+
+# The licence: a copyright file in Debian's machine-readable format that puts every file under
+# the GPL, version 3 or later, with the notice pointing to the system's copy of the text; and
+# the same licence, by its SPDX name, in the AppStream file.
+copyright="$root/usr/share/doc/tesseron/copyright"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "the copyright file is not in the machine-readable format: $(head -n 1 "$copyright")"
+for line in "Upstream-Name: Tesseron" "Files: *" "Copyright: 2026 The Tesseron developers" \
+    "License: GPL-3+"; do
+    grep -qxF "$line" "$copyright" || fail "the copyright file lacks the line '$line'"
+done
+grep -qF /usr/share/common-licenses/GPL-3 "$copyright" ||
+    fail "the copyright file does not point to /usr/share/common-licenses/GPL-3"
+if grep -q '@' "$copyright"; then fail "the copyright file keeps an unconfigured @name@"; fi
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' \
+    "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the AppStream file names no project licence"
 echo "install: all checks passed"

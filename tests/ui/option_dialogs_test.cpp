@@ -338,13 +338,14 @@ TEST_F(ColourDialog, DefaultResetsTheWorkingCopyAndMovesTheSliders) {
 
 // --- The About box ---
 
-TEST_F(OptionDialogs, AboutShowsTheTitleCreditsAndTheProjectsVersion) {
+TEST_F(OptionDialogs, AboutShowsTheTitleCreditsLicenceAndTheProjectsVersion) {
     DispatchCommand(CommandAbout);
     ASSERT_EQ(platform.AboutTexts.size(), 1u);
     const std::string& text = platform.AboutTexts[0];
     EXPECT_EQ(text.substr(0, text.find('\n')), "Tesseron");
     EXPECT_NE(text.find(std::string("Version ") + TESSERON_PROJECT_VERSION), std::string::npos)
         << text;
+    EXPECT_NE(text.find("\nLicence: GNU GPL, version 3 or later\n"), std::string::npos) << text;
     EXPECT_EQ(ProgramVersion(), std::string(TESSERON_PROJECT_VERSION));
     ExpectNoRepaint();
 }
