@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Puts the project's licence line, SPDX-License-Identifier: GPL-3.0-or-later, into every file
 of the project's own: C++ sources and headers, scripts, CMake files, the help page, the
 AppStream file, the desktop entry and the man page parts. With --check it changes nothing and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The licence script against a small tree: the check names every file of the project's own
 without the line and no data file; adding puts the line in each kind of file where it belongs
 (after a shebang, an XML declaration or a doctype), keeps line endings and modes and leaves
