@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/input_router.h"
+#include "input/drag.h"
 #include "input/view_input.h"
 #include "qt/qimage_canvas.h"
 
@@ -235,6 +236,8 @@ void CubeView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pointerDown_ = true;
+    // Given with every press: a reset of the core's state puts it back to none.
+    SetTapDistance(TapDistance);
     const QPoint p = CellOf(*event);
     OnPointerDown(p.x(), p.y());
 }

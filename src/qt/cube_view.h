@@ -43,6 +43,11 @@ class CubeView final : public QWidget {
     // window, which needs the prepared vertices).
     void SetStarted(bool started) { started_ = started; }
 
+    // A press and release of the left button less than this many logical pixels apart is a
+    // click, which turns no slice: a hand on a mouse or touchpad wobbles by a few pixels. In
+    // logical pixels, so it grows with the device pixel ratio.
+    static constexpr int TapDistance = 7;
+
     // The interval of the core's tick, in milliseconds.
     static constexpr int TickInterval = 60;
     // The tick has come: in-between frames count their progress from now.
