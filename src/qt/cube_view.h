@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "input/keys.h"
@@ -90,6 +91,25 @@ class CubeView final : public QWidget {
     // The parts of the view that are drawn one after the other: the whole view when its frame
     // fits in the limit, else bands (or tiles) that each do.
     std::vector<QRect> Parts(long long limit, double ratio) const;
+
+    // A key's release that may be half of an auto-repeat: on X11 a held key sends a release
+    // and a press with the same timestamp, flagged as repeats only at times. The release waits
+    // until the events already queued have been handled; a press of the same key with the same
+    // timestamp (or flagged) among them makes both a repeat, anything else lets the release
+    // through first.
+    struct HeldRelease {
+        Key CoreKey = Key::Other;
+        quint64 Timestamp = 0;
+        bool Flagged = false; // Qt said it was a repeat: never a key-up
+    };
+    void HoldRelease(const HeldRelease& release);
+    // The release held back, if any, reaches the core (a flagged one is dropped).
+    void LetReleaseThrough();
+    // Whether a press of `key` is the other half of the release held back.
+    bool CompletesRepeat(Key key, const QKeyEvent& press) const;
+
+    std::optional<HeldRelease> heldRelease_;
+    QTimer releaseTimer_;
 
     std::unique_ptr<QImageCanvas> canvas_;
     std::function<void()> afterFirstPaint_;
