@@ -26,7 +26,7 @@ class CubeView final : public QWidget {
     // and draws the status line across the bottom; at 160 x 180 the cube is still about 95
     // pixels across with stickers large enough to aim a drag at, and the turn counter and
     // "Construct Mode" fit below it between the side sliders (construct mode's verdict on a
-    // completed position is wider and is cut at both ends there).
+    // completed position is wider and is broken into lines there).
     static constexpr int MinimumWidth = 160, MinimumHeight = 180;
 
     explicit CubeView(QWidget* parent = nullptr);
