@@ -61,6 +61,13 @@ bool FinishFaceletDrag(int x, int y) {
         in.Mode = DragMode::None;
         return false;
     }
+    const long long dx = static_cast<long long>(x) - in.PointerDownPoint.x;
+    const long long dy = static_cast<long long>(y) - in.PointerDownPoint.y;
+    const long long tap = in.TapDistance;
+    if (dx * dx + dy * dy < tap * tap) {
+        in.Mode = DragMode::None;
+        return false;
+    }
     const int end = HitTestFacelet(x, y);
     if (end != -1 && end != in.DragStartFacelet && end / 9 == in.DragStartFacelet / 9)
         in.DragEndFacelet = end;
@@ -77,6 +84,8 @@ bool FinishFaceletDrag(int x, int y) {
 }
 
 void CancelGesture() { owned::Drag.Mode = DragMode::None; }
+
+void SetTapDistance(int pixels) { owned::Drag.TapDistance = pixels > 0 ? pixels : 0; }
 
 void MoveDragStart(int facelet) { owned::Drag.DragStartFacelet = facelet; }
 

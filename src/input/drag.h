@@ -23,6 +23,9 @@ struct DragState {
     ScreenPoint PointerDownPoint;
     DragMode Mode = DragMode::None;
     int DragStartFacelet = -1, DragEndFacelet = -1;
+    // A facelet drag released less than this many client pixels from its press is a tap and
+    // turns nothing: a click wobbles by a few pixels. 0: every drag decides.
+    int TapDistance = 0;
     friend bool operator==(const DragState&, const DragState&) = default;
 };
 
@@ -40,6 +43,8 @@ void PointerMove(int x, int y);
 bool FinishFaceletDrag(int x, int y);
 // The gesture ends without a turn: a construct-mode tap, or a release while the cube is busy.
 void CancelGesture();
+// The distance below which a facelet drag is a tap, in client pixels; negative reads as 0.
+void SetTapDistance(int pixels);
 
 // A drag off the face is read as running from the opposite neighbour onto its start facelet
 // (input/pointer.h).

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/input_router.h"
+#include "input/drag.h"
 #include "input/view_input.h"
 #include "qt/qimage_canvas.h"
 
@@ -35,6 +36,10 @@ CubeView::CubeView(QWidget* parent) : QWidget(parent) {
                 : 0.0;
         OnDisplayFrame(std::min(progress, 1.0));
     });
+    // A zero timer times out once the window system's queued events have been handled.
+    releaseTimer_.setSingleShot(true);
+    releaseTimer_.setInterval(0);
+    connect(&releaseTimer_, &QTimer::timeout, this, &CubeView::LetReleaseThrough);
 }
 
 CubeView::~CubeView() = default;
@@ -207,8 +212,37 @@ Key CoreKeyOf(const QKeyEvent& event) {
 
 } // namespace
 
+void CubeView::HoldRelease(const HeldRelease& release) {
+    LetReleaseThrough();
+    heldRelease_ = release;
+    releaseTimer_.start();
+}
+
+void CubeView::LetReleaseThrough() {
+    releaseTimer_.stop();
+    if (!heldRelease_) return;
+    const bool flagged = heldRelease_->Flagged;
+    heldRelease_.reset();
+    if (!flagged) OnKeyUp();
+}
+
+bool CubeView::CompletesRepeat(Key key, const QKeyEvent& press) const {
+    if (!heldRelease_ || heldRelease_->CoreKey != key) return false;
+    // A timestamp of 0 is none (synthetic events): it pairs nothing.
+    return heldRelease_->Flagged || press.isAutoRepeat() ||
+           (heldRelease_->Timestamp != 0 && heldRelease_->Timestamp == press.timestamp());
+}
+
 void CubeView::keyPressEvent(QKeyEvent* event) {
     const Key key = CoreKeyOf(*event);
+    if (CompletesRepeat(key, *event)) {
+        // The key never went up.
+        releaseTimer_.stop();
+        heldRelease_.reset();
+        OnKeyDown(key, true);
+        return;
+    }
+    LetReleaseThrough();
     if (key == Key::Other) {
         QWidget::keyPressEvent(event);
         return;
@@ -222,10 +256,13 @@ void CubeView::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
         return;
     }
-    // X11 sends every auto-repeat as a release and a press, both flagged: the key is still
-    // down, so the release is no key-up.
-    if (event->isAutoRepeat()) return;
-    OnKeyUp();
+    // Without a timestamp or a flag nothing can pair it with a press: a key-up at once.
+    if (!event->isAutoRepeat() && event->timestamp() == 0) {
+        LetReleaseThrough();
+        OnKeyUp();
+        return;
+    }
+    HoldRelease({key, event->timestamp(), event->isAutoRepeat()});
 }
 
 // --- Pointer ---
@@ -236,6 +273,8 @@ void CubeView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pointerDown_ = true;
+    // Given with every press: a reset of the core's state puts it back to none.
+    SetTapDistance(TapDistance);
     const QPoint p = CellOf(*event);
     OnPointerDown(p.x(), p.y());
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "input/keys.h"
@@ -26,7 +27,7 @@ class CubeView final : public QWidget {
     // and draws the status line across the bottom; at 160 x 180 the cube is still about 95
     // pixels across with stickers large enough to aim a drag at, and the turn counter and
     // "Construct Mode" fit below it between the side sliders (construct mode's verdict on a
-    // completed position is wider and is cut at both ends there).
+    // completed position is wider and is broken into lines there).
     static constexpr int MinimumWidth = 160, MinimumHeight = 180;
 
     explicit CubeView(QWidget* parent = nullptr);
@@ -43,6 +44,11 @@ class CubeView final : public QWidget {
     // Size events reach the core only once its view is started (the core fits the cube to the
     // window, which needs the prepared vertices).
     void SetStarted(bool started) { started_ = started; }
+
+    // A press and release of the left button less than this many logical pixels apart is a
+    // click, which turns no slice: a hand on a mouse or touchpad wobbles by a few pixels. In
+    // logical pixels, so it grows with the device pixel ratio.
+    static constexpr int TapDistance = 7;
 
     // The interval of the core's tick, in milliseconds.
     static constexpr int TickInterval = 60;
@@ -86,6 +92,25 @@ class CubeView final : public QWidget {
     // The parts of the view that are drawn one after the other: the whole view when its frame
     // fits in the limit, else bands (or tiles) that each do.
     std::vector<QRect> Parts(long long limit, double ratio) const;
+
+    // A key's release that may be half of an auto-repeat: on X11 a held key sends a release
+    // and a press with the same timestamp, flagged as repeats only at times. The release waits
+    // until the events already queued have been handled; a press of the same key with the same
+    // timestamp (or flagged) among them makes both a repeat, anything else lets the release
+    // through first.
+    struct HeldRelease {
+        Key CoreKey = Key::Other;
+        quint64 Timestamp = 0;
+        bool Flagged = false; // Qt said it was a repeat: never a key-up
+    };
+    void HoldRelease(const HeldRelease& release);
+    // The release held back, if any, reaches the core (a flagged one is dropped).
+    void LetReleaseThrough();
+    // Whether a press of `key` is the other half of the release held back.
+    bool CompletesRepeat(Key key, const QKeyEvent& press) const;
+
+    std::optional<HeldRelease> heldRelease_;
+    QTimer releaseTimer_;
 
     std::unique_ptr<QImageCanvas> canvas_;
     std::function<void()> afterFirstPaint_;

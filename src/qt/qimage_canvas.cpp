@@ -466,6 +466,11 @@ void QImageCanvas::DrawTextDirectly(const QString& s, int left, int top, int asc
     painter.drawText(left, top + ascent, s);
 }
 
+int QImageCanvas::TextWidth(const std::string& text) {
+    return QFontMetrics(QGuiApplication::font())
+        .horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 int QImageCanvas::BottomCentredText(const std::string& text, int width, int height) {
     const QFont font = QGuiApplication::font();
     const QFontMetrics metrics(font);

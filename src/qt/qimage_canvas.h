@@ -49,6 +49,7 @@ class QImageCanvas final : public Canvas {
     void Polyline(const ScreenPoint* points, int count, const Pen& pen) override;
     void Line(ScreenPoint a, ScreenPoint b, const Pen& pen) override;
     int BottomCentredText(const std::string& text, int width, int height) override;
+    int TextWidth(const std::string& text) override;
 
     double DevicePixelRatio() const { return ratio_; }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/solution_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/solution.h"
@@ -18,9 +20,16 @@ SolutionDialog::SolutionDialog(QWidget* parent) : QDialog(parent) {
     bar_->setTextVisible(false);
     status_ = new QLabel("1", this);
     status_->setAlignment(Qt::AlignCenter);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    // Not the default button: Enter must not stop the search.
+    cancel_->setAutoDefault(false);
+    cancel_->setDefault(false);
+    connect(buttons, &QDialogButtonBox::rejected, this, &SolutionDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar_);
     layout->addWidget(status_);
+    layout->addWidget(buttons);
     setMinimumWidth(240);
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The "Finding solution" dialog: a progress bar over the first moves 0..17 and a status line,
-// no buttons. Esc and the close button cancel the search; the core ends the dialog otherwise.
+// The "Finding solution" dialog: a progress bar over the first moves 0..17, a status line and
+// Cancel. Cancel, Esc and the close button cancel the search; the core ends the dialog
+// otherwise. Enter does nothing: a user who pressed it to run Find has not asked to stop.
 
 #include <QDialog>
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace tesseron {
 
@@ -24,14 +26,16 @@ class SolutionDialog final : public QDialog {
 
     QProgressBar* ProgressBar() const { return bar_; }
     QLabel* Status() const { return status_; }
+    QPushButton* CancelButton() const { return cancel_; }
 
   protected:
-    // Esc and the close button: the core cancels the search and ends the dialog.
+    // Cancel, Esc and the close button: the core cancels the search and ends the dialog.
     void reject() override;
 
   private:
     QProgressBar* bar_;
     QLabel* status_;
+    QPushButton* cancel_;
 };
 
 } // namespace tesseron

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "animation/turn.h"
 #include "base/settings.h"
@@ -156,6 +158,47 @@ constexpr IndicatorLine Indicator[3][5] = {
     {{-2, -7, -12, -7}, {-2, -7, -5, -10}, {-2, -7, -5, -4}, {-12, -7, -9, -4}, {-12, -7, -9, -10}},
 };
 
+// The status line keeps clear of the key layout indicator in the bottom-right corner (12 pixels
+// and a gap) and, centred, of as much on the left, which also clears the side sliders.
+constexpr int StatusSideRoom = 16;
+
+// The status line as lines that fit between those rooms: the whole text when it fits, else broken
+// after a word that ends in ':' and wherever the next word would not fit. A part in parentheses
+// is one word.
+std::vector<std::string> StatusLines(Canvas& canvas, const std::string& text, int room) {
+    if (room <= 0 || canvas.TextWidth(text) <= room) return {text};
+    std::vector<std::string> words;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == ' ' && depth == 0) {
+            words.emplace_back();
+            continue;
+        }
+        if (words.empty()) words.emplace_back();
+        depth += c == '(' ? 1 : c == ')' && depth > 0 ? -1 : 0;
+        words.back() += c;
+    }
+    std::vector<std::string> lines;
+    for (const std::string& word : words) {
+        if (word.empty()) continue;
+        if (lines.empty() || lines.back().back() == ':' ||
+            canvas.TextWidth(lines.back() + ' ' + word) > room)
+            lines.push_back(word);
+        else
+            lines.back() += ' ' + word;
+    }
+    return lines.empty() ? std::vector<std::string>{text} : lines;
+}
+
+// The lines from the bottom up; their height together.
+int DrawStatusLine(Canvas& canvas, const std::string& text, int w, int h) {
+    const std::vector<std::string> lines = StatusLines(canvas, text, w - 2 * StatusSideRoom);
+    int height = 0;
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        height += canvas.BottomCentredText(*line, w, h - height);
+    return height;
+}
+
 void DrawKeyLayoutIndicator(Canvas& canvas, int w, int h, int mode) {
     if (mode < 0 || mode > 2) return;
     for (const IndicatorLine& l : Indicator[mode])
@@ -191,7 +234,7 @@ void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text,
         DrawFaceletsAtRest(canvas);
     else
         DrawTurningPicture(canvas);
-    owned::Painter.StatusTextHeight = canvas.BottomCentredText(text.StatusLine, w, h);
+    owned::Painter.StatusTextHeight = DrawStatusLine(canvas, text.StatusLine, w, h);
     DrawKeyLayoutIndicator(canvas, w, h, text.KeyLayoutMode);
     owned::Painter.PaintedWidth = w;
     owned::Painter.PaintedHeight = h;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "animation/playback.h"
 #include "animation/turn.h"
@@ -176,6 +177,71 @@ TEST_F(Pointer, ExtrapolationNeedsADirectionNearTheGrid) {
     const int dx = static_cast<int>(100 * (vx * std::cos(r) - vy * std::sin(r)));
     const int dy = static_cast<int>(100 * (vx * std::sin(r) + vy * std::cos(r)));
     EXPECT_EQ(ExtrapolateDragEnd({0, 0}, {dx, dy}), -1);
+}
+
+// A click wobbles: with a tap distance, a release less than that far from the press turns
+// nothing, wherever it lands (even on the next sticker), and leaves the history alone; a longer
+// drag decides exactly as it does without one.
+TEST_F(Pointer, ShortDragsAreTapsLongerOnesDecideAsWithoutATapDistance) {
+    constexpr int Tap = 7;
+    struct Outcome {
+        int TurnCode, HistoryPosition, HistoryLength;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto release = [](int tap, int start, ScreenPoint from, ScreenPoint to) {
+        test::StartCore();
+        test::FitIdentityView();
+        RecordMoveCode(3);
+        owned::MoveHistory.HistoryPosition = 0; // a redo part that a drag would cut
+        SetTapDistance(tap);
+        OnPointerDown(from.x, from.y);
+        EXPECT_EQ(Drag.DragStartFacelet, start);
+        OnPointerMove(to.x, to.y);
+        OnPointerUp(to.x, to.y);
+        return Outcome{Animation.TurnCode, MoveHistory.HistoryPosition, MoveHistory.HistoryLength};
+    };
+    // From the Front face's centre sticker and from a sticker at its edge, where a few pixels
+    // reach the neighbour; towards each grid direction and halfway between two.
+    int shortTurnsWithoutTap = 0, longTurns = 0;
+    for (const int start : {2 * 9 + 4, 2 * 9 + 3}) {
+        const PointD c = CentreOnScreen(start);
+        const ScreenPoint from{static_cast<int>(c.x), static_cast<int>(c.y)};
+        const PointD centre = CentreOnScreen(2 * 9 + 4);
+        std::vector<PointD> directions;
+        for (const int position : {1, 3, 5, 7}) {
+            const PointD m = CentreOnScreen(2 * 9 + position);
+            const double vx = m.x - centre.x, vy = m.y - centre.y, n = std::hypot(vx, vy);
+            directions.push_back({vx / n, vy / n});
+        }
+        const PointD between{directions[0].x + directions[2].x, directions[0].y + directions[2].y};
+        const double n = std::hypot(between.x, between.y);
+        directions.push_back({between.x / n, between.y / n});
+        for (const PointD& d : directions) {
+            // Rounded to whole pixels a length of up to 6 stays below 7, one of 8 or more above.
+            for (const int length : {1, 2, 3, 4, 5, 6, 8, 12, 30}) {
+                const ScreenPoint to{from.x + static_cast<int>(std::lround(d.x * length)),
+                                     from.y + static_cast<int>(std::lround(d.y * length))};
+                const Outcome plain = release(0, start, from, to);
+                const Outcome tapped = release(Tap, start, from, to);
+                if (length < Tap) {
+                    shortTurnsWithoutTap += plain.TurnCode != NoMove;
+                    EXPECT_EQ(tapped, (Outcome{NoMove, 0, 1}))
+                        << "from " << start << ", " << length << " px to " << to.x << "," << to.y;
+                } else {
+                    longTurns += tapped.TurnCode != NoMove;
+                    EXPECT_EQ(tapped, plain)
+                        << "from " << start << ", " << length << " px to " << to.x << "," << to.y;
+                }
+            }
+        }
+    }
+    // Without a tap distance the short releases turned slices, so the taps above mean something;
+    // the long ones turn.
+    EXPECT_GT(shortTurnsWithoutTap, 20);
+    EXPECT_GT(longTurns, 20);
+    // A negative distance reads as none.
+    SetTapDistance(-5);
+    EXPECT_EQ(Drag.TapDistance, 0);
 }
 
 TEST_F(Pointer, MapViewMoveFollowsTheFacesInView) {

@@ -11,6 +11,7 @@
 
 #include "main_window_fixture.h"
 #include "render/lattice.h"
+#include "ui/commands.h"
 
 namespace tesseron {
 namespace {
@@ -120,6 +121,69 @@ TEST_F(MainWindowTest, X11AutoRepeatReleaseIsNoKeyUp) {
     EXPECT_EQ(Input.KeyRepeatCount, 4);
     SendKey(View(), QEvent::KeyRelease, Qt::Key_Left, false);
     EXPECT_EQ(Input.KeyRepeatCount, 0);
+}
+
+// As X11 delivers them: with the server's timestamp in milliseconds.
+void SendKeyAt(QWidget& view, QEvent::Type type, Qt::Key key, quint64 time, bool autoRepeat) {
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    event.setTimestamp(time);
+    QApplication::sendEvent(&view, &event);
+}
+
+// A held key on X11 under Qt 6.4: every auto-repeat is a release and a press with one
+// timestamp, flagged as repeats only at times. Each pair is a repeat, however it is flagged; a
+// real release still reaches the core as soon as the queued events are handled.
+TEST_F(MainWindowTest, X11RepeatPairsWithOneTimestampAreRepeats) {
+    // The release's flag and the press's, in turn.
+    const bool flags[4][2] = {{false, false}, {false, true}, {true, false}, {false, false}};
+    const auto hold = [&](Qt::Key key, quint64 time, int repeats) {
+        SendKeyAt(View(), QEvent::KeyPress, key, time, false);
+        for (int i = 0; i < repeats; ++i) {
+            const quint64 at = time + 500 + 33 * static_cast<quint64>(i);
+            SendKeyAt(View(), QEvent::KeyRelease, key, at, flags[i % 4][0]);
+            SendKeyAt(View(), QEvent::KeyPress, key, at, flags[i % 4][1]);
+        }
+    };
+
+    // Key 5 held for a while switches the layout once.
+    hold(Qt::Key_5, 1000, 15);
+    EXPECT_EQ(Input.KeyLayoutMode, 1);
+    EXPECT_EQ(Input.KeyRepeatCount, 16);
+    SendKeyAt(View(), QEvent::KeyRelease, Qt::Key_5, 2000, false);
+    ASSERT_TRUE(test::WaitFor([] { return Input.KeyRepeatCount == 0; }));
+    // Pressed again: a new press, the next layout.
+    SendKeyAt(View(), QEvent::KeyPress, Qt::Key_5, 2100, false);
+    EXPECT_EQ(Input.KeyLayoutMode, 2);
+    EXPECT_EQ(Input.KeyRepeatCount, 1);
+    // Released and pressed again a moment later, with nothing handled between: the release
+    // goes first, so this press switches too.
+    SendKeyAt(View(), QEvent::KeyRelease, Qt::Key_5, 2200, false);
+    SendKeyAt(View(), QEvent::KeyPress, Qt::Key_5, 2300, false);
+    EXPECT_EQ(Input.KeyLayoutMode, 0);
+    EXPECT_EQ(Input.KeyRepeatCount, 1);
+    SendKeyAt(View(), QEvent::KeyRelease, Qt::Key_5, 2400, false);
+    ASSERT_TRUE(test::WaitFor([] { return Input.KeyRepeatCount == 0; }));
+
+    // The right arrow held for 16 key-downs turns the view on the 1st, 5th, 9th and 13th, as
+    // the core turns it for one press and its repeats.
+    const Matrix3 start = ViewMatrix;
+    OnKeyDown(Key::Right, false);
+    for (int i = 0; i < 15; ++i) OnKeyDown(Key::Right, true);
+    OnKeyUp();
+    const Matrix3 fourSteps = ViewMatrix;
+    ASSERT_NE(fourSteps, start);
+    OnCommand(CommandResetView);
+    ASSERT_EQ(ViewMatrix, start);
+    hold(Qt::Key_Right, 3000, 15);
+    EXPECT_EQ(ViewMatrix, fourSteps);
+    EXPECT_EQ(Input.KeyRepeatCount, 16);
+
+    // A press of another key with the release's timestamp is a press of its own.
+    SendKeyAt(View(), QEvent::KeyRelease, Qt::Key_Right, 4000, false);
+    SendKeyAt(View(), QEvent::KeyPress, Qt::Key_Left, 4000, false);
+    EXPECT_EQ(Input.KeyRepeatCount, 1);
+    SendKeyAt(View(), QEvent::KeyRelease, Qt::Key_Left, 4100, false);
+    ASSERT_TRUE(test::WaitFor([] { return Input.KeyRepeatCount == 0; }));
 }
 
 TEST_F(MainWindowTest, HeldDigitTurnsAgainOnlyAfterTheTurnEnds) {

@@ -6,7 +6,10 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/settings.h"
+#include "input/pointer.h"
 #include "main_window_fixture.h"
 #include "render/lattice.h"
 #include "render/sliders.h"
@@ -30,6 +33,43 @@ TEST_F(MainWindowTest, DragAcrossAFaceTurnsItsSlice) {
     ASSERT_TRUE(WaitForTheScreen());
     // The dragged row moved on: the start sticker now shows another face's colour.
     EXPECT_NE(Screen().pixel(from), ColourOnScreen(2));
+}
+
+// A click whose pointer wobbles a few pixels, onto the next sticker too, turns nothing; a drag
+// a little longer turns as before.
+TEST_F(MainWindowTest, AClickThatWobblesTurnsNothing) {
+    const QPoint centre = CentreOf(2 * 9 + 4), edge = CentreOf(2 * 9 + 3);
+    // Across the line between the two stickers: 3 pixels before it to 3 pixels after.
+    const QPointF towards =
+        QPointF(edge - centre) / std::hypot(edge.x() - centre.x(), edge.y() - centre.y());
+    const QPointF middle = QPointF(centre + edge) / 2;
+    ASSERT_EQ(
+        HitTestFacelet((middle - 3 * towards).toPoint().x(), (middle - 3 * towards).toPoint().y()),
+        2 * 9 + 4);
+    ASSERT_EQ(
+        HitTestFacelet((middle + 3 * towards).toPoint().x(), (middle + 3 * towards).toPoint().y()),
+        2 * 9 + 3);
+    const struct {
+        QPoint from, to;
+    } clicks[] = {
+        {centre, centre + QPoint(1, 0)},
+        {centre, centre + QPoint(0, -3)},
+        {centre, centre + QPoint(4, 4)},
+        {centre, centre + QPoint(-6, 0)},
+        {(middle - 3 * towards).toPoint(), (middle + 3 * towards).toPoint()},
+    };
+    for (const auto& c : clicks) {
+        QTest::mousePress(&View(), Qt::LeftButton, {}, c.from);
+        QTest::mouseMove(&View(), c.to);
+        QTest::mouseRelease(&View(), Qt::LeftButton, {}, c.to);
+        EXPECT_EQ(Animation.TurnCode, -1) << c.to.x() - c.from.x() << "," << c.to.y() - c.from.y();
+        EXPECT_EQ(MoveHistory.HistoryLength, 0);
+    }
+    QTest::mousePress(&View(), Qt::LeftButton, {}, centre);
+    QTest::mouseMove(&View(), centre + QPoint(0, -5));
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, centre + QPoint(0, -10));
+    EXPECT_NE(Animation.TurnCode, -1);
+    EXPECT_EQ(MoveHistory.HistoryLength, 1);
 }
 
 TEST_F(MainWindowTest, OnlyTheLeftButtonTurns) {

@@ -11,6 +11,7 @@
 #include "qt/qimage_canvas.h"
 #include "render/colours.h"
 #include "render/lattice.h"
+#include "render/painter.h"
 #include "render/projection.h"
 #include "support/owned_state.h"
 
@@ -59,6 +60,51 @@ TEST(PainterPixels, EveryVisibleFaceletShowsItsColourAtItsCentre) {
             ++checked;
         }
         EXPECT_GE(checked, 18) << "view " << v.Y << "," << v.X;
+    }
+    ResetCoreState();
+}
+
+// At the smallest view, at both pixel ratios, every status line the program shows stays clear of
+// the key layout indicator and of the view's sides: a line too wide is broken into lines, the
+// last at the bottom. Beside the text's room the frame is the one with no status text at all.
+TEST(PainterPixels, StatusLineAtTheSmallestViewIsNeitherCutNorOverTheIndicator) {
+    const Size client{160, 180}; // CubeView's minimum
+    const char* const texts[] = {
+        "Turns=1024/1024",
+        "Preparing tables\u2026",
+        "Construct Mode: reachable",
+        "Construct Mode: not reachable (twist)",
+        "Construct Mode: not reachable (colours)",
+        "Construct Mode: not reachable (twist, flip, swap)",
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        HeadlessPlatform platform(client);
+        ScopedPlatform installed(platform);
+        ResetCoreState();
+        StartView();
+        const auto frame = [&](const std::string& text, int mode) {
+            QImageCanvas canvas(ratio);
+            PaintMainWindow(canvas, client, {text, mode, false});
+            return canvas.Frame();
+        };
+        for (const int mode : {0, 1, 2}) {
+            const QImage bare = frame("", mode);
+            for (const char* text : texts) {
+                const QImage shown = frame(text, mode);
+                const int height = Painter.StatusTextHeight;
+                ASSERT_GT(height, 0);
+                // The text's room: 16 pixels in from either side, over the lines' height.
+                int differing = 0;
+                for (int y = static_cast<int>((client.height - height - 1) * ratio);
+                     y < static_cast<int>(client.height * ratio); ++y)
+                    for (int x = 0; x < static_cast<int>(client.width * ratio); ++x) {
+                        const bool room = x >= static_cast<int>(16 * ratio) &&
+                                          x < static_cast<int>((client.width - 16) * ratio);
+                        if (!room && shown.pixel(x, y) != bare.pixel(x, y)) ++differing;
+                    }
+                EXPECT_EQ(differing, 0) << text << " ratio " << ratio << " layout " << mode;
+            }
+        }
     }
     ResetCoreState();
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -116,6 +117,41 @@ TEST_F(FindWindow, EscDuringALongSearchClosesTheDialogAndChangesNothing) {
     window_->MenuAction(CommandFind)->trigger();
     EXPECT_TRUE(sawProgress);
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ColoursOf(Facelets), colours);
+    EXPECT_EQ(MoveHistory, history);
+    EXPECT_FALSE(SolutionDialogRunning());
+}
+
+// The dialog's Cancel stops the search as Esc does; Enter, on the dialog or on the button that
+// holds the keyboard, does nothing.
+TEST_F(FindWindow, CancelStopsALongSearchAndEnterDoesNothing) {
+    SeedRandom(5);
+    for (int i = 0; i < ScrambleTurns; ++i) Turn(NextScrambleMove());
+    owned::Facelets.Records[20].Colour = owned::Facelets.Records[20].Colour == 1 ? 2 : 1;
+    const ColourSnapshot colours = ColoursOf(Facelets);
+    const MoveHistoryState history = MoveHistory;
+    bool cancelled = false;
+    WhileModal([&](QWidget* front) {
+        auto* dialog = qobject_cast<SolutionDialog*>(front);
+        if (!dialog || !dialog->Status()->text().startsWith("Turns=")) return false;
+        QPushButton* cancel = dialog->CancelButton();
+        EXPECT_TRUE(cancel && cancel->isVisible());
+        if (!cancel) return true;
+        EXPECT_EQ(cancel->text().remove(u'&'), "Cancel");
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+        for (QWidget* to : {static_cast<QWidget*>(dialog), keys, static_cast<QWidget*>(cancel)})
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(to, key);
+                EXPECT_TRUE(SolutionDialogRunning()) << key;
+                EXPECT_EQ(QApplication::activeModalWidget(), dialog) << key;
+            }
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelled = true;
+        return true;
+    });
+    window_->MenuAction(CommandFind)->trigger(); // returns when the dialog has ended
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ColoursOf(Facelets), colours);
     EXPECT_EQ(MoveHistory, history);
     EXPECT_FALSE(SolutionDialogRunning());
