@@ -90,7 +90,7 @@ TEST_F(ReplayFilesWindow, TheFileDialogShowsReplaysFromTheReplayFolder) {
     Open();
     Seen seen;
     AnswerFileDialog("", seen);
-    EXPECT_EQ(window_->Services().AskOpenFileName(ReplayFilter, ReplayFolder()), "");
+    EXPECT_EQ(window_->Services().AskOpenFileName({ReplayFilter, ReplayFolder(), {}, {}}), "");
     EXPECT_EQ(seen.Filters, QStringList{"Replay Files (*.tsn)"});
     EXPECT_EQ(seen.Folder, QDir(folder_ + "Replay").absolutePath());
     EXPECT_EQ(seen.Mode, QFileDialog::AcceptOpen);
@@ -109,7 +109,7 @@ TEST_F(ReplayFilesWindow, SavedFromTheMenuAndLoadedBack) {
     window_->MenuAction(CommandSaveReplay)->trigger();
     EXPECT_EQ(saved.Mode, QFileDialog::AcceptSave);
     EXPECT_EQ(saved.Folder, QDir(folder_).absolutePath()); // no Replay folder here
-    EXPECT_EQ(saved.Messages, std::vector<std::string>{"Replay saved succesfully! / Cube"});
+    EXPECT_EQ(saved.Messages, std::vector<std::string>{"Replay saved successfully! / Cube"});
     ASSERT_TRUE(QFile::exists(folder_ + "game.tsn"));
 
     ResetToSolved();
