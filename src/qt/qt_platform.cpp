@@ -70,21 +70,23 @@ void FitColumnsToContents(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>();
     if (!view) return;
     QHeaderView* header = view->header();
-    for (int column = 0; column < header->count(); ++column) {
-        const int before = header->sectionSize(column);
-        view->resizeColumnToContents(column);
-        // The name column keeps at least Qt's room for a long name.
-        if (column == 0 && header->sectionSize(column) < before)
-            header->resizeSection(column, before);
-    }
+    const int nameRoom = header->sectionSize(0);
+    for (int column = 0; column < header->count(); ++column) view->resizeColumnToContents(column);
+    const int nameNeeds = header->sectionSize(0);
+    // The name column keeps at least Qt's room for a long name while the screen has room.
+    header->resizeSection(0, std::max(nameRoom, nameNeeds));
     int wanted = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < header->count(); ++column)
         if (!header->isSectionHidden(column)) wanted += header->sectionSize(column);
     const int missing = wanted - view->width();
     if (missing <= 0 || !dialog.isVisible()) return;
-    QRect room = dialog.screen() ? dialog.screen()->availableGeometry() : QRect();
+    const QRect room = dialog.screen() ? dialog.screen()->availableGeometry() : QRect();
     const int width = room.isValid() ? std::min(dialog.width() + missing, room.width())
                                      : dialog.width() + missing;
+    // A narrow screen (a large scale) takes the room from the name column first.
+    const int shortfall = dialog.width() + missing - width;
+    if (shortfall > 0)
+        header->resizeSection(0, std::max(nameNeeds, header->sectionSize(0) - shortfall));
     dialog.resize(width, dialog.height());
     // Kept on its screen when it grew past the edge.
     if (room.isValid() && dialog.frameGeometry().right() > room.right())

@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -50,7 +54,9 @@ class ReplayFilesWindow : public test::MainWindowTest {
         QStringList Filters;
         QString Folder;
         QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+        QList<QUrl> SideBar;
         std::vector<std::string> Messages;
+        std::vector<QMessageBox::Icon> Icons;
     };
     void AnswerFileDialog(const QString& name, Seen& seen) {
         WhileModal([this, name, &seen](QWidget* front) {
@@ -59,6 +65,7 @@ class ReplayFilesWindow : public test::MainWindowTest {
             seen.Filters = dialog->nameFilters();
             seen.Folder = dialog->directory().absolutePath();
             seen.Mode = dialog->acceptMode();
+            seen.SideBar = dialog->sidebarUrls();
             if (name.isEmpty()) {
                 dialog->reject();
             } else {
@@ -69,6 +76,7 @@ class ReplayFilesWindow : public test::MainWindowTest {
                     if (!box) return false;
                     seen.Messages.push_back(box->text().toStdString() + " / " +
                                             box->windowTitle().toStdString());
+                    seen.Icons.push_back(box->icon());
                     box->accept();
                     return true;
                 });
@@ -121,6 +129,60 @@ TEST_F(ReplayFilesWindow, SavedFromTheMenuAndLoadedBack) {
     ASSERT_TRUE(WaitForThePlayback());
     EXPECT_EQ(ColoursOf(Facelets), ColoursOf(turned));
     EXPECT_EQ(MoveHistory.HistoryLength, 3);
+}
+
+TEST_F(ReplayFilesWindow, ANameTypedWithoutExtensionIsSavedAsATsnFileThatTheOpenDialogLists) {
+    QDir(folder_).mkdir("Replay");
+    Open();
+    Seen saved;
+    AnswerFileDialog("my3turns", saved);
+    window_->MenuAction(CommandSaveReplay)->trigger();
+    EXPECT_EQ(saved.Messages, std::vector<std::string>{"Replay saved successfully! / Cube"});
+    EXPECT_EQ(saved.Icons, std::vector<QMessageBox::Icon>{QMessageBox::Information});
+    EXPECT_TRUE(QFile::exists(folder_ + "Replay/my3turns.tsn"));
+    EXPECT_FALSE(QFile::exists(folder_ + "Replay/my3turns"));
+    // The side bar offers the Replay folder before the desktop's places.
+    ASSERT_FALSE(saved.SideBar.isEmpty());
+    EXPECT_EQ(saved.SideBar.first(), QUrl::fromLocalFile(folder_ + "Replay"));
+}
+
+TEST_F(ReplayFilesWindow, AFileThatIsNoReplayIsRefusedWithAWarningThatNamesItsLine) {
+    Put("Replay/notes.tsn", "12\nCheckerboard & <b>more</b>\n");
+    Open();
+    Seen loaded;
+    AnswerFileDialog(folder_ + "Replay/notes.tsn", loaded);
+    window_->MenuAction(CommandLoadReplay)->trigger();
+    EXPECT_EQ(loaded.Messages,
+              std::vector<std::string>{"Cannot open file\n" +
+                                       (folder_ + "Replay/notes.tsn").toStdString() +
+                                       "\nNot a replay: line 2 holds no number: "
+                                       "\"Checkerboard & <b>more</b>\" / Error"});
+    EXPECT_EQ(loaded.Icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
+    EXPECT_FALSE(PlaybackQueue.PlaybackActive);
+}
+
+TEST_F(ReplayFilesWindow, TheFileDialogsColumnsShowWholeSizesTypesAndDates) {
+    Put("Replay/Scramble.tsn", QByteArray(169, '\n'));
+    Open();
+    bool fits = false;
+    int tries = 0;
+    WhileModal([&](QWidget* front) {
+        auto* dialog = qobject_cast<QFileDialog*>(front);
+        if (!dialog) return false;
+        auto* view = dialog->findChild<QTreeView*>();
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        if (!view || !files) return false;
+        const QModelIndex root = view->rootIndex();
+        fits = files->rowCount(root) > 0;
+        for (int column = 1; fits && column < view->header()->count(); ++column)
+            fits = view->header()->sectionSize(column) >=
+                   static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column);
+        if (!fits && ++tries < 400) return false; // the folder is read on a thread of Qt's
+        dialog->reject();
+        return true;
+    });
+    window_->Services().AskOpenFileName({ReplayFilter, ReplayFolder(), ReplayPlaces(), {}});
+    EXPECT_TRUE(fits);
 }
 
 TEST_F(ReplayFilesWindow, TheMacroMenuShowsTheTitlesWithLettersOfTheirOwn) {
