@@ -32,11 +32,16 @@ struct RotationChoices {
 };
 
 // --- For the file dialogs ---
+struct FileDialogPlace {
+    std::string Name; // as the side bar shows it
+    std::string Folder;
+    friend bool operator==(const FileDialogPlace&, const FileDialogPlace&) = default;
+};
 struct FileDialogRequest {
-    std::string Filter;              // the files listed, e.g. "Replay Files (*.tsn)"
-    std::string Folder;              // where it starts
-    std::vector<std::string> Places; // folders offered in its side bar, first first
-    std::string DefaultSuffix;       // saving: added to a name typed without any ("tsn"); "" none
+    std::string Filter;                  // the files listed, e.g. "Replay Files (*.tsn)"
+    std::string Folder;                  // where it starts
+    std::vector<FileDialogPlace> Places; // offered in its side bar, first first
+    std::string DefaultSuffix; // saving: added to a name typed without any ("tsn"); "" none
 };
 
 class Platform {

@@ -10,12 +10,14 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -94,6 +96,40 @@ void FitColumnsToContents(QFileDialog& dialog) {
                     dialog.y());
 }
 
+// The program's places by their names (two folders are both called Replay), their folders in
+// the tool tips, and the side bar as wide as its names.
+void NamePlaces(QFileDialog& dialog, const std::vector<FileDialogPlace>& places) {
+    auto* sideBar = dialog.findChild<QListView*>("sidebar");
+    auto* splitter = dialog.findChild<QSplitter*>("splitter");
+    if (!sideBar || !sideBar->model()) return;
+    QAbstractItemModel* items = sideBar->model();
+    const auto name = [items, places] {
+        for (int row = 0; row < static_cast<int>(places.size()) && row < items->rowCount(); ++row) {
+            const QModelIndex item = items->index(row, 0);
+            const QString text = QString::fromStdString(places[row].Name);
+            // Only what differs: each change tells the model's watchers again.
+            if (item.data(Qt::DisplayRole).toString() != text)
+                items->setData(item, text, Qt::DisplayRole);
+            const QString folder = QFile::decodeName(places[row].Folder.c_str());
+            if (item.data(Qt::ToolTipRole).toString() != folder)
+                items->setData(item, folder, Qt::ToolTipRole);
+        }
+    };
+    name();
+    // The side bar puts the folder's own name back whenever Qt has read the folder again.
+    QObject::connect(items, &QAbstractItemModel::dataChanged, &dialog, name, Qt::QueuedConnection);
+    if (!splitter || splitter->count() < 2) return;
+    const int wanted = static_cast<QAbstractItemView*>(sideBar)->sizeHintForColumn(0) +
+                       2 * sideBar->frameWidth() +
+                       sideBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent) / 2;
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() >= 2 && sizes[0] < wanted) {
+        sizes[1] = std::max(0, sizes[1] - (wanted - sizes[0]));
+        sizes[0] = wanted;
+        splitter->setSizes(sizes);
+    }
+}
+
 std::string AskFileName(QWidget& owner, QFileDialog::AcceptMode mode,
                         const FileDialogRequest& request) {
     QFileDialog dialog(&owner, QString(), QFile::decodeName(request.Folder.c_str()),
@@ -109,11 +145,16 @@ std::string AskFileName(QWidget& owner, QFileDialog::AcceptMode mode,
     // bar for every program's dialogs (Qt's settings), so it gets back what it had.
     const QList<QUrl> usual = dialog.sidebarUrls();
     QList<QUrl> places;
-    for (const std::string& place : request.Places)
-        places += QUrl::fromLocalFile(QFile::decodeName(place.c_str()));
+    for (const FileDialogPlace& place : request.Places)
+        places += QUrl::fromLocalFile(QFile::decodeName(place.Folder.c_str()));
     for (const QUrl& url : usual)
         if (!places.contains(url)) places += url;
     dialog.setSidebarUrls(places);
+    NamePlaces(dialog, request.Places);
+
+    // So are the columns' widths: they are given back too, and fitted here each time.
+    auto* view = dialog.findChild<QTreeView*>();
+    const QByteArray columns = view ? view->header()->saveState() : QByteArray();
 
     if (auto* files = dialog.findChild<QFileSystemModel*>())
         QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog,
@@ -121,6 +162,7 @@ std::string AskFileName(QWidget& owner, QFileDialog::AcceptMode mode,
     QTimer::singleShot(0, &dialog, [&dialog] { FitColumnsToContents(dialog); });
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     dialog.setSidebarUrls(usual);
+    if (view) view->header()->restoreState(columns);
     if (!chosen) return {};
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }

@@ -46,14 +46,19 @@ std::string ReplaySaveFolder() {
     return ReplayFolder();
 }
 
-std::vector<std::string> ReplayPlaces() {
-    std::vector<std::string> places;
-    for (const std::string& base : {UserDataFolder(), ShippedFolder()}) {
+std::vector<FileDialogPlace> ReplayPlaces() {
+    const std::string user = UserDataFolder() + ReplayFolderName;
+    const std::string shipped = ShippedFolder() + ReplayFolderName;
+    std::vector<FileDialogPlace> places;
+    const auto offer = [&places](const char* name, const std::string& folder) {
         std::error_code error;
-        const std::string folder = base + ReplayFolderName;
-        if (std::filesystem::is_directory(folder, error) &&
-            std::find(places.begin(), places.end(), folder) == places.end())
-            places.push_back(folder);
+        if (std::filesystem::is_directory(folder, error)) places.push_back({name, folder});
+    };
+    if (user == shipped) {
+        offer("Replays", user);
+    } else {
+        offer("Your replays", user);
+        offer("Example replays", shipped);
     }
     return places;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/platform.h"
 #include "model/notation.h"
 
 namespace tesseron {
@@ -28,9 +29,10 @@ std::string ReplayFolder();
 // The folder the save dialog starts in: ReplayFolder(), the user's Replay folder made first in
 // the installed layout (the first save makes it).
 std::string ReplaySaveFolder();
-// The folders both dialogs offer in their side bar: the user's Replay folder and the shipped
-// one, those that exist, each once.
-std::vector<std::string> ReplayPlaces();
+// The folders both dialogs offer in their side bar, those that exist: the user's Replay folder
+// ("Your replays") and the shipped one ("Example replays"), or the one Replay folder of the
+// portable layout ("Replays").
+std::vector<FileDialogPlace> ReplayPlaces();
 
 // The name a replay is saved under: ".tsn" added when the file's name has no '.' at all, as
 // the file dialog adds it, so that the open dialog lists it.

@@ -9,8 +9,10 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -55,6 +57,7 @@ class ReplayFilesWindow : public test::MainWindowTest {
         QString Folder;
         QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
         QList<QUrl> SideBar;
+        QString FirstPlace; // the side bar's first name
         std::vector<std::string> Messages;
         std::vector<QMessageBox::Icon> Icons;
     };
@@ -66,6 +69,8 @@ class ReplayFilesWindow : public test::MainWindowTest {
             seen.Folder = dialog->directory().absolutePath();
             seen.Mode = dialog->acceptMode();
             seen.SideBar = dialog->sidebarUrls();
+            if (auto* sideBar = dialog->findChild<QListView*>("sidebar"))
+                seen.FirstPlace = sideBar->model()->index(0, 0).data().toString();
             if (name.isEmpty()) {
                 dialog->reject();
             } else {
@@ -141,9 +146,10 @@ TEST_F(ReplayFilesWindow, ANameTypedWithoutExtensionIsSavedAsATsnFileThatTheOpen
     EXPECT_EQ(saved.Icons, std::vector<QMessageBox::Icon>{QMessageBox::Information});
     EXPECT_TRUE(QFile::exists(folder_ + "Replay/my3turns.tsn"));
     EXPECT_FALSE(QFile::exists(folder_ + "Replay/my3turns"));
-    // The side bar offers the Replay folder before the desktop's places.
+    // The side bar offers the Replay folder, by its name, before the desktop's places.
     ASSERT_FALSE(saved.SideBar.isEmpty());
     EXPECT_EQ(saved.SideBar.first(), QUrl::fromLocalFile(folder_ + "Replay"));
+    EXPECT_EQ(saved.FirstPlace, "Replays");
 }
 
 TEST_F(ReplayFilesWindow, AFileThatIsNoReplayIsRefusedWithAWarningThatNamesItsLine) {
@@ -163,6 +169,8 @@ TEST_F(ReplayFilesWindow, AFileThatIsNoReplayIsRefusedWithAWarningThatNamesItsLi
 
 TEST_F(ReplayFilesWindow, TheFileDialogsColumnsShowWholeSizesTypesAndDates) {
     Put("Replay/Scramble.tsn", QByteArray(169, '\n'));
+    // Qt keeps the dialog's column widths for every program: the test starts from its own.
+    QSettings(QSettings::UserScope, "QtProject").remove("FileDialog/treeViewHeader");
     Open();
     bool fits = false;
     int tries = 0;

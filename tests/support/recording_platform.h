@@ -146,7 +146,7 @@ class RecordingPlatform : public Platform {
     struct FileDialog {
         bool Save; // the save dialog, else the open dialog
         std::string Filter, Folder;
-        std::vector<std::string> Places;
+        std::vector<FileDialogPlace> Places;
         std::string DefaultSuffix;
     };
     std::vector<FileDialog> FileDialogs;

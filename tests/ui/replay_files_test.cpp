@@ -135,9 +135,10 @@ TEST_F(ReplayFiles, TheDialogsStartInTheReplayFolderOrTheProgramFolder) {
         EXPECT_EQ(platform.FileDialogs[i].Folder, folder[i]) << i;
         EXPECT_EQ(platform.FileDialogs[i].DefaultSuffix, save[i] ? "tsn" : "") << i;
         // The side bar offers the Replay folder once it exists, once.
-        EXPECT_EQ(platform.FileDialogs[i].Places,
-                  i < 2 ? std::vector<std::string>{} : std::vector<std::string>{Folder + "Replay"})
-            << i;
+        const std::vector<FileDialogPlace> places =
+            i < 2 ? std::vector<FileDialogPlace>{}
+                  : std::vector<FileDialogPlace>{{"Replays", Folder + "Replay"}};
+        EXPECT_EQ(platform.FileDialogs[i].Places, places) << i;
     }
     // Cancelled: no file, no message.
     EXPECT_TRUE(platform.Messages.empty());
