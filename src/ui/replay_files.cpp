@@ -2,7 +2,7 @@
 
 #include "ui/replay_files.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "animation/playback.h"
@@ -166,7 +166,7 @@ std::optional<ReplayContents> ReadReplay(const std::string& path, ReplayProblem*
         replay.Entries.push_back(entry);
     }
     if (reader.Failed()) {
-        found.Error = reader.Error();
+        found.Error = reader.Error() != 0 ? reader.Error() : EIO;
         return refuse();
     }
     return replay;
