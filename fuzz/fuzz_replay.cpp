@@ -2,10 +2,11 @@
 // Replay files: the bytes of a .tsn file through ReadReplay and LoadReplayFile, as Load replay
 // does, and its first line through ParseColourLine.
 //
-// Properties: the queue holds what the reader read, within its room; the start colours reach
-// the cube as read, and every colour that reaches it is 0..5 (or the interior's 8); played to its
-// end, then saved with ReplayText and loaded and played again, the cube ends with the same
-// colours and the same moves in its history.
+// Properties: a file that opens is refused only for a line that holds no number, the one its
+// number names, and a refused file changes nothing; the queue holds what the reader read, within
+// its room; the start colours reach the cube as read, and every colour that reaches it is 0..5
+// (or the interior's 8); played to its end, then saved with ReplayText and loaded and played
+// again, the cube ends with the same colours and the same moves in its history.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "model/facelet.h"
 #include "model/history.h"
 #include "model/notation.h"
+#include "ui/file_lines.h"
 #include "ui/replay_files.h"
 
 namespace {
@@ -49,6 +51,20 @@ struct Outcome {
 
 Outcome Now() { return {ColoursOf(Facelets), MoveHistory}; }
 
+// The refused line is (a piece of) the line of the text its number names.
+void CheckRefusedLine(std::string_view text, const ReplayProblem& problem) {
+    FUZZ_CHECK(problem.Error == 0 && problem.Line >= 1);
+    FUZZ_CHECK(!problem.Text.empty() && !HoldsNumber(problem.Text));
+    std::string_view line = text;
+    for (int n = 1; n < problem.Line; ++n) {
+        const std::size_t end = line.find('\n');
+        FUZZ_CHECK(end != std::string_view::npos);
+        line.remove_prefix(end + 1);
+    }
+    line = line.substr(0, line.find('\n'));
+    FUZZ_CHECK(line.find(problem.Text) != std::string_view::npos);
+}
+
 bool SameMoves(const MoveHistoryState& a, const MoveHistoryState& b) {
     if (a.HistoryPosition != b.HistoryPosition) return false;
     return std::equal(a.Entries.begin() + 1, a.Entries.begin() + 1 + a.HistoryPosition,
@@ -63,8 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ResetCoreState();
     const std::string path = WriteScratchFile("in.tsn", text);
-    const std::optional<ReplayContents> replay = ReadReplay(path);
-    FUZZ_CHECK(replay.has_value());
+    ReplayProblem problem;
+    const std::optional<ReplayContents> replay = ReadReplay(path, &problem);
+    if (!replay) {
+        CheckRefusedLine(text, problem);
+        const Outcome before = Now();
+        FUZZ_CHECK(!LoadReplayFile(path));
+        FUZZ_CHECK(ColoursOf(Facelets) == before.Colours && MoveHistory == before.History);
+        FUZZ_CHECK(!PlaybackQueue.PlaybackActive);
+        return 0;
+    }
     FUZZ_CHECK(replay->Entries.size() <= static_cast<std::size_t>(PlaybackRoom));
 
     FUZZ_CHECK(LoadReplayFile(path));

@@ -32,6 +32,19 @@ struct RotationChoices {
     friend bool operator==(const RotationChoices&, const RotationChoices&) = default;
 };
 
+// --- For the file dialogs ---
+struct FileDialogPlace {
+    std::string Name; // as the side bar shows it
+    std::string Folder;
+    friend bool operator==(const FileDialogPlace&, const FileDialogPlace&) = default;
+};
+struct FileDialogRequest {
+    std::string Filter;                  // the files listed, e.g. "Replay Files (*.tsn)"
+    std::string Folder;                  // where it starts
+    std::vector<FileDialogPlace> Places; // offered in its side bar, first first
+    std::string DefaultSuffix; // saving: added to a name typed without any ("tsn"); "" none
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -52,6 +65,8 @@ class Platform {
     // A modal message box with an OK button, owned by the window or dialog in front; returns
     // once it is closed.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // The same with the warning icon: something the user asked for failed.
+    virtual void ShowWarning(const std::string& text, const std::string& caption) = 0;
     // The busy cursor over the program's windows while the solver's tables are prepared, and
     // the normal one again.
     virtual void ShowBusyCursor(bool busy) = 0;
@@ -94,11 +109,10 @@ class Platform {
     // "About Tesseron": the lines of `text`, centred, over an OK button.
     virtual void RunAboutBox(const std::string& text) = 0;
     // --- Files and the macro menu ---
-    // Modal dialogs asking for the name of a file to save, or of an existing file to open,
-    // listing the files that match filter (e.g. "Replay Files (*.tsn)") and starting in folder.
-    // The chosen path, or "" when the user cancelled.
-    virtual std::string AskSaveFileName(const std::string& filter, const std::string& folder) = 0;
-    virtual std::string AskOpenFileName(const std::string& filter, const std::string& folder) = 0;
+    // Modal dialogs asking for the name of a file to save, or of an existing file to open, as
+    // the request says. The chosen path, or "" when the user cancelled.
+    virtual std::string AskSaveFileName(const FileDialogRequest& request) = 0;
+    virtual std::string AskOpenFileName(const FileDialogRequest& request) = 0;
     // The text of a command's menu item (a macro's title), and removing the item.
     virtual void SetMenuItemText(int command, const std::string& text) = 0;
     virtual void RemoveMenuItem(int command) = 0;
@@ -122,6 +136,7 @@ class HeadlessPlatform : public Platform {
     void CloseMainWindow() override {}
     void OpenHelpPage(const std::string&) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
+    void ShowWarning(const std::string&, const std::string&) override {}
     void ShowBusyCursor(bool) override {}
     void RunSolutionDialog() override {}
     void ShowSolutionStatus(const std::string&) override {}
@@ -142,8 +157,8 @@ class HeadlessPlatform : public Platform {
     void ShowColourSwatch(ColourRef) override {}
     void RunAboutBox(const std::string&) override {}
     // Files and the macro menu: every dialog is cancelled, there is no menu.
-    std::string AskSaveFileName(const std::string&, const std::string&) override { return {}; }
-    std::string AskOpenFileName(const std::string&, const std::string&) override { return {}; }
+    std::string AskSaveFileName(const FileDialogRequest&) override { return {}; }
+    std::string AskOpenFileName(const FileDialogRequest&) override { return {}; }
     void SetMenuItemText(int, const std::string&) override {}
     void RemoveMenuItem(int) override {}
 

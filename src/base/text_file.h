@@ -11,8 +11,15 @@
 namespace tesseron {
 
 // A descriptor for reading `path` (links followed), or -1 when it is no regular file or cannot be
-// opened; never waits on a named pipe, never opens a device.
+// opened; never waits on a named pipe, never opens a device. On -1 errno says why: the system's
+// number, EISDIR for a folder, NotRegularFile for anything else that is no regular file.
 int OpenRegularFile(const std::string& path);
+
+// errno's value when the name is a named pipe, a device or a socket: no system number says that.
+constexpr int NotRegularFile = -1;
+
+// The system's text for an errno value (or NotRegularFile), as a message shows it.
+std::string ErrorText(int error);
 
 // 1 MiB: far more than any settings file, replay (1028 entries) or macro the program makes.
 constexpr long TextFileReadLimit = 1L << 20;
@@ -34,6 +41,10 @@ class TextFileReader {
 
     // A read failed.
     bool Failed() const { return file_ && std::ferror(file_.get()) != 0; }
+    // Why the file is not open or a read failed (an errno value or NotRegularFile); 0 otherwise.
+    int Error() const { return error_; }
+    // Whether the last line read ended with its line end (a longer line arrives in pieces).
+    bool LineEnded() const { return lineEnded_; }
 
   private:
     struct Closer {
@@ -41,6 +52,8 @@ class TextFileReader {
     };
     std::unique_ptr<std::FILE, Closer> file_;
     long bytesRead_ = 0;
+    int error_ = 0;
+    bool lineEnded_ = false;
 };
 
 } // namespace tesseron

@@ -95,8 +95,9 @@ int RunPlay(const std::vector<std::string>& args) {
         // The faces of the view at rest.
         ShowFacesOfTheStartView();
         StartMacro(0);
-    } else if (!LoadReplayFile(*file)) {
-        std::fprintf(stderr, "tesseron-cli: play: Cannot open file '%s'\n", file->c_str());
+    } else if (ReplayProblem problem; !LoadReplayFile(*file, &problem)) {
+        std::fprintf(stderr, "tesseron-cli: play: Cannot open file '%s': %s\n", file->c_str(),
+                     DescribeProblem(problem).c_str());
         return ExitFailure;
     }
     PlayQueueToTheEnd();

@@ -1,15 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/qt_platform.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeySequence>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <QWidget>
 
@@ -55,16 +66,105 @@ QString MenuTextWithLetter(const QString& title, const QAction& item) {
     return text;
 }
 
-std::string AskFileName(QWidget& owner, QFileDialog::AcceptMode mode, const std::string& filter,
-                        const std::string& folder) {
-    QFileDialog dialog(&owner, QString(), QFile::decodeName(folder.c_str()),
-                       QString::fromStdString(filter));
+// Widens the detail view's columns to what they show (sizes such as "169 bytes", the types, the
+// dates), and the dialog with them as far as its screen allows: Qt's own widths come from sample
+// texts that a file's size or type outgrows.
+void FitColumnsToContents(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>();
+    if (!view) return;
+    QHeaderView* header = view->header();
+    const int nameRoom = header->sectionSize(0);
+    for (int column = 0; column < header->count(); ++column) view->resizeColumnToContents(column);
+    const int nameNeeds = header->sectionSize(0);
+    // The name column keeps at least Qt's room for a long name while the screen has room.
+    header->resizeSection(0, std::max(nameRoom, nameNeeds));
+    int wanted = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column)) wanted += header->sectionSize(column);
+    const int missing = wanted - view->width();
+    if (missing <= 0 || !dialog.isVisible()) return;
+    const QRect room = dialog.screen() ? dialog.screen()->availableGeometry() : QRect();
+    const int width = room.isValid() ? std::min(dialog.width() + missing, room.width())
+                                     : dialog.width() + missing;
+    // A narrow screen (a large scale) takes the room from the name column first.
+    const int shortfall = dialog.width() + missing - width;
+    if (shortfall > 0)
+        header->resizeSection(0, std::max(nameNeeds, header->sectionSize(0) - shortfall));
+    dialog.resize(width, dialog.height());
+    // Kept on its screen when it grew past the edge.
+    if (room.isValid() && dialog.frameGeometry().right() > room.right())
+        dialog.move(std::max(room.left(), room.right() - dialog.frameGeometry().width()),
+                    dialog.y());
+}
+
+// The program's places by their names (two folders are both called Replay), their folders in
+// the tool tips, and the side bar as wide as its names.
+void NamePlaces(QFileDialog& dialog, const std::vector<FileDialogPlace>& places) {
+    auto* sideBar = dialog.findChild<QListView*>("sidebar");
+    auto* splitter = dialog.findChild<QSplitter*>("splitter");
+    if (!sideBar || !sideBar->model()) return;
+    QAbstractItemModel* items = sideBar->model();
+    const auto name = [items, places] {
+        for (int row = 0; row < static_cast<int>(places.size()) && row < items->rowCount(); ++row) {
+            const QModelIndex item = items->index(row, 0);
+            const QString text = QString::fromStdString(places[row].Name);
+            // Only what differs: each change tells the model's watchers again.
+            if (item.data(Qt::DisplayRole).toString() != text)
+                items->setData(item, text, Qt::DisplayRole);
+            const QString folder = QFile::decodeName(places[row].Folder.c_str());
+            if (item.data(Qt::ToolTipRole).toString() != folder)
+                items->setData(item, folder, Qt::ToolTipRole);
+        }
+    };
+    name();
+    // The side bar puts the folder's own name back whenever Qt has read the folder again.
+    QObject::connect(items, &QAbstractItemModel::dataChanged, &dialog, name, Qt::QueuedConnection);
+    if (!splitter || splitter->count() < 2) return;
+    const int wanted = static_cast<QAbstractItemView*>(sideBar)->sizeHintForColumn(0) +
+                       2 * sideBar->frameWidth() +
+                       sideBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent) / 2;
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() >= 2 && sizes[0] < wanted) {
+        sizes[1] = std::max(0, sizes[1] - (wanted - sizes[0]));
+        sizes[0] = wanted;
+        splitter->setSizes(sizes);
+    }
+}
+
+std::string AskFileName(QWidget& owner, QFileDialog::AcceptMode mode,
+                        const FileDialogRequest& request) {
+    QFileDialog dialog(&owner, QString(), QFile::decodeName(request.Folder.c_str()),
+                       QString::fromStdString(request.Filter));
     // The same dialog on every desktop, and one that tests can find.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    // The dialog then asks before replacing the file the name really means.
+    dialog.setDefaultSuffix(QString::fromStdString(request.DefaultSuffix));
+    // The program's folders first, then the desktop's usual places. The dialog keeps its side
+    // bar for every program's dialogs (Qt's settings), so it gets back what it had.
+    const QList<QUrl> usual = dialog.sidebarUrls();
+    QList<QUrl> places;
+    for (const FileDialogPlace& place : request.Places)
+        places += QUrl::fromLocalFile(QFile::decodeName(place.Folder.c_str()));
+    for (const QUrl& url : usual)
+        if (!places.contains(url)) places += url;
+    dialog.setSidebarUrls(places);
+    NamePlaces(dialog, request.Places);
+
+    // So are the columns' widths: they are given back too, and fitted here each time.
+    auto* view = dialog.findChild<QTreeView*>();
+    const QByteArray columns = view ? view->header()->saveState() : QByteArray();
+
+    if (auto* files = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog,
+                         [&dialog] { FitColumnsToContents(dialog); });
+    QTimer::singleShot(0, &dialog, [&dialog] { FitColumnsToContents(dialog); });
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    dialog.setSidebarUrls(usual);
+    if (view) view->header()->restoreState(columns);
+    if (!chosen) return {};
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
@@ -118,10 +218,22 @@ void QtPlatform::KeysBackToView() {
 }
 
 void QtPlatform::ShowMessage(const std::string& text, const std::string& caption) {
+    ShowMessageBox(QMessageBox::Information, text, caption);
+}
+
+void QtPlatform::ShowWarning(const std::string& text, const std::string& caption) {
+    ShowMessageBox(QMessageBox::Warning, text, caption);
+}
+
+void QtPlatform::ShowMessageBox(QMessageBox::Icon icon, const std::string& text,
+                                const std::string& caption) {
     // Owned by what is in front: the solution dialog while it runs, else the main window.
     QWidget* owner = QApplication::activeModalWidget();
-    QMessageBox::information(owner ? owner : &mainWindow_, QString::fromStdString(caption),
-                             QString::fromStdString(text));
+    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok, owner ? owner : &mainWindow_);
+    // A file's name or a line of it is shown as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
     if (!owner) KeysBackToView();
 }
 
@@ -223,14 +335,14 @@ void QtPlatform::RunAboutBox(const std::string& text) {
 
 // --- Files and the macro menu ---
 
-std::string QtPlatform::AskSaveFileName(const std::string& filter, const std::string& folder) {
-    std::string name = AskFileName(mainWindow_, QFileDialog::AcceptSave, filter, folder);
+std::string QtPlatform::AskSaveFileName(const FileDialogRequest& request) {
+    std::string name = AskFileName(mainWindow_, QFileDialog::AcceptSave, request);
     KeysBackToView();
     return name;
 }
 
-std::string QtPlatform::AskOpenFileName(const std::string& filter, const std::string& folder) {
-    std::string name = AskFileName(mainWindow_, QFileDialog::AcceptOpen, filter, folder);
+std::string QtPlatform::AskOpenFileName(const FileDialogRequest& request) {
+    std::string name = AskFileName(mainWindow_, QFileDialog::AcceptOpen, request);
     KeysBackToView();
     return name;
 }

@@ -2,6 +2,7 @@
 #pragma once
 // The core's platform services on the Qt main window and its cube view.
 
+#include <QMessageBox>
 #include <QPixmap>
 #include <memory>
 #include <vector>
@@ -30,6 +31,7 @@ class QtPlatform final : public Platform {
     void CloseMainWindow() override;
     void OpenHelpPage(const std::string& path) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowWarning(const std::string& text, const std::string& caption) override;
     void ShowBusyCursor(bool busy) override;
     void RunSolutionDialog() override;
     void ShowSolutionStatus(const std::string& status) override;
@@ -48,8 +50,8 @@ class QtPlatform final : public Platform {
     void ShowColourSwatch(ColourRef colour) override;
     void RunAboutBox(const std::string& text) override;
     // Files and the macro menu.
-    std::string AskSaveFileName(const std::string& filter, const std::string& folder) override;
-    std::string AskOpenFileName(const std::string& filter, const std::string& folder) override;
+    std::string AskSaveFileName(const FileDialogRequest& request) override;
+    std::string AskOpenFileName(const FileDialogRequest& request) override;
     void SetMenuItemText(int command, const std::string& text) override;
     void RemoveMenuItem(int command) override;
 
@@ -60,6 +62,8 @@ class QtPlatform final : public Platform {
     HelpViewer* HelpWindow() const { return helpViewer_.get(); }
 
   private:
+    void ShowMessageBox(QMessageBox::Icon icon, const std::string& text,
+                        const std::string& caption);
     // The main window active again and the keys with the cube, once a modal window has closed.
     void KeysBackToView();
 

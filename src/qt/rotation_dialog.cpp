@@ -19,7 +19,7 @@ RotationDialog::RotationDialog(QWidget* parent, const RotationChoices& shown) : 
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel("Amination speed", this);
+    auto* title = new QLabel("Animation speed", this);
     title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(title);
 
@@ -42,7 +42,7 @@ RotationDialog::RotationDialog(QWidget* parent, const RotationChoices& shown) : 
     speed_->setTickPosition(QSlider::TicksBelow);
     speed_->setTickInterval(1);
     speed_->setPageStep(1);
-    speed_->setAccessibleName("Amination speed");
+    speed_->setAccessibleName("Animation speed");
     speed_->setValue(shown.SpeedPosition);
     layout->addWidget(speed_);
 

@@ -21,6 +21,13 @@ int ReadNumber(std::string_view text) {
     return static_cast<int>(value);
 }
 
+bool HoldsNumber(std::string_view text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return false;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
 std::int8_t LowByte(int value) {
     return static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xff));
 }

@@ -28,7 +28,9 @@ class LineReader {
     // The next line, cut at its first control character (its line end at the latest); nullptr
     // at the end of the file, past the limit or on a read error.
     const char* Next() {
+        if (ended_) ++lineNumber_;
         if (!file_.ReadLine(line_, sizeof line_)) return nullptr;
+        ended_ = file_.LineEnded();
         for (char* c = line_; *c; ++c)
             if (static_cast<unsigned char>(*c) < 0x20) {
                 *c = 0;
@@ -38,16 +40,27 @@ class LineReader {
     }
     // A read failed: the file is not read at all.
     bool Failed() const { return file_.Failed(); }
+    // Why it is not open or a read failed: an errno value, or NotRegularFile (base/text_file.h).
+    int Error() const { return file_.Error(); }
+    // The line of the file, counted from 1 as an editor counts them, that the last piece came
+    // from: the pieces of a long line share its number.
+    int LineNumber() const { return lineNumber_; }
 
   private:
     TextFileReader file_;
     char line_[LineBufferSize] = {};
+    int lineNumber_ = 0;
+    bool ended_ = true; // the piece before ended its line: the next one starts a new line
 };
 
 // atoi: blanks (the only ones a cut line can hold), an optional sign, then digits up to the
 // first other character; no digits read as 0. A number beyond the int range, which atoi leaves
 // undefined, reads as the nearest int.
 int ReadNumber(std::string_view text);
+
+// Whether atoi finds digits in it: blanks, an optional sign, then a digit ("12", "-1",
+// " 13 and more"; not "abc", "-" or "").
+bool HoldsNumber(std::string_view text);
 
 // Entries are single signed bytes: the number's low byte.
 std::int8_t LowByte(int value);

@@ -107,11 +107,15 @@ TEST_F(BrokenInput, NoReaderOpensWhatIsNoRegularFile) {
         EXPECT_EQ(Settings, SettingsState{});
         EXPECT_FALSE(ReadReplay(Path(name)));
         EXPECT_FALSE(ReadMacro(Path(name)));
-        platform.Messages.clear();
+        platform.Warnings.clear();
         platform.FileAnswers.push_back(Path(name));
         LoadReplay();
-        EXPECT_EQ(platform.Messages, (std::vector<std::pair<std::string, std::string>>{
-                                         {"Cannot open file", "Error"}}));
+        // Each says why.
+        const std::string why =
+            std::string(name) == "folder" ? "Is a directory" : "Not a regular file";
+        EXPECT_EQ(platform.Warnings,
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"Cannot open file\n" + Path(name) + "\n" + why, "Error"}}));
     }
 }
 

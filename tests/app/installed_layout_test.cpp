@@ -121,7 +121,16 @@ TEST_F(InstalledLayout, ReplaysGoToTheUsersFolderMadeOnTheFirstSave) {
     EXPECT_EQ(platform.FileDialogs[0].Folder, Root + "share/tesseron/Replay");
     EXPECT_EQ(platform.FileDialogs[1].Folder, userReplays);
     EXPECT_EQ(platform.FileDialogs[2].Folder, userReplays);
-    EXPECT_EQ(platform.Messages.back().first, "Replay saved succesfully!");
+    // Wherever a dialog starts, its side bar offers both folders that exist.
+    const std::string shipped = Root + "share/tesseron/Replay";
+    EXPECT_EQ(platform.FileDialogs[0].Places,
+              (std::vector<FileDialogPlace>{{"Example replays", shipped}}));
+    for (int i : {1, 2})
+        EXPECT_EQ(platform.FileDialogs[i].Places,
+                  (std::vector<FileDialogPlace>{{"Your replays", userReplays},
+                                                {"Example replays", shipped}}))
+            << i;
+    EXPECT_EQ(platform.Messages.back().first, "Replay saved successfully!");
     EXPECT_TRUE(fs::is_regular_file(userReplays + "/mine.tsn"));
 }
 

@@ -31,6 +31,7 @@
 #include "app/startup.h"
 #include "base/program_folder.h"
 #include "base/settings.h"
+#include "base/text_file.h"
 #include "model/cube.h"
 #include "model/facelet.h"
 #include "model/history.h"
@@ -50,8 +51,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Message = std::pair<std::string, std::string>;
 
-const Message Saved{"Replay saved succesfully!", "Cube"};
-const Message CannotOpen{"Cannot open file", "Error"};
+const Message Saved{"Replay saved successfully!", "Cube"};
 const std::string OldSettings = "AStep=3\nHideBars=0\nRotBy=0\n";
 const std::string OldReplay = "-1\n13\n4\n16\n";
 
@@ -271,7 +271,8 @@ struct FailedSaves {
 
 // Start-up in the program folder, then a replay save of 1000 turns over Replay/game.tsn and an
 // OK in the rotation dialog, which saves the settings file.
-FailedSaves SaveBothInto(test::RecordingPlatform& platform) {
+// `replayError` is what the replay's warning must give as the reason.
+FailedSaves SaveBothInto(test::RecordingPlatform& platform, int replayError) {
     FailedSaves result;
     result.Ran = true;
     const std::string folder = ProgramFolder;
@@ -280,7 +281,11 @@ FailedSaves SaveBothInto(test::RecordingPlatform& platform) {
     platform.Messages.clear();
     platform.FileAnswers.push_back(folder + "Replay/game.tsn");
     SaveReplay();
-    result.ReplaySaysCannotOpen = platform.Messages == std::vector<Message>{CannotOpen};
+    result.ReplaySaysCannotOpen =
+        platform.Messages.empty() &&
+        platform.Warnings == std::vector<Message>{{"Cannot open file\n" + folder +
+                                                       "Replay/game.tsn\n" + ErrorText(replayError),
+                                                   "Error"}};
 
     platform.Messages.clear();
     platform.RotationAnswer = [](const RotationChoices&) {
@@ -314,7 +319,8 @@ void PutOldFiles(const std::string& folder) {
 
 void ExpectFailedAndKept(const FailedSaves& result) {
     EXPECT_TRUE(result.Ran);
-    EXPECT_TRUE(result.ReplaySaysCannotOpen) << "the replay save must say \"Cannot open file\"";
+    EXPECT_TRUE(result.ReplaySaysCannotOpen)
+        << "the replay save must warn \"Cannot open file\", with its name and why";
     EXPECT_TRUE(result.SettingsSaveFailed);
     EXPECT_TRUE(result.SettingsSaveSilent) << "a failed settings save shows nothing";
     EXPECT_TRUE(result.OldFilesKept);
@@ -378,7 +384,7 @@ TEST_F(SaveFaults, OnAFullDiskTheReplaySaysSoTheSettingsFailSilentlyAndTheOldFil
         owned::ProgramFolder = disk;
         PutOldFiles(disk);
         if (!FillDisk(disk + "filler")) return FailedSaves{};
-        return SaveBothInto(platform);
+        return SaveBothInto(platform, ENOSPC);
     });
     ASSERT_TRUE(result) << "the child died";
     if (result->SkipError != 0)
@@ -400,7 +406,7 @@ TEST_F(SaveFaults, InAReadOnlyFolderTheReplaySaysSoTheSettingsFailSilentlyAndThe
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     const std::optional<FailedSaves> result =
-        test::RunUnprivileged([&] { return SaveBothInto(platform); });
+        test::RunUnprivileged([&] { return SaveBothInto(platform, EACCES); });
     ASSERT_TRUE(result) << "the child could not run as an unprivileged user";
     ExpectFailedAndKept(*result);
     fs::permissions(Folder + "Replay", fs::perms::owner_all, fs::perm_options::add);

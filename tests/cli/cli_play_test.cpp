@@ -149,15 +149,24 @@ TEST_F(CliPlayFiles, OnlyTheQueuesRoomIsPlayed) {
     EXPECT_EQ(short_.Out, LineAfter({12}));
 }
 
-TEST_F(CliPlayFiles, AFileThatCannotBeOpenedFails) {
+TEST_F(CliPlayFiles, AFileThatCannotBeOpenedOrIsNoReplayFailsSayingWhy) {
     fs::create_directory(folder_ + "folder.tsn");
-    for (const std::string& path :
-         {folder_ + "missing.tsn", folder_ + "missing.mac", folder_ + "folder.tsn"}) {
-        SCOPED_TRACE(path);
-        const auto r = Cli({"play", path});
+    const std::string words = Put("words.tsn", "3\nCheckerboard\n");
+    const struct {
+        std::string Path, Why; // Why: "" for a macro, whose reader tells no reason
+    } cases[] = {
+        {folder_ + "missing.tsn", "No such file or directory"},
+        {folder_ + "missing.mac", ""},
+        {folder_ + "folder.tsn", "Is a directory"},
+        {words, "Not a replay: line 2 holds no number: \"Checkerboard\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        const auto r = Cli({"play", c.Path});
         EXPECT_EQ(r.Status, 1);
         EXPECT_EQ(r.Out, "");
         EXPECT_NE(r.Err.find("Cannot open file"), std::string::npos) << r.Err;
+        EXPECT_NE(r.Err.find(c.Why), std::string::npos) << r.Err;
         EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
     }
 }

@@ -122,7 +122,7 @@ TEST_F(OptionDialogsWindow, RotationDialogShowsItsControlsInOrder) {
         EXPECT_EQ(d.windowTitle(), "Option:rotate");
         std::vector<QString> labels;
         for (QLabel* l : d.findChildren<QLabel*>()) labels.push_back(l->text());
-        EXPECT_EQ(labels, (std::vector<QString>{"Amination speed", "slow", "fast", "off"}));
+        EXPECT_EQ(labels, (std::vector<QString>{"Animation speed", "slow", "fast", "off"}));
         const QList<QLabel*> l = d.findChildren<QLabel*>();
         QSlider* speed = d.SpeedSlider();
         EXPECT_EQ(speed->minimum(), 0);

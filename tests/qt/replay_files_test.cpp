@@ -8,10 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,7 +57,10 @@ class ReplayFilesWindow : public test::MainWindowTest {
         QStringList Filters;
         QString Folder;
         QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+        QList<QUrl> SideBar;
+        QString FirstPlace; // the side bar's first name
         std::vector<std::string> Messages;
+        std::vector<QMessageBox::Icon> Icons;
     };
     void AnswerFileDialog(const QString& name, Seen& seen) {
         WhileModal([this, name, &seen](QWidget* front) {
@@ -60,6 +69,9 @@ class ReplayFilesWindow : public test::MainWindowTest {
             seen.Filters = dialog->nameFilters();
             seen.Folder = dialog->directory().absolutePath();
             seen.Mode = dialog->acceptMode();
+            seen.SideBar = dialog->sidebarUrls();
+            if (auto* sideBar = dialog->findChild<QListView*>("sidebar"))
+                seen.FirstPlace = sideBar->model()->index(0, 0).data().toString();
             if (name.isEmpty()) {
                 dialog->reject();
             } else {
@@ -70,6 +82,7 @@ class ReplayFilesWindow : public test::MainWindowTest {
                     if (!box) return false;
                     seen.Messages.push_back(box->text().toStdString() + " / " +
                                             box->windowTitle().toStdString());
+                    seen.Icons.push_back(box->icon());
                     box->accept();
                     return true;
                 });
@@ -91,7 +104,7 @@ TEST_F(ReplayFilesWindow, TheFileDialogShowsReplaysFromTheReplayFolder) {
     Open();
     Seen seen;
     AnswerFileDialog("", seen);
-    EXPECT_EQ(window_->Services().AskOpenFileName(ReplayFilter, ReplayFolder()), "");
+    EXPECT_EQ(window_->Services().AskOpenFileName({ReplayFilter, ReplayFolder(), {}, {}}), "");
     EXPECT_EQ(seen.Filters, QStringList{"Replay Files (*.tsn)"});
     EXPECT_EQ(seen.Folder, QDir(folder_ + "Replay").absolutePath());
     EXPECT_EQ(seen.Mode, QFileDialog::AcceptOpen);
@@ -110,7 +123,7 @@ TEST_F(ReplayFilesWindow, SavedFromTheMenuAndLoadedBack) {
     window_->MenuAction(CommandSaveReplay)->trigger();
     EXPECT_EQ(saved.Mode, QFileDialog::AcceptSave);
     EXPECT_EQ(saved.Folder, QDir(folder_).absolutePath()); // no Replay folder here
-    EXPECT_EQ(saved.Messages, std::vector<std::string>{"Replay saved succesfully! / Cube"});
+    EXPECT_EQ(saved.Messages, std::vector<std::string>{"Replay saved successfully! / Cube"});
     ASSERT_TRUE(QFile::exists(folder_ + "game.tsn"));
 
     ResetToSolved();
@@ -122,6 +135,63 @@ TEST_F(ReplayFilesWindow, SavedFromTheMenuAndLoadedBack) {
     ASSERT_TRUE(WaitForThePlayback());
     EXPECT_EQ(ColoursOf(Facelets), ColoursOf(turned));
     EXPECT_EQ(MoveHistory.HistoryLength, 3);
+}
+
+TEST_F(ReplayFilesWindow, ANameTypedWithoutExtensionIsSavedAsATsnFileThatTheOpenDialogLists) {
+    QDir(folder_).mkdir("Replay");
+    Open();
+    Seen saved;
+    AnswerFileDialog("my3turns", saved);
+    window_->MenuAction(CommandSaveReplay)->trigger();
+    EXPECT_EQ(saved.Messages, std::vector<std::string>{"Replay saved successfully! / Cube"});
+    EXPECT_EQ(saved.Icons, std::vector<QMessageBox::Icon>{QMessageBox::Information});
+    EXPECT_TRUE(QFile::exists(folder_ + "Replay/my3turns.tsn"));
+    EXPECT_FALSE(QFile::exists(folder_ + "Replay/my3turns"));
+    // The side bar offers the Replay folder, by its name, before the desktop's places.
+    ASSERT_FALSE(saved.SideBar.isEmpty());
+    EXPECT_EQ(saved.SideBar.first(), QUrl::fromLocalFile(folder_ + "Replay"));
+    EXPECT_EQ(saved.FirstPlace, "Replays");
+}
+
+TEST_F(ReplayFilesWindow, AFileThatIsNoReplayIsRefusedWithAWarningThatNamesItsLine) {
+    Put("Replay/notes.tsn", "12\nCheckerboard & <b>more</b>\n");
+    Open();
+    Seen loaded;
+    AnswerFileDialog(folder_ + "Replay/notes.tsn", loaded);
+    window_->MenuAction(CommandLoadReplay)->trigger();
+    EXPECT_EQ(loaded.Messages,
+              std::vector<std::string>{"Cannot open file\n" +
+                                       (folder_ + "Replay/notes.tsn").toStdString() +
+                                       "\nNot a replay: line 2 holds no number: "
+                                       "\"Checkerboard & <b>more</b>\" / Error"});
+    EXPECT_EQ(loaded.Icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
+    EXPECT_FALSE(PlaybackQueue.PlaybackActive);
+}
+
+TEST_F(ReplayFilesWindow, TheFileDialogsColumnsShowWholeSizesTypesAndDates) {
+    Put("Replay/Scramble.tsn", QByteArray(169, '\n'));
+    // Qt keeps the dialog's column widths for every program: the test starts from its own.
+    QSettings(QSettings::UserScope, "QtProject").remove("FileDialog/treeViewHeader");
+    Open();
+    bool fits = false;
+    int tries = 0;
+    WhileModal([&](QWidget* front) {
+        auto* dialog = qobject_cast<QFileDialog*>(front);
+        if (!dialog) return false;
+        auto* view = dialog->findChild<QTreeView*>();
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        if (!view || !files) return false;
+        const QModelIndex root = view->rootIndex();
+        fits = files->rowCount(root) > 0;
+        for (int column = 1; fits && column < view->header()->count(); ++column)
+            fits = view->header()->sectionSize(column) >=
+                   static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column);
+        if (!fits && ++tries < 400) return false; // the folder is read on a thread of Qt's
+        dialog->reject();
+        return true;
+    });
+    window_->Services().AskOpenFileName({ReplayFilter, ReplayFolder(), ReplayPlaces(), {}});
+    EXPECT_TRUE(fits);
 }
 
 TEST_F(ReplayFilesWindow, TheMacroMenuShowsTheTitlesWithLettersOfTheirOwn) {

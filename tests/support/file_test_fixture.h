@@ -134,7 +134,10 @@ class FileTest : public ProgramFolderTest {
 };
 
 using Message = std::pair<std::string, std::string>;
-inline const Message Saved{"Replay saved succesfully!", "Cube"};
-inline const Message CannotOpen{"Cannot open file", "Error"};
+inline const Message Saved{"Replay saved successfully!", "Cube"};
+// The warning of a file that cannot be saved or loaded: its name and the reason.
+inline Message CannotOpen(const std::string& path, const std::string& reason) {
+    return {"Cannot open file\n" + path + "\n" + reason, "Error"};
+}
 
 } // namespace tesseron::test

@@ -37,6 +37,7 @@ class RecordingPlatform : public Platform {
     Size Client{240, 268};
     std::vector<std::string> HelpPages;
     std::vector<std::pair<std::string, std::string>> Messages; // text, caption
+    std::vector<std::pair<std::string, std::string>> Warnings; // the same, with the warning icon
     // The solution dialog: how often it opened, whether it is open, what it last showed.
     int SolutionDialogs = 0;
     bool SolutionDialogOpen = false;
@@ -65,6 +66,9 @@ class RecordingPlatform : public Platform {
     void OpenHelpPage(const std::string& path) override { HelpPages.push_back(path); }
     void ShowMessage(const std::string& text, const std::string& caption) override {
         Messages.emplace_back(text, caption);
+    }
+    void ShowWarning(const std::string& text, const std::string& caption) override {
+        Warnings.emplace_back(text, caption);
     }
     // The busy cursor: how often it is shown now (shown and taken back in pairs), and each call.
     int BusyCursors = 0;
@@ -143,6 +147,8 @@ class RecordingPlatform : public Platform {
     struct FileDialog {
         bool Save; // the save dialog, else the open dialog
         std::string Filter, Folder;
+        std::vector<FileDialogPlace> Places;
+        std::string DefaultSuffix;
     };
     std::vector<FileDialog> FileDialogs;
     // The answers of the next file dialogs, first first; "" (cancel) when none is left.
@@ -151,11 +157,11 @@ class RecordingPlatform : public Platform {
     std::map<int, std::string> MenuTexts;
     std::vector<int> RemovedMenuItems;
 
-    std::string AskSaveFileName(const std::string& filter, const std::string& folder) override {
-        return AnswerFileDialog(true, filter, folder);
+    std::string AskSaveFileName(const FileDialogRequest& request) override {
+        return AnswerFileDialog(true, request);
     }
-    std::string AskOpenFileName(const std::string& filter, const std::string& folder) override {
-        return AnswerFileDialog(false, filter, folder);
+    std::string AskOpenFileName(const FileDialogRequest& request) override {
+        return AnswerFileDialog(false, request);
     }
     void SetMenuItemText(int command, const std::string& text) override {
         MenuTexts[command] = text;
@@ -210,8 +216,9 @@ class RecordingPlatform : public Platform {
     }
 
   private:
-    std::string AnswerFileDialog(bool save, const std::string& filter, const std::string& folder) {
-        FileDialogs.push_back({save, filter, folder});
+    std::string AnswerFileDialog(bool save, const FileDialogRequest& request) {
+        FileDialogs.push_back(
+            {save, request.Filter, request.Folder, request.Places, request.DefaultSuffix});
         if (FileAnswers.empty()) return {};
         std::string answer = std::move(FileAnswers.front());
         FileAnswers.pop_front();

@@ -25,6 +25,7 @@
 #include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "support/unprivileged_child.h"
+#include "ui/file_lines.h"
 
 namespace tesseron {
 namespace {
@@ -133,10 +134,42 @@ TEST_F(ReplayFiles, TheDialogsStartInTheReplayFolderOrTheProgramFolder) {
         EXPECT_EQ(platform.FileDialogs[i].Save, save[i]) << i;
         EXPECT_EQ(platform.FileDialogs[i].Filter, "Replay Files (*.tsn)") << i;
         EXPECT_EQ(platform.FileDialogs[i].Folder, folder[i]) << i;
+        EXPECT_EQ(platform.FileDialogs[i].DefaultSuffix, save[i] ? "tsn" : "") << i;
+        // The side bar offers the Replay folder once it exists, once.
+        const std::vector<FileDialogPlace> places =
+            i < 2 ? std::vector<FileDialogPlace>{}
+                  : std::vector<FileDialogPlace>{{"Replays", Folder + "Replay"}};
+        EXPECT_EQ(platform.FileDialogs[i].Places, places) << i;
     }
     // Cancelled: no file, no message.
     EXPECT_TRUE(platform.Messages.empty());
     EXPECT_EQ(fs::directory_iterator(Path("Replay")), fs::directory_iterator());
+}
+
+TEST_F(ReplayFiles, ANameWithoutExtensionIsSavedAsATsnFile) {
+    fs::create_directory(Path("my.folder"));
+    const struct {
+        const char* Typed;
+        const char* Written;
+    } cases[] = {
+        {"my3turns", "my3turns.tsn"},
+        {"my.folder/game", "my.folder/game.tsn"}, // a dot in the folder is no extension
+        {"game.tsn", "game.tsn"},
+        {"notes.txt", "notes.txt"}, // an extension of the user's own stays
+        {"archive.", "archive."},
+        {".hidden", ".hidden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        platform.Messages.clear();
+        SaveAs(c.Typed);
+        EXPECT_EQ(platform.Messages, std::vector<Message>{Saved});
+        EXPECT_TRUE(fs::is_regular_file(Path(c.Written)));
+        if (std::string(c.Typed) != c.Written) {
+            EXPECT_FALSE(fs::exists(Path(c.Typed)));
+        }
+        EXPECT_EQ(Get(c.Written), SolvedLine() + "\n");
+    }
 }
 
 TEST_F(ReplayFiles, LoadingLeavesConstructModeEmptiesTheHistoryAndStartsThePlayback) {
@@ -223,16 +256,47 @@ TEST_F(ReplayFiles, ATurnStillAnimatingEndsBeforeTheLoad) {
     }
 }
 
-TEST_F(ReplayFiles, AFileThatCannotBeReadChangesNothing) {
+TEST_F(ReplayFiles, AFileThatCannotBeReadOrIsNoReplayIsNamedWithWhyAndChangesNothing) {
     Turn({1, 2, 3});
     fs::create_directory(Path("folder.tsn"));
-    for (const std::string& path : {Path("missing.tsn"), Path("folder.tsn")}) {
-        SCOPED_TRACE(path);
+    const std::string colours = SolvedLine() + "\n";
+    const std::string ellipsis = "\xe2\x80\xa6";
+    const struct {
+        const char* Name;
+        std::string Text; // written unless the case is a missing file or the folder
+        std::string Reason;
+    } cases[] = {
+        {"missing.tsn", "", "No such file or directory"},
+        {"folder.tsn", "", "Is a directory"},
+        // A macro or a settings file opened by mistake.
+        {"macro.tsn", "Checkerboard\n15\n15\n",
+         "Not a replay: line 1 holds no number: \"Checkerboard\""},
+        {"settings.tsn", "[General]\nAStep=10\n",
+         "Not a replay: line 1 holds no number: \"[General]\""},
+        {"commas.tsn", ",,,,\n3\n", "Not a replay: line 1 holds no number: \",,,,\""},
+        // The first bad line is named; empty lines count as an editor counts them, a CR ends
+        // a line.
+        {"remark.tsn", colours + "12\r\n\nnow the solution\r\n3\nmore words\n",
+         "Not a replay: line 4 holds no number: \"now the solution\""},
+        {"sign.tsn", "\n5\n-\n", "Not a replay: line 3 holds no number: \"-\""},
+        // The pieces of a long line share its number.
+        {"long.tsn", "5\n" + std::string(LineBufferSize - 1, ' ') + "words\n1\n",
+         "Not a replay: line 2 holds no number: \"words\""},
+        // Shortened, never inside a character.
+        {"wide.tsn", "1\n" + std::string(60, 'x') + "\n",
+         "Not a replay: line 2 holds no number: \"" + std::string(39, 'x') + ellipsis + "\""},
+        {"accents.tsn", "1\n" + std::string(38, 'a') + "\xc3\xa9\xc3\xa9\xc3\xa9\n",
+         "Not a replay: line 2 holds no number: \"" + std::string(38, 'a') + ellipsis + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Text.empty()) Put(c.Name, c.Text);
         const FaceletArray cube = Facelets;
         const MoveHistoryState history = MoveHistory;
-        platform.Messages.clear();
-        LoadFrom(path);
-        EXPECT_EQ(platform.Messages, std::vector<Message>{CannotOpen});
+        platform.Warnings.clear();
+        LoadFrom(Path(c.Name));
+        EXPECT_EQ(platform.Warnings, std::vector<Message>{CannotOpen(Path(c.Name), c.Reason)});
+        EXPECT_TRUE(platform.Messages.empty());
         EXPECT_EQ(Facelets, cube);
         EXPECT_EQ(MoveHistory, history);
         EXPECT_EQ(PlaybackQueue.PlaybackActive, false);
@@ -243,7 +307,9 @@ TEST_F(ReplayFiles, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas) {
     Turn({1, 2, 3});
     // No such folder.
     SaveAs("no/such/folder/game.tsn");
-    EXPECT_EQ(platform.Messages, std::vector<Message>{CannotOpen});
+    EXPECT_EQ(platform.Warnings, std::vector<Message>{CannotOpen(Path("no/such/folder/game.tsn"),
+                                                                 "No such file or directory")});
+    EXPECT_TRUE(platform.Messages.empty());
 
     // The disk refuses the new file's bytes halfway.
     Put("game.tsn", "old\n");
@@ -253,9 +319,12 @@ TEST_F(ReplayFiles, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas) {
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 64; // less than the colour line
         setrlimit(RLIMIT_FSIZE, &limit);
-        platform.Messages.clear();
+        platform.Warnings.clear();
         SaveAs("game.tsn");
-        return platform.Messages == std::vector<Message>{CannotOpen} ? 1 : 0;
+        return platform.Warnings ==
+                       std::vector<Message>{CannotOpen(Path("game.tsn"), "File too large")}
+                   ? 1
+                   : 0;
     });
     ASSERT_TRUE(shown);
     EXPECT_EQ(*shown, 1);
@@ -301,8 +370,11 @@ TEST_F(ReplayFiles, ReplayFilesAsTheyLoad) {
         {"replay_move_first.tsn", "", std::nullopt, {-1, 12, 1}},
         // No line is examined as a colour line: every line is a move, from the present cube.
         {"replay_empty_first_line.tsn", "", std::nullopt, {12, 1}},
-        // Low bytes, atoi's reading, empty lines skipped, a tab ends a line before its number.
+        // Low bytes, atoi's reading (text after the digits ignored), empty lines skipped, a tab
+        // ends a line before its number.
         {"replay_numbers.tsn", "", std::nullopt, {-1, 0, 17, -1, 2, 13, 0, 18, 100, 12}},
+        // Blanks alone read as 0, as they always did.
+        {"blank lines", "\n   \n7\n", std::nullopt, {0, 7}},
         {"beyond int", "\n99999999999\n-99999999999\n", std::nullopt, {-1, 0}},
         // A line longer than the buffer arrives as two: blanks, then its number.
         {"replay_long_line.tsn", "", std::nullopt, {-1, 5, 12}},
