@@ -15,4 +15,6 @@ void SetHideSliders(int hide) { owned::Settings.HideSliders = hide; }
 
 void SetRotationMode(int mode) { owned::Settings.RotationMode = mode; }
 
+void SetRestoreSession(int restore) { owned::Settings.RestoreSession = restore; }
+
 } // namespace tesseron
