@@ -48,19 +48,13 @@ bool IsRotation(const Matrix3& m) {
     return true;
 }
 
-bool HasNineOfEach(const ColourLine& colours) {
-    std::array<int, 6> count{};
-    for (std::int8_t c : colours) {
-        if (c < 0 || c > 5) return false;
-        ++count[static_cast<std::size_t>(c)];
-    }
-    return std::all_of(count.begin(), count.end(), [](int n) { return n == 9; });
-}
-
 bool IsValid(const SessionData& s) {
     const auto isMove = [](std::int8_t code) { return code >= 0 && code < MoveCodeCount; };
     const auto isSliderAngle = [](double a) { return a >= -180.0 && a <= 180.0; };
-    return HasNineOfEach(s.Colours) && s.History.size() <= HistoryRoom &&
+    // Any face colours, as a replay's start may hold them.
+    const auto isColour = [](std::int8_t c) { return c >= 0 && c <= 5; };
+    return std::all_of(s.Colours.begin(), s.Colours.end(), isColour) &&
+           s.History.size() <= HistoryRoom &&
            std::all_of(s.History.begin(), s.History.end(), isMove) && s.Position >= 0 &&
            s.Position <= static_cast<int>(s.History.size()) && IsRotation(s.View) &&
            std::all_of(s.SliderAngles.begin(), s.SliderAngles.end(), isSliderAngle) &&
@@ -204,7 +198,7 @@ SessionData CurrentSession() {
     // A running turn is part of the history already (or, for undo, already out of its applied
     // part): its colours are saved as it will leave them.
     FaceletArray cube = Facelets;
-    if (Animation.TurnCode != NoMove) ApplyMove(cube, Animation.TurnCode);
+    if (IsMoveCode(Animation.TurnCode)) ApplyMove(cube, Animation.TurnCode);
     s.Colours = ColoursOf(cube);
     s.History.assign(MoveHistory.Entries.begin() + 1,
                      MoveHistory.Entries.begin() + 1 + MoveHistory.HistoryLength);

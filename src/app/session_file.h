@@ -7,7 +7,7 @@
 // layout, as a small versioned text:
 //
 //   Tesseron session 1
-//   Colours=<54 colour indices 0..5, nine of each>
+//   Colours=<54 colour indices 0..5>
 //   History=<0..1024 move codes 0..17, comma-separated>
 //   Position=<0..the number of history entries>
 //   View=<the nine entries of ViewMatrix, row by row, each as it round-trips>

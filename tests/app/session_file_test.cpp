@@ -291,7 +291,6 @@ TEST_F(SessionFile, ADamagedOrForeignFileGivesTheDefaults) {
         {"53 colours", Replace(valid, "Colours=4,", "Colours=")},
         {"55 colours", Replace(valid, "Colours=4,", "Colours=4,4,")},
         {"colour 6", Replace(valid, "Colours=4,", "Colours=6,")},
-        {"ten of one colour", Replace(valid, "Colours=4,0,", "Colours=4,4,")},
         {"a move code 18", Replace(valid, "History=13", "History=18")},
         {"an empty code", Replace(valid, "History=13,4", "History=13,,4")},
         {"1025 history entries", Replace(
