@@ -321,13 +321,13 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameValues) {
     for (double step : {2.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0, 2.5}) {
         SCOPED_TRACE(step);
         test::StartCore();
-        owned::Settings = {step, 0, 0};
+        owned::Settings = {step, 0, 0, 0};
         owned::ColourTable = colours;
         ASSERT_TRUE(WriteSettingsFile(Path()));
 
         test::StartCore();
         ReadSettingsFile(Path());
-        ExpectSettings({step, 0, 0});
+        ExpectSettings({step, 0, 0, 0});
         EXPECT_EQ(ColourTable, colours);
     }
     // A colour above 0x7fffffff is written as its signed 32-bit value.
