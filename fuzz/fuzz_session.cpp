@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session file: the bytes of a Tesseron.session through ReadSessionFile and ParseSession.
 //
 // Properties: the file reader and the text parser take or refuse the same bytes, to the same

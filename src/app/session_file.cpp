@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: the session in and out of the program; the text; reading and writing the file; the
 // program's own restore and save.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The session file: what the user was doing, kept between runs so that the program comes back
 // as it was left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Option:rotate": the animation speed slider with its labels, the rotation mode, the slider
 // visibility and whether the next start restores the session, over OK and Cancel. Esc and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session file: the program comes back as it was left (the colours, the history and its
 // position, the view, the key layout), a running turn counted as completed; a damaged or foreign
 // file gives the defaults; RestoreSession=0 neither reads nor writes it.

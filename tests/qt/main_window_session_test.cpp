@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session through the real window: a start with a saved session shows the cube as it was in
 // its very first frame, and closing the window saves what it shows, a turn in progress as
 // completed.
