@@ -29,18 +29,21 @@ struct Values {
     double AnimationStep;
     std::int32_t HideSliders;
     std::int32_t RotationMode;
+    std::int32_t RestoreSession;
     ColourTableType Colours;
 };
 
 Values Current() {
-    return {Settings.AnimationStep, Settings.HideSliders, Settings.RotationMode, ColourTable};
+    return {Settings.AnimationStep, Settings.HideSliders, Settings.RotationMode,
+            Settings.RestoreSession, ColourTable};
 }
 
-// Values no reading of the file's twelve keys leaves in place.
+// Values no reading of the file's thirteen keys leaves in place.
 void Poison() {
     SetAnimationStep(-3.0);
     SetHideSliders(0x5a5a5a5a);
     SetRotationMode(0x5a5a5a5a);
+    SetRestoreSession(0x5a5a5a5a);
     ColourTableType garbage;
     garbage.fill(0xa5a5a5a5u);
     SetColourTable(garbage);
@@ -85,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(SameStep(first.AnimationStep, second.AnimationStep));
     FUZZ_CHECK(second.HideSliders == first.HideSliders);
     FUZZ_CHECK(second.RotationMode == first.RotationMode);
+    FUZZ_CHECK(second.RestoreSession == first.RestoreSession);
     FUZZ_CHECK(second.Colours == first.Colours);
 
     FUZZ_CHECK(WriteSettingsFile(written));

@@ -36,6 +36,10 @@ void ResetInput() {
     owned::DisplayFrames = DisplayFrameState{};
 }
 
+void SetKeyLayoutMode(int mode) {
+    if (mode >= 0 && mode <= 2) owned::Input.KeyLayoutMode = mode;
+}
+
 namespace {
 
 // A turn has started, or only the history changed (a drag that turned nothing still cuts the

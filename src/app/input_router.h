@@ -41,6 +41,9 @@ extern const DisplayFrameState& DisplayFrames;
 // Both at their start values.
 void ResetInput();
 
+// The key layout put back (a restored session); a mode outside 0..2 is ignored.
+void SetKeyLayoutMode(int mode);
+
 // The view-relative move code of a digit key in the current layout, or NoMove.
 int KeyMapMove(Key key, int layoutMode);
 

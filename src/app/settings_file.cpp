@@ -168,6 +168,8 @@ void ApplyLine(std::string_view line) {
         SetHideSliders(LeadingInt32(value));
     } else if (key == "RotBy") {
         SetRotationMode(LeadingInt32(value));
+    } else if (key == "RestoreSession") {
+        SetRestoreSession(LeadingInt32(value));
     } else {
         for (int i = 0; i < ColourCount; ++i)
             if (key == ColourKey(i)) SetColour(i, LeadingColour(value));
@@ -197,6 +199,8 @@ std::string SettingsText() {
     AppendInteger(text, "RotBy", Settings.RotationMode);
     for (int i = 0; i < ColourCount; ++i)
         AppendInteger(text, ColourKey(i), static_cast<std::int32_t>(ColourTable[i]));
+    // After the colours: the keys an older program wrote keep their order.
+    AppendInteger(text, "RestoreSession", Settings.RestoreSession);
     return text;
 }
 

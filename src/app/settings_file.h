@@ -2,7 +2,7 @@
 #pragma once
 // The settings file's reader and writer.
 //
-// "Tesseron.ini" in SettingsFolder() (base/program_folder.h) holds "key=value" lines: the three
+// "Tesseron.ini" in SettingsFolder() (base/program_folder.h) holds "key=value" lines: the four
 // values of base/settings.h and Color0 to Color8, the entries of the ColourTable
 // (render/colours.h). It is read once at start-up and rewritten whole when an option
 // dialog is confirmed; never at exit. User-interface thread only.
@@ -27,10 +27,11 @@ std::string SettingsFilePath();
 // base/text_file.h): the rest of a larger file is ignored.
 void ReadSettingsFile(const std::string& path);
 
-// Writes all twelve keys to `path` with WriteFileAtomically (base/atomic_file.h), so the file is
-// either the old one or the complete new one; a link is written through and the file keeps its
-// permission bits. Returns false, with the old file untouched and no temporary file left, when
-// the file could not be written, a read-only file included.
+// Writes all thirteen keys (RestoreSession last) to `path` with WriteFileAtomically
+// (base/atomic_file.h), so the file is either the old one or the complete new one; a link is
+// written through and the file keeps its permission bits. Returns false, with the old file
+// untouched and no temporary file left, when the file could not be written, a read-only file
+// included.
 bool WriteSettingsFile(const std::string& path);
 
 // The same on SettingsFilePath(): start-up reads, the option dialogs save (making the settings

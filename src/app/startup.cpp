@@ -3,6 +3,7 @@
 
 #include "animation/turn.h"
 #include "app/input_router.h"
+#include "app/session_file.h"
 #include "app/settings_file.h"
 #include "base/platform.h"
 #include "base/program_folder.h"
@@ -76,14 +77,22 @@ void InitialiseState(const std::string& programFolder, std::uint32_t seed,
     SetFileFolders(folders);
     SeedRandom(seed);
     ReadSettings();
-    // The option dialogs' OK writes the file read here.
-    SetSettingsSaver([] { WriteSettings(); });
+    // Before the window exists, so that its first frame shows the cube as it was left.
+    RestoreSavedSession();
+    // The option dialogs' OK writes the file read here, and the session with it.
+    SetSettingsSaver([] {
+        WriteSettings();
+        SaveSession();
+    });
 }
 
 void StartView() {
     CreateDrawingObjects();
     PrepareVertices();
+    // The fit measures the cube unturned, whatever view a restored session brought; the picture
+    // is then the one in that view.
     FitViewToWindow();
+    RefreshView();
     LayOutSliders(ThePlatform().ClientSize());
     // The menu exists by now. Without a program folder (the command-line tool, benchmarks)
     // there are no macro files to look for.

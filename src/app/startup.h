@@ -23,7 +23,8 @@ void ResetCoreState();
 
 // The program's start-up: ResetCoreState, then the program folder and the layout of the files
 // (portable unless given; ChooseFileFolders decides it for the program), the generator seeded,
-// the settings file read, and its writer given to the option dialogs.
+// the settings file read, the saved session put back (app/session_file.h), and the writer of
+// both given to the option dialogs.
 void InitialiseState(const std::string& programFolder, std::uint32_t seed,
                      const FileFoldersState& folders = {});
 

@@ -26,9 +26,10 @@ struct PopUpMenuItem {
 // --- For the option dialogs' services (below) ---
 // What the rotation options dialog shows when it opens and, on OK, what its controls hold.
 struct RotationChoices {
-    int SpeedPosition = 0;     // the speed slider, 0..7
-    bool AroundFaces = true;   // "around the faces"; false: "around axes XYZ"
-    bool HideTrackbars = true; // the check box "hide trackbars"
+    int SpeedPosition = 0;      // the speed slider, 0..7
+    bool AroundFaces = true;    // "around the faces"; false: "around axes XYZ"
+    bool HideTrackbars = true;  // the check box "hide trackbars"
+    bool RestoreSession = true; // the check box "restore the session at start"
     friend bool operator==(const RotationChoices&, const RotationChoices&) = default;
 };
 

@@ -16,4 +16,6 @@ void SetHideSliders(int hide) { owned::Settings.HideSliders = hide; }
 
 void SetRotationMode(int mode) { owned::Settings.RotationMode = mode; }
 
+void SetRestoreSession(int restore) { owned::Settings.RestoreSession = restore; }
+
 } // namespace tesseron

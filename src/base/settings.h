@@ -14,6 +14,9 @@ struct SettingsState {
     int HideSliders = 1;
     // 0: the view turns about the screen's axes; any other value: about the cube's own faces.
     int RotationMode = 1;
+    // 0: the program starts as a fresh one and keeps no session; any other value: it comes back
+    // as it was left (app/session_file.h).
+    int RestoreSession = 1;
     friend bool operator==(const SettingsState&, const SettingsState&) = default;
 };
 
@@ -24,5 +27,6 @@ void ResetSettings();
 void SetAnimationStep(double degrees);
 void SetHideSliders(int hide);
 void SetRotationMode(int mode);
+void SetRestoreSession(int restore);
 
 } // namespace tesseron

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/history.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -69,6 +70,15 @@ void ReverseHistory() {
 void ClearHistory() {
     owned::MoveHistory.HistoryPosition = 0;
     owned::MoveHistory.HistoryLength = 0;
+}
+
+void SetHistory(std::span<const std::int8_t> entries, int position) {
+    MoveHistoryState& h = owned::MoveHistory;
+    const int length = static_cast<int>(std::min<std::size_t>(entries.size(), HistoryRoom));
+    h.Entries = {};
+    for (int k = 1; k <= length; ++k) h.Entries[k] = entries[static_cast<std::size_t>(k - 1)];
+    h.HistoryLength = length;
+    h.HistoryPosition = std::clamp(position, 0, length);
 }
 
 void ResetToSolved() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace tesseron {
@@ -70,6 +71,10 @@ void ReverseHistory();
 
 // Empties the history: position and length 0. The colours stay.
 void ClearHistory();
+
+// The history put back as it was saved: the entries (at most HistoryRoom; codes as given) and
+// the position, clamped to 0..their number. The colours stay.
+void SetHistory(std::span<const std::int8_t> entries, int position);
 
 // The live cube solved, and the history emptied.
 void ResetToSolved();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/input_router.h"
+#include "app/session_file.h"
 #include "app/startup.h"
 #include "qt/cube_view.h"
 #include "qt/icons.h"
@@ -260,6 +262,12 @@ bool MainWindow::event(QEvent* event) {
         }
     }
     return QMainWindow::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // However the window is closed, the next start comes back to this.
+    SaveSession();
+    QMainWindow::closeEvent(event);
 }
 
 // --- Toolbar ---

@@ -60,6 +60,10 @@ RotationDialog::RotationDialog(QWidget* parent, const RotationChoices& shown) : 
     hideTrackbars_->setChecked(shown.HideTrackbars);
     layout->addWidget(hideTrackbars_);
 
+    restoreSession_ = new QCheckBox("restore the session at start", this);
+    restoreSession_->setChecked(shown.RestoreSession);
+    layout->addWidget(restoreSession_);
+
     // The buttons centred on the two halves, in the middle of the room left below.
     ok_ = new QPushButton("OK", this);
     ok_->setDefault(true);
@@ -79,7 +83,8 @@ RotationDialog::RotationDialog(QWidget* parent, const RotationChoices& shown) : 
 }
 
 RotationChoices RotationDialog::Choices() const {
-    return {speed_->value(), aroundFaces_->isChecked(), hideTrackbars_->isChecked()};
+    return {speed_->value(), aroundFaces_->isChecked(), hideTrackbars_->isChecked(),
+            restoreSession_->isChecked()};
 }
 
 } // namespace tesseron

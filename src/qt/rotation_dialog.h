@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "Option:rotate": the animation speed slider with its labels, the rotation mode and the slider
-// visibility, over OK and Cancel. Esc and the close button cancel.
+// "Option:rotate": the animation speed slider with its labels, the rotation mode, the slider
+// visibility and whether the next start restores the session, over OK and Cancel. Esc and the
+// close button cancel.
 
 #include <QDialog>
 
@@ -29,6 +30,7 @@ class RotationDialog final : public QDialog {
     QRadioButton* AroundFaces() const { return aroundFaces_; }
     QRadioButton* AroundAxes() const { return aroundAxes_; }
     QCheckBox* HideTrackbars() const { return hideTrackbars_; }
+    QCheckBox* RestoreSession() const { return restoreSession_; }
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
 
@@ -38,6 +40,7 @@ class RotationDialog final : public QDialog {
     QRadioButton* aroundFaces_;
     QRadioButton* aroundAxes_;
     QCheckBox* hideTrackbars_;
+    QCheckBox* restoreSession_;
     QPushButton* ok_;
     QPushButton* cancel_;
 };

@@ -85,6 +85,8 @@ void BuildLattice() {
 
 void ResetViewMatrix() { owned::ViewMatrix = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
 
+void SetViewMatrix(const Matrix3& matrix) { owned::ViewMatrix = matrix; }
+
 void RotateViewX(double degrees) { Compose(RotationX(degrees)); }
 void RotateViewY(double degrees) { Compose(RotationY(degrees)); }
 void RotateViewZ(double degrees) { Compose(RotationZ(degrees)); }

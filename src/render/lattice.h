@@ -40,6 +40,8 @@ extern const Matrix3& ViewMatrix;
 void ResetLattice();
 void BuildLattice();
 void ResetViewMatrix();
+// A view saved before, put back exactly.
+void SetViewMatrix(const Matrix3& matrix);
 
 // Compose a rotation into ViewMatrix: with RotationMode 0, M := R M (about the scene's axes);
 // otherwise M := M R-transposed (about the cube's own axes).

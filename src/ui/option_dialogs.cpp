@@ -62,12 +62,13 @@ void SliderPositionToStep(int position) {
 
 void RunRotateDialog() {
     const RotationChoices shown{StepToSliderPosition(), Settings.RotationMode != 0,
-                                Settings.HideSliders != 0};
+                                Settings.HideSliders != 0, Settings.RestoreSession != 0};
     const std::optional<RotationChoices> chosen = ThePlatform().RunRotationOptionsDialog(shown);
     if (!chosen) return;
     SetRotationMode(chosen->AroundFaces ? 1 : 0);
     SliderPositionToStep(chosen->SpeedPosition);
     SetHideSliders(chosen->HideTrackbars ? 1 : 0);
+    SetRestoreSession(chosen->RestoreSession ? 1 : 0);
     SaveAndRepaint();
 }
 

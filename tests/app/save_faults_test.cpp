@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves under faults, through the program's own save functions: a save killed at any moment
-// leaves the old file or the new one, whole, and the next save removes what it left behind; a
-// full disk and a read-only folder fail the save, as the user is told (a replay) or not (the
-// settings), and keep the old file.
+// (of the settings, a replay, the session) leaves the old file or the new one, whole, and the next
+// save removes what it left behind; a full disk and a read-only folder fail the save, as the user
+// is told (a replay) or not (the settings), and keep the old file.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session_file.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
 #include "base/program_folder.h"
@@ -253,6 +254,33 @@ TEST_F(SaveFaults, AKilledReplaySaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveC
         KillsPerSave, 20240612);
     ExpectKillsLandedOnBothSides(figures, KillsPerSave, "replay file");
     EXPECT_EQ(platform.Messages, std::vector<Message>{Saved});
+}
+
+TEST_F(SaveFaults, AKilledSessionSaveLeavesTheOldOrTheNewSessionWholeAndTheNextSaveCleansUp) {
+    // The old session: the solved cube; the new ones: a history of 1000 turns each, and the
+    // cube it leads to.
+    ASSERT_TRUE(SaveSession());
+    std::vector<std::string> texts = {Read(SessionFilePath())};
+    const Session sessions[] = {LongSession(3), LongSession(4)};
+    for (const Session& session : sessions) {
+        Use(session);
+        texts.push_back(SessionText(CurrentSession()));
+        ASSERT_GT(texts.back().size(), 2000u);
+    }
+
+    const KillFigures figures = KillSaves(
+        Folder, "Tesseron.session", texts,
+        [&](int k) {
+            Use(sessions[k % 2]);
+            SaveSession();
+        },
+        KillsPerSave, 20240613);
+    ExpectKillsLandedOnBothSides(figures, KillsPerSave, "session file");
+    // What the last save left is read back as that session.
+    const std::optional<SessionData> back = ReadSessionFile(SessionFilePath());
+    ASSERT_TRUE(back);
+    Use(sessions[0]);
+    EXPECT_EQ(*back, CurrentSession());
 }
 
 // --- A full disk and a read-only folder ---

@@ -38,12 +38,14 @@ struct Values {
     double AStep = 10.0;
     int HideBars = 1;
     int RotBy = 1;
+    int RestoreSession = 1;
 };
 
 void ExpectSettings(const Values& expected) {
     EXPECT_EQ(Settings.AnimationStep, expected.AStep);
     EXPECT_EQ(Settings.HideSliders, expected.HideBars);
     EXPECT_EQ(Settings.RotationMode, expected.RotBy);
+    EXPECT_EQ(Settings.RestoreSession, expected.RestoreSession);
 }
 
 ColourTableType DefaultTable() {
@@ -64,7 +66,8 @@ const std::string DefaultText =
     "Color5=65535\n"
     "Color6=16777215\n"
     "Color7=8421504\n"
-    "Color8=0\n";
+    "Color8=0\n"
+    "RestoreSession=1\n";
 
 // Each test works in a folder of its own, removed afterwards.
 class SettingsFile : public test::CoreTest {
@@ -149,6 +152,8 @@ TEST_F(SettingsFile, LinesSetTheirKeysOnlyWhenKeyAndValueAreCutAsWritten) {
         {"a repeated key takes its last value", "HideBars=0\nHideBars=5\n", {.HideBars = 5}},
         {"lines that set nothing", "=0\nHideBars\nHideBars 0\n; HideBars=0\n#RotBy=0\n\n\n", {}},
         {"unknown keys are skipped", "Unknown=3\nSpeed=1\nHideBars=0\n", {.HideBars = 0}},
+        {"the session is not restored", "RestoreSession=0 ; fresh starts\n", {.RestoreSession = 0}},
+        {"restoresession is not the key", "restoresession=0\n", {}},
 
         // A line without '=' is all key, its line end included, with an empty value.
         {"a last line without '=' or line end", "RotBy=0\nHideBars", {.HideBars = 0, .RotBy = 0}},
@@ -304,7 +309,7 @@ TEST_F(SettingsFile, FileThatCannotBeReadChangesNothing) {
 
 // --- Writing ---
 
-TEST_F(SettingsFile, DefaultsAreWrittenAsTwelveLinesInOrder) {
+TEST_F(SettingsFile, DefaultsAreWrittenAsThirteenLinesInOrder) {
     ASSERT_TRUE(WriteSettingsFile(Path()));
     EXPECT_EQ(Get("Tesseron.ini"), DefaultText);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
@@ -317,13 +322,13 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameValues) {
     for (double step : {2.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0, 2.5}) {
         SCOPED_TRACE(step);
         test::StartCore();
-        owned::Settings = {step, 0, 0};
+        owned::Settings = {step, 0, 0, 0};
         owned::ColourTable = colours;
         ASSERT_TRUE(WriteSettingsFile(Path()));
 
         test::StartCore();
         ReadSettingsFile(Path());
-        ExpectSettings({step, 0, 0});
+        ExpectSettings({step, 0, 0, 0});
         EXPECT_EQ(ColourTable, colours);
     }
     // A colour above 0x7fffffff is written as its signed 32-bit value.

@@ -137,11 +137,13 @@ TEST_F(OptionDialogsWindow, RotationDialogShowsItsControlsInOrder) {
         EXPECT_FALSE(d.AroundFaces()->isChecked());
         EXPECT_EQ(d.HideTrackbars()->text(), "hide trackbars");
         EXPECT_TRUE(d.HideTrackbars()->isChecked());
+        EXPECT_EQ(d.RestoreSession()->text(), "restore the session at start");
+        EXPECT_TRUE(d.RestoreSession()->isChecked());
         EXPECT_EQ(d.OkButton()->text(), "OK");
         EXPECT_EQ(d.CancelButton()->text(), "Cancel");
 
-        // From the top: the title, the speed labels, the slider, the group, the check box, and
-        // the buttons side by side.
+        // From the top: the title, the speed labels, the slider, the group, the check boxes,
+        // and the buttons side by side.
         const auto top = [&](const QWidget* w) { return Centre(w, d).y(); };
         EXPECT_LT(top(l[0]), top(l[1]));
         EXPECT_EQ(top(l[1]), top(l[2]));
@@ -150,7 +152,8 @@ TEST_F(OptionDialogsWindow, RotationDialogShowsItsControlsInOrder) {
         EXPECT_LT(top(speed), top(d.RotationGroup()));
         EXPECT_LT(top(d.AroundFaces()), top(d.AroundAxes()));
         EXPECT_LT(top(d.RotationGroup()), top(d.HideTrackbars()));
-        EXPECT_LT(top(d.HideTrackbars()), top(d.OkButton()));
+        EXPECT_LT(top(d.HideTrackbars()), top(d.RestoreSession()));
+        EXPECT_LT(top(d.RestoreSession()), top(d.OkButton()));
         EXPECT_EQ(top(d.OkButton()), top(d.CancelButton()));
         // Across the dialog's inside: the title and "fast" centred, "slow" and "off" at the
         // slider's ends, OK and Cancel centred on the two halves.
@@ -173,10 +176,11 @@ TEST_F(OptionDialogsWindow, RotationDialogByKeyboardThenOkSavesAndShowsTheSlider
     ASSERT_TRUE(WaitForTheScreen());
     const QImage before = Screen();
     const bool ran = RunDialog<RotationDialog>(CommandRotateOptions, [&](RotationDialog& d) {
-        // Tab visits the slider, the checked radio button, the check box and the two buttons.
+        // Tab visits the slider, the checked radio button, the check boxes and the two buttons.
         const std::vector<QWidget*> round = TabRound(d, d.SpeedSlider());
-        EXPECT_EQ(round, (std::vector<QWidget*>{d.SpeedSlider(), d.AroundFaces(), d.HideTrackbars(),
-                                                d.OkButton(), d.CancelButton()}));
+        EXPECT_EQ(round,
+                  (std::vector<QWidget*>{d.SpeedSlider(), d.AroundFaces(), d.HideTrackbars(),
+                                         d.RestoreSession(), d.OkButton(), d.CancelButton()}));
         ASSERT_TRUE(test::FocusOn(d.SpeedSlider()));
         Key(d, Qt::Key_Right); // one step faster
         Key(d, Qt::Key_Tab);
@@ -186,10 +190,13 @@ TEST_F(OptionDialogsWindow, RotationDialogByKeyboardThenOkSavesAndShowsTheSlider
         EXPECT_EQ(d.focusWidget(), d.HideTrackbars());
         Key(d, Qt::Key_Space);
         EXPECT_FALSE(d.HideTrackbars()->isChecked());
+        Key(d, Qt::Key_Tab);
+        Key(d, Qt::Key_Space);
+        EXPECT_FALSE(d.RestoreSession()->isChecked());
         Key(d, Qt::Key_Return); // the default button
     });
     ASSERT_TRUE(ran);
-    EXPECT_EQ(Settings, (SettingsState{15.0, 0, 0}));
+    EXPECT_EQ(Settings, (SettingsState{15.0, 0, 0, 0}));
     EXPECT_EQ(SettingsFile().substr(0, 35), "AStep=15.000000\nHideBars=0\nRotBy=0\n");
     // The view shows the sliders at once, without waiting for the event loop.
     const QImage after = Screen();
@@ -204,6 +211,7 @@ TEST_F(OptionDialogsWindow, RotationDialogCancelAndEscChangeNothing) {
             d.SpeedSlider()->setValue(7);
             d.AroundAxes()->setChecked(true);
             d.HideTrackbars()->setChecked(false);
+            d.RestoreSession()->setChecked(false);
             if (esc)
                 Key(d, Qt::Key_Escape);
             else

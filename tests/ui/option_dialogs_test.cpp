@@ -143,6 +143,22 @@ TEST_F(RotationDialog, OkStoresWhatTheControlsHoldAndSaves) {
          },
          {2.0, 1, 1},
          "2.000000"},
+        // The check box "restore the session at start", both ways.
+        {"RestoreSession=0\n", {3, true, true, false}, unchanged, {10.0, 1, 1, 0}, "10.000000"},
+        {"",
+         {3, true, true, true},
+         [](const RotationChoices&) {
+             return RotationChoices{3, true, true, false};
+         },
+         {10.0, 1, 1, 0},
+         "10.000000"},
+        {"RestoreSession=0\n",
+         {3, true, true, false},
+         [](const RotationChoices&) {
+             return RotationChoices{3, true, true, true};
+         },
+         {10.0, 1, 1, 1},
+         "10.000000"},
     };
     for (const auto& c : cases) {
         fs::remove(SettingsPath());
@@ -157,7 +173,8 @@ TEST_F(RotationDialog, OkStoresWhatTheControlsHoldAndSaves) {
         EXPECT_EQ(Saved("AStep"), c.SavedAStep) << which;
         EXPECT_EQ(Saved("HideBars"), std::to_string(c.After.HideSliders)) << which;
         EXPECT_EQ(Saved("RotBy"), std::to_string(c.After.RotationMode)) << which;
-        // All twelve keys, the colours as they were.
+        EXPECT_EQ(Saved("RestoreSession"), std::to_string(c.After.RestoreSession)) << which;
+        // All thirteen keys, the colours as they were.
         EXPECT_EQ(Saved("Color7"), "8421504") << which;
         ExpectWholeRepaint();
     }
