@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window on the offscreen platform: its menu items and toolbar buttons greyed
 // exactly when the core refuses their commands, following the core's state as it changes by
 // commands, by the keys and on the timer.
