@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sections: desktop shortcuts and toolbar buttons; the window and its menus; size; toolbar;
-// start-up.
+// Sections: desktop shortcuts and toolbar buttons; the window and its menus; enabled and
+// greyed; size; toolbar; start-up.
 
 #include "qt/main_window.h"
 
@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QWindow>
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/input_router.h"
@@ -118,6 +120,7 @@ MainWindow::MainWindow() {
         view_->NoteTick();
         OnTimerTick();
     });
+    FollowGuards();
 
     // The solvers' mail is handled here, on the user-interface thread; the notifier only queues
     // that, and is removed before the window goes.
@@ -196,11 +199,74 @@ QAction* MainWindow::MenuAction(int command) const {
 void MainWindow::RunCommand(int command) {
     OnCommand(command);
     ShowCheckMarks();
+    ShowEnabledCommands();
 }
 
 void MainWindow::ShowCheckMarks() {
     if (QAction* construct = MenuAction(CommandConstruct))
         construct->setChecked(Construct.ConstructMode != 0);
+}
+
+// --- Enabled and greyed ---
+
+namespace {
+
+// Calls `after` once the watched widget has handled each key or mouse button event.
+class InputWatcher final : public QObject {
+  public:
+    InputWatcher(QObject* parent, std::function<void()> after)
+        : QObject(parent), after_(std::move(after)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: after_(); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> after_;
+};
+
+// Compared first: this runs on every tick, and most ticks change nothing.
+void ShowAllowed(QAction* action, int command) {
+    if (!action) return;
+    const bool allowed = CommandAllowed(command);
+    if (action->isEnabled() != allowed) action->setEnabled(allowed);
+}
+
+} // namespace
+
+void MainWindow::FollowGuards() {
+    // The guards change without a command too: a turn, scramble or playback ends on the tick
+    // (connected after the tick's own work, so this sees its outcome), a key or drag turns.
+    connect(&tick_, &QTimer::timeout, this, &MainWindow::ShowEnabledCommands);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::ShowEnabledCommands);
+    view_->installEventFilter(new InputWatcher(this, [this] { ShowEnabledCommandsSoon(); }));
+}
+
+void MainWindow::ShowEnabledCommands() {
+    for (const auto& [command, action] : menuActions_) ShowAllowed(action.data(), command);
+    for (const auto& [command, action] : toolActions_) ShowAllowed(action, command);
+}
+
+// Queued: the filter sees the event before the view does.
+void MainWindow::ShowEnabledCommandsSoon() {
+    if (enabledCommandsQueued_) return;
+    enabledCommandsQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            enabledCommandsQueued_ = false;
+            ShowEnabledCommands();
+        },
+        Qt::QueuedConnection);
 }
 
 // --- Size ---
@@ -292,7 +358,10 @@ void MainWindow::AddToolBar() {
         // A click must leave the keyboard with the cube view.
         if (QWidget* button = toolBar_->widgetForAction(action))
             button->setFocusPolicy(Qt::NoFocus);
+        toolActions_.emplace_back(command, action);
     }
+    // From the first frame on, as the cube stands.
+    ShowEnabledCommands();
     FitClientArea(client.width(), client.height());
 }
 

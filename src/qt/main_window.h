@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "base/platform.h"
 #include "ui/menu_resources.h"
@@ -63,12 +65,20 @@ class MainWindow final : public QMainWindow {
     void RunCommand(int command);
     // Check marks show the core's state, never Qt's own toggling.
     void ShowCheckMarks();
+    // Menu items and toolbar buttons are enabled exactly when the core's guard lets their
+    // command run: shown again after each command and tick, when a menu opens, and once the
+    // view has handled a key or click.
+    void FollowGuards();
+    void ShowEnabledCommands();
+    void ShowEnabledCommandsSoon();
 
     CubeView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* macroMenu_ = nullptr;
     // Guarded: start-up removes the items of macros that are not there.
     std::map<int, QPointer<QAction>> menuActions_;
+    std::vector<std::pair<int, QAction*>> toolActions_;
+    bool enabledCommandsQueued_ = false;
     std::unique_ptr<QtPlatform> platform_;
     QTimer tick_;
     // The window frame FitToScreen allowed for, and whether the frame on screen was compared

@@ -45,7 +45,10 @@ void RepaintWholeWindow() {
 
 void ResetConstruct() { owned::Construct = ConstructState{}; }
 
-void ForgetRemovedCubies() { owned::Construct.RemovedCubies = 0; }
+void ForgetRemovedCubies() {
+    owned::Construct.RemovedCubies = 0;
+    owned::Construct.LeaveRefused = false;
+}
 
 void DropConstructMode() {
     // Outside construct mode nothing could fill the holes again.
@@ -56,16 +59,21 @@ void DropConstructMode() {
         }
     owned::Construct.RemovedCubies = 0;
     owned::Construct.ConstructMode = false;
+    owned::Construct.LeaveRefused = false;
 }
 
 void EnterOrLeaveConstructMode() {
     ConstructState& c = owned::Construct;
     if (c.ConstructMode) {
-        if (c.RemovedCubies == 0) c.ConstructMode = false;
+        if (c.RemovedCubies == 0)
+            c.ConstructMode = false;
+        else
+            c.LeaveRefused = true;
     } else {
         c.ConstructMode = true;
         c.RemovedCubies = 0;
         c.Edited = 0;
+        c.LeaveRefused = false;
         // Turns made before cannot be undone across the cubies moved by hand.
         ClearHistory();
     }
@@ -163,6 +171,7 @@ void PlaceCubie() {
     if (current >= 0 && current != chosen) c.RemovedCubies |= 1 << current;
     c.RemovedCubies &= ~(1 << chosen);
     c.Edited = 1;
+    c.LeaveRefused = false;
     RepaintWholeWindow();
 }
 
@@ -173,6 +182,7 @@ void DeleteCubie() {
     for (int f : CubieFaceletTable[owned::Construct.SelectedCubie])
         if (f >= 0) SetFaceletColour(f, InteriorColour);
     owned::Construct.Edited = 1;
+    owned::Construct.LeaveRefused = false;
     RepaintWholeWindow();
 }
 
@@ -191,6 +201,7 @@ void RotateCubie() {
         SetFaceletColour(f[1], first);
     }
     owned::Construct.Edited = 1;
+    owned::Construct.LeaveRefused = false;
     RepaintWholeWindow();
 }
 
@@ -198,6 +209,7 @@ void RotateCubie() {
 
 std::string ConstructStatusText() {
     const std::string mode = "Construct Mode";
+    if (owned::Construct.LeaveRefused) return mode + ": place the removed cubies first";
     if (!owned::Construct.Edited || owned::Construct.RemovedCubies != 0) return mode;
     const Reachability r = CheckReachable(ColoursOf(Facelets));
     if (r.Reachable()) return mode + ": reachable";

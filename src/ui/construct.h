@@ -23,6 +23,8 @@ struct ConstructState {
     // A cubie was deleted, placed or rotated since the mode was entered: once every cubie is
     // in again, the status line says whether turns can reach the position.
     int Edited = 0;
+    // Construct was refused with cubies out: the status line says why until the next edit.
+    bool LeaveRefused = false;
     friend bool operator==(const ConstructState&, const ConstructState&) = default;
 };
 
@@ -40,7 +42,7 @@ void DropConstructMode();
 inline bool IsCornerSlot(int slot) { return slot >= 0 && slot < 8; }
 
 // Construct: enters construct mode (the history is emptied), or leaves it when no cubie is
-// removed; with cubies removed it does nothing.
+// removed; with cubies removed it stays, and the status line says why.
 void EnterOrLeaveConstructMode();
 
 // A release in construct mode: selects the slot of the cubie under the point and offers
@@ -67,7 +69,7 @@ void DeleteCubie();
 void RotateCubie();
 
 // The status line in construct mode: "Construct Mode", and once the position is complete
-// after an edit, whether turns can reach it.
+// after an edit, whether turns can reach it; after Construct was refused, why.
 std::string ConstructStatusText();
 
 // The cubie pictures: one strip of 20 cells of 23 by 27 pixels, cell c showing cubie c as the

@@ -18,6 +18,7 @@
 #include "base/settings.h"
 #include "main_window_fixture.h"
 #include "model/cube.h"
+#include "model/history.h"
 #include "render/painter.h"
 #include "support/owned_state.h"
 #include "ui/commands.h"
@@ -91,9 +92,15 @@ TEST_F(MainWindowTest, AltAndTheUnderlinedLettersReachEveryMenuItem) {
         QObject::disconnect(a, &QAction::triggered, window_.get(), nullptr);
         QObject::connect(a, &QAction::triggered, [&triggered, a] { triggered.push_back(a); });
     }
+    // A turn made: every item but Redo may run, and the menus show it as they open.
+    ApplyMove(3);
+    RecordMoveCode(3);
+    const QAction* redo = window_->MenuAction(CommandRedo);
     for (const MenuPath& path : paths) {
         SCOPED_TRACE(path.name.toStdString());
         triggered.clear();
+        // Redo only once the turn is undone (which greys Reverse and Undo).
+        if (path.item == redo) StepBackInHistory();
         // Alt and the caption's letter on the view; each further letter in the open pop-up.
         // A letter that two entries of a pop-up share only moves between them.
         QTest::keyClick(&View(), path.letters[0], Qt::AltModifier);
@@ -103,11 +110,27 @@ TEST_F(MainWindowTest, AltAndTheUnderlinedLettersReachEveryMenuItem) {
         }
         EXPECT_EQ(triggered, std::vector<const QAction*>{path.item});
         EXPECT_TRUE(WaitForTheKeysOnTheView());
+        if (path.item == redo) StepForwardInHistory();
     }
+
+    // A greyed item's letter picks nothing: Redo, with nothing undone.
+    ASSERT_FALSE(CommandAllowed(CommandRedo));
+    triggered.clear();
+    QTest::keyClick(&View(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(test::WaitFor([] { return QApplication::activePopupWidget(); }));
+    QTest::keyClick(QApplication::activePopupWidget(), LetterOf(*redo));
+    EXPECT_TRUE(triggered.empty());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitForTheKeysOnTheView());
 }
 
 TEST_F(MainWindowTest, F10OpensTheFileMenuAndTheKeysWalkTheMenus) {
+    // Two turns, one undone: Undo and Redo may both run.
     QTest::keyClick(&View(), Qt::Key_3);
+    ASSERT_TRUE(WaitForRest());
+    QTest::keyClick(&View(), Qt::Key_1);
+    ASSERT_TRUE(WaitForRest());
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(WaitForRest());
     QMenuBar* bar = window_->menuBar();
     QMenu* file = bar->actions()[0]->menu();
@@ -136,7 +159,8 @@ TEST_F(MainWindowTest, EveryWayOfClosingAMenuGivesTheKeysBackToTheView) {
     QMenuBar* bar = window_->menuBar();
     QAction* cubeCaption = bar->actions()[1];
     QMenu* cube = cubeCaption->menu();
-    QAction* undo = window_->MenuAction(CommandUndo);
+    // Reset: an item that runs whatever the history holds.
+    QAction* reset = window_->MenuAction(CommandReset);
     // Clicks as the platform delivers them, through the window: an open pop-up sees them first.
     const auto clickInWindow = [&](QWidget& on, QPoint at) {
         QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, on.mapTo(window_.get(), at));
@@ -158,10 +182,10 @@ TEST_F(MainWindowTest, EveryWayOfClosingAMenuGivesTheKeysBackToTheView) {
              press(Qt::Key_Escape);
              press(Qt::Key_Escape);
          }},
-        {"Alt+C, then an item's letter", altC, [&] { press(Qt::Key_U); }},
+        {"Alt+C, then an item's letter", altC, [&] { press(Qt::Key_R); }},
         {"Alt+C, then Enter on an item", altC,
          [&] {
-             cube->setActiveAction(undo);
+             cube->setActiveAction(reset);
              press(Qt::Key_Return);
          }},
         {"Alt+C into the Solution sub-menu, then Escape thrice", altC,
@@ -183,7 +207,9 @@ TEST_F(MainWindowTest, EveryWayOfClosingAMenuGivesTheKeysBackToTheView) {
              clickInWindow(View(), {20, 20});
          }},
         {"a click on the caption, then on an item", clickCaption,
-         [&] { QTest::mouseClick(cube, Qt::LeftButton, {}, cube->actionGeometry(undo).center()); }},
+         [&] {
+             QTest::mouseClick(cube, Qt::LeftButton, {}, cube->actionGeometry(reset).center());
+         }},
         {"a click on the caption, then on the caption", clickCaption, clickCaption},
         {"a click on the caption, then Escape", clickCaption, [&] { press(Qt::Key_Escape); }},
     };

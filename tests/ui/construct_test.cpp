@@ -95,6 +95,50 @@ TEST_F(ConstructMode, EnteringEmptiesTheHistoryAndLeavingWaitsUntilNoCubieIsOut)
     EXPECT_EQ(TurnCounterText(), "Turns=0/0");
 }
 
+// Construct refused while cubies are out says why in the status line, until the next edit or
+// Reset answers for itself; a refusal never outlives the mode.
+TEST_F(ConstructMode, LeavingWithCubiesOutSaysWhyInTheStatusLine) {
+    const std::string refused = "Construct Mode: place the removed cubies first";
+    Enter();
+    On(9, CommandDelete);
+    On(2, CommandDelete);
+    platform.Clear();
+    DispatchCommand(CommandConstruct);
+    EXPECT_EQ(Construct.ConstructMode, true);
+    EXPECT_EQ(ConstructStatusText(), refused);
+    EXPECT_FALSE(platform.Invalidated.empty()); // the status line shows it at once
+    EXPECT_GT(platform.Updates, 0);
+
+    // One back, one still out: the edit's own line; asked again, the same answer.
+    On(9, CommandPlace);
+    EXPECT_EQ(ConstructStatusText(), "Construct Mode");
+    DispatchCommand(CommandConstruct);
+    EXPECT_EQ(ConstructStatusText(), refused);
+    On(2, CommandPlace);
+    EXPECT_EQ(ConstructStatusText(), "Construct Mode: reachable");
+    DispatchCommand(CommandConstruct);
+    EXPECT_EQ(Construct.ConstructMode, false);
+
+    // Reset puts every cubie back: nothing is refused any more.
+    Enter();
+    EXPECT_EQ(ConstructStatusText(), "Construct Mode");
+    On(5, CommandDelete);
+    DispatchCommand(CommandConstruct);
+    EXPECT_EQ(ConstructStatusText(), refused);
+    DispatchCommand(CommandReset);
+    EXPECT_NE(ConstructStatusText(), refused);
+    DispatchCommand(CommandConstruct);
+    EXPECT_EQ(Construct.ConstructMode, false);
+
+    // A replay loaded in the mode leaves it with cubies out; entered again, nothing is refused.
+    Enter();
+    On(5, CommandDelete);
+    DispatchCommand(CommandConstruct);
+    DropConstructMode();
+    Enter();
+    EXPECT_EQ(ConstructStatusText(), "Construct Mode");
+}
+
 // One cubie of the slot's kind out: Place puts it back without asking, in its home orientation
 // whatever its twist was; the edge taken out as well stays out.
 TEST_F(ConstructMode, DeleteAndPlaceBackWithoutTheDialog) {
