@@ -4,12 +4,15 @@
 #
 #   reset  a digit key, then at once Cube > Reset: the cube is solved, with Turns=0/0, the
 #          picture of the fresh start, and stays so after the turn would have ended;
-#   held   under the X server's own key repeat, holding 5 switches the key layout exactly once,
-#          and holding the right arrow for 2 s turns the view one step per four repeats (the
-#          picture of as many single presses), not one step per repeat;
+#   held   under the X server's own key repeat, while a turn runs and screenshots keep the
+#          server busy (when Qt misreads some repeats' releases as real ones), five times each:
+#          holding 5 switches the key layout exactly once, and holding the right arrow for 2 s
+#          turns the view one step per four repeats (the picture of as many single presses), not
+#          one step per repeat;
 #   menus  the Undo item and toolbar button are greyed with nothing to undo; in construct mode
 #          Cube > Random, Cube > Solution > Find, the macros and File > Save replay are greyed
-#          (each item's darkest pixel against the same item where it is available);
+#          (each item's darkest pixel against the same item where it is available; the toolbar
+#          has no buttons for these);
 #   save   Ctrl+S, my3turns, Enter writes my3turns.tsn in the dialog's Replay folder, and the
 #          Open dialog offers it: typed "my3", its completion loads the three turns saved.
 #
@@ -336,19 +339,22 @@ layout_of() {
     echo "?"
 }
 
-# Adds the layout of the picture $1.ppm to `seen` when it differs from the last one there.
+# Adds the layout of the picture $1.ppm to `seen` when it differs from the last one there; a
+# picture of none (taken while the corner was being repainted) counts as no change.
 note_layout() {
     local layout
     layout=$(layout_of "$1")
-    [ "$layout" = "${seen##* }" ] || seen="$seen $layout"
+    [ "$layout" = "?" ] || [ "$layout" = "${seen##* }" ] || seen="$seen $layout"
 }
 
 no_picture_work() { :; }
 
-# Holding a key under the X server's repeat, three times each, while a turn runs (as when a
+# Holding a key under the X server's repeat, a few times each, while a turn runs (as when a
 # user holds a key while the cube moves): 5 switches the layout once, the right arrow turns the
 # view one step per four repeats.
 check_held() {
+    # A misread repeat is not seen in every hold.
+    local rounds=5
     open_program
     # The key layout arrow in the window's bottom right corner, for each of the three layouts.
     corner="40x30+$((window_w - 40))+$((window_h - 30))"
@@ -364,23 +370,25 @@ check_held() {
     [ "$(layout_of layout_shown1)" = 1 ] || fail "three presses of 5 did not bring the first layout back"
 
     local round from=1 to
-    for round in 1 2 3; do
+    for ((round = 1; round <= rounds; round++)); do
         to=$((from % 3 + 1))
         seen=$from
         keys_to "$window" 3
         hold_key 5 note_layout
         waiting "the picture to settle after 5 was held (round $round)"
         settled_window after5
+        [ "$(layout_of after5)" != "?" ] ||
+            fail "after 5 was held the arrow shows none of the three layouts (after5.ppm)"
         note_layout after5
         if [ "$seen" != "$from $to" ]; then
-            problem "holding 5 for $held_ms ms (some $(((held_ms - repeat_delay) / repeat_interval)) key repeats) showed the layouts $seen in turn; it must switch once, from $from to $to (round $round of 3)"
+            problem "holding 5 for $held_ms ms (some $(((held_ms - repeat_delay) / repeat_interval)) key repeats) showed the layouts $seen in turn; it must switch once, from $from to $to (round $round of $rounds)"
             break
         fi
         from=$to
     done
 
-    local presses most k found
-    for round in 1 2 3; do
+    local presses most k found i
+    for ((round = 1; round <= rounds; round++)); do
         keys_to "$window" Return
         waiting "the view at the start before the right arrow is held (round $round)"
         settled_window before_right
@@ -392,11 +400,18 @@ check_held() {
         # degrees for the first and each fourth after it.
         presses=$((2 + (held_ms - repeat_delay) / repeat_interval))
         most=$(((presses + 3) / 4))
-        # The views of single presses from the start view, until one is the held one.
+        # The views of single presses from the start view, until one is the held one: the
+        # first few at once, since the hold turned the view by close to the most steps.
         keys_to "$window" Return
         waiting "Enter to put the view back after the right arrow was held (round $round)"
         settled_window single0 held_right
-        k=0 found=0
+        k=$((most > 4 ? most - 4 : 1)) found=0
+        local presses_at_once=()
+        for ((i = 0; i < k; i++)); do presses_at_once+=(Right); done
+        keys_to "$window" "${presses_at_once[@]}"
+        waiting "$k single presses of the right arrow to turn the view (round $round)"
+        settled_window "single$k" single0
+        same_picture "single$k" held_right && found=$k
         while [ "$found" -eq 0 ] && [ "$k" -lt "$most" ]; do
             k=$((k + 1))
             keys_to "$window" Right
@@ -413,9 +428,9 @@ check_held() {
             settled_window "single$k" "single$((k - 1))"
             same_picture "single$k" held_right && found=$k
         done
-        local what="to none of the views of 1 to $k single presses"
+        local what="to none of the views of $((most > 4 ? most - 4 : 1)) to $k single presses"
         [ "$found" -eq 0 ] || what="by $found steps ($((found * 5)) degrees), the view of $found single presses"
-        problem "holding the right arrow for $held_ms ms (at most $presses presses with the repeats) turned the view $what; one step per four repeats is 2 to $most steps (round $round of 3)"
+        problem "holding the right arrow for $held_ms ms (at most $presses presses with the repeats) turned the view $what; one step per four repeats is 2 to $most steps (round $round of $rounds)"
         break
     done
     quit_program
