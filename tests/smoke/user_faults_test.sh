@@ -491,7 +491,6 @@ check_menus() {
     waiting "Cube > Construct to show construct mode"
     settled_window construct normal_closed
     menu_picture c cube_construct
-    menu_picture c solution_construct 1
     menu_picture f file_construct
 
     # The Cube menu: Solution, Construct, Reset, Random, Macro, Undo, Redo.
@@ -504,10 +503,17 @@ check_menus() {
     expect_greyed "Cube > Random in construct mode" \
         "$(item_darkest cube_construct 4 $cube_items "the Cube menu in construct mode")" \
         "$(item_darkest cube_normal 4 $cube_items "the Cube menu after a turn")"
-    # Solution: Find (brute-force), Solve any position, Hint, Reverse, Clear.
-    expect_greyed "Cube > Solution > Find in construct mode" \
-        "$(item_darkest solution_construct 1 5 "Cube > Solution in construct mode")" \
-        "$(item_darkest solution_normal 1 5 "Cube > Solution after a turn")"
+    # Solution: Find (brute-force), Solve any position, Hint, Reverse, Clear; the Solution item
+    # itself greyed, or else Find.
+    local solution_c solution_n
+    solution_c=$(item_darkest cube_construct 1 $cube_items "the Cube menu in construct mode")
+    solution_n=$(item_darkest cube_normal 1 $cube_items "the Cube menu after a turn")
+    if [ "$solution_c" -lt $((solution_n + 60)) ]; then
+        menu_picture c solution_construct 1
+        expect_greyed "Cube > Solution > Find in construct mode" \
+            "$(item_darkest solution_construct 1 5 "Cube > Solution in construct mode")" \
+            "$(item_darkest solution_normal 1 5 "Cube > Solution after a turn")"
+    fi
     # The macros: the Macro item itself greyed, or else each of its six items.
     local macro_c macro_n
     macro_c=$(item_darkest cube_construct 5 $cube_items "the Cube menu in construct mode")
