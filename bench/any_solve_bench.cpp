@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solving any position on positions from the program's own 40-turn scrambles: time to the first
 // solution, the length within a budget per position, their distributions, and the tables' size
 // and build time. Every solution is checked with ApplyMove and IsSolved before it counts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How long Solve any position takes in the real window, from the menu key to its message box,
 # for the first and the second time in a session, with the solver's tables already cached (as
 # they are after a user's first solve). Runs the program on a virtual X display with openbox, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Qt Widgets program with a window of the cube view's start size that paints
 // itself: the yardstick for tesseron's time from exec to its first frame. With
 // --first-frame-exit it ends once that frame is painted, as tesseron does.

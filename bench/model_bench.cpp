@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the cube model's hot operations.
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding one rendered frame as PNG: Qt's writer at its default compression (what
 // tesseron-cli render did before) and at lower levels, against libpng written straight from the
 // back buffer's rows with fast settings. Prints each file's size once.

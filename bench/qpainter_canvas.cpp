@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: colours and sizes; frames; rectangles; polygons; lines; text.
 
 #include "qpainter_canvas.h"

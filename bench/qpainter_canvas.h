@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The canvas as the program had it before frames were clipped and drawn straight into the
 // buffer: every paint draws the whole frame with QPainter (antialiased polygons with a 3-pixel

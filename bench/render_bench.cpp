@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of painting, the program's canvas side by side with the one it had before
 // (QPainterCanvas: whole frames, all through QPainter):
 // - one whole frame, at rest and mid-turn;

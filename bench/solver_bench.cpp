@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solution searches side by side: the plain reference and the program's search on the same
 // positions. Before anything is timed, both must give the same result, the one each position
 // was made for.

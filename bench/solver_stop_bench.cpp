@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user waits for when the solver is stopped while its tables are prepared, with the real
 // tables and the real engine: the first Solve any position of a session, stopped (Esc), and the
 // program ending during that build. Each trial starts a fresh engine with an empty cache folder,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process times, each run a fresh process, as medians over the runs:
 # - exec to first frame: tesseron --first-frame-exit against the minimal Qt Widgets window of
 #   bench/minimal_window.cpp, on the offscreen platform and on a virtual X display (Xvfb);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line options of tesseron-cli: turn, render, solve and play, called in-process
 // with an argv made from the input, as main() calls them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour line of tesseron-cli (--from COLOURS): the strict ParseColourLine of
 // model/notation.h, beside the lenient one that replay files use.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Macros: one .mac file through ReadMacro, AddMacro and StartMacro; or a Macro folder of files
 // 1.mac to 16.mac with gaps through LoadMacros, as start-up reads it.
 //

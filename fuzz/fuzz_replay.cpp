@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replay files: the bytes of a .tsn file through ReadReplay and LoadReplayFile, as Load replay
 // does, and its first line through ParseColourLine.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: the bytes of a Tesseron.ini through ReadSettingsFile to every value it
 // sets, then written and read again.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: failing a property, a scratch folder of the process's own for the
 // readers that take a path, and the checks on the cube and the playback queue that every target

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets without libFuzzer: each file of the folders (or the files) named on the
 // command line goes once through LLVMFuzzerTestOneInput, in name order, so a corpus replays the
 // same way in every build. Fails when a folder holds no input.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real tesseron on a virtual X display with random input for a while, then checks
 that it is still there, said nothing of the sanitizers, and shows exactly what a fresh render
 of its cube shows. Started by scripts/soak, which builds the program first.

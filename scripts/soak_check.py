@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The final check of a soak: the window at the check's size and the identity view, the last
 events, the final replay saved, and the screen against `tesseron-cli render` of that replay's
 colours; then Ctrl+Q, which must end the program with 0 and no sanitizer report.

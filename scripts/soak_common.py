@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What every part of the soak shares: the failure it raises, its log line, and the two client
 sizes of the program's window it works with."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The soak's hands on the program: keys and text sent to it, each written to the event log,
 and whatever it shows besides its main window answered and closed, so that the keys are with
 the main window again. The events and the final check both act through it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The events of a soak: key bursts, held keys, drags and taps, toolbar clicks, resizes and
 menu commands with the dialogs they open, drawn from the seed one step at a time.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The work folder of a soak and the program running from it, with what it writes to stderr
 looked through for sanitizer reports.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The X helpers of the soak: the virtual display, xdotool and the screenshots on it, and the
 program's windows found there (the main one, and the pop-ups and dialogs it shows).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns that come from the history, the playback queue and the scramble: recording an animated
 // turn, undo and redo, and the two parts of the timer tick that run when no turn animates.

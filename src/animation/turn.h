@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The animated quarter turn: the split of the cube into a turning block and resting blocks,
 // and the turn's progress on each timer tick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: timer tick; keys; pointer; size, paint and commands.
 
 #include "app/input_router.h"

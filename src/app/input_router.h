@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's one entry for all input: the timer tick, keys, the pointer, size, paint and
 // commands arrive here as plain events and are routed to the parts that own them. Input that

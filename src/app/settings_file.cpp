@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: splitting a line into key and value; number conversions; reading and writing
 // helpers; the path and the public reader and writer.
 

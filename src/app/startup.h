@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up and shut-down of the program's state, in the order the program relies on. The Qt
 // shell calls these around creating its window; tesseron-cli, the benchmarks and the tests

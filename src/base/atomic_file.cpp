@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: paths and links; the temporary file; temporaries left by a killed save; the public
 // write.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a whole file so that a crash leaves either the old file or the complete new one, never
 // a mixture: the program's one way of saving a file.

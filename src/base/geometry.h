@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain value types shared by every layer: client-area rectangles and sizes, projected points
 // and colours. Coordinates are logical pixels of the cube view, x to the right, y downwards;

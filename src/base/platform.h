@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The services the core asks of the platform, in the core's own words. src/qt/ implements them
 // for the real window; tests use a recording fake; tesseron-cli has an offscreen stand-in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's settings as values: animation step, slider visibility and rotation mode. Reading
 // and writing the settings file is app/settings_file.h's business, under keys of its own; the

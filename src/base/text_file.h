@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the program's text files (the settings file, replays, macros) line by line so that no
 // reader waits or reads for good, whatever the name points to: only a regular file is read,

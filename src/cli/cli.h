@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Subcommands of tesseron-cli. Each takes the arguments after its name and returns the exit
 // status: 0 done, 1 failed (one line on stderr), 2 bad usage (one line on stderr, nothing on

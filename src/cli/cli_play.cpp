@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli play: a replay or macro file played to its end at once, through the program's
 // own reader and playback queue. Plain C++ without Qt: it needs no display.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli render: one frame of the real painter, drawn offscreen into a PNG file.
 //
 // Sections: painting into a QImage; Qt's start-up messages; writing. The options and the

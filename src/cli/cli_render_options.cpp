@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli render: its options and the frame, without Qt.
 //
 // Sections: parsing of values; the options; set-up and painting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // tesseron-cli render without Qt: its options, and the frame it paints through any canvas (the
 // PNG file's QImage canvas, or one that only checks the calls).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli solve: the program's solution search on a given position. Plain C++ without Qt:
 // it needs no display and starts no QGuiApplication.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli turn: apply move codes to the solved cube or to a given colour line.
 
 #include <cstdio>

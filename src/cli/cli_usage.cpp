@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every subcommand shares in reading its arguments: the usage error line and option values;
 // apart from main() so that the subcommands link without it (the fuzz targets call them
 // in-process).

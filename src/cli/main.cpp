@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli: the cube core on the command line, for scripts, diagrams and tests.
 
 #include <cstdio>

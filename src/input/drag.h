@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of one pointer gesture, from press to release: what the drag does and the
 // facelets of a possible turn (the face, direction and anchor of a view drag are the view input's,

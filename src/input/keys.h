@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys the cube answers to, as the view hands them over: the digits of the main row and of
 // the keypad turn slices (5 also switches the key layout), the arrows turn the view, and Enter

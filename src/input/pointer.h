@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turning a slice with the pointer: hit testing on the projected cube, the end of a drag, the
 // decision from a pair of facelets to a move code, and the view-relative move mapping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: slider drags and resets; free drags; arrow keys.
 
 #include "input/view_input.h"

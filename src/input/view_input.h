@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view's own input: the on-screen sliders and reset buttons, free drags and arrow keys.
 // Every change of the view is followed by a refresh of the picture. User-interface thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's live cube: the one FaceletArray that is drawn, turned and hit-tested. Read
 // anywhere through Facelets; changed only by the functions here. User-interface thread only; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A cube's colour state as a value: 54 facelets, their numbering, the solved state and the
 // cubie tables. Everything here works on a FaceletArray it is given, so the solver can use it on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The move history, the playback queue and the scramble counter as data, with the rules that
 // need nothing but that data: recording a code, stepping the position for undo and redo,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text forms of positions and move lists: the colour line (54 colour indices 0..5 separated by
 // commas, facelets 0..53) and move-code lists (0..17 separated by commas and/or spaces).

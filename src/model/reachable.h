@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a colouring of the 54 facelets is a position that turns can make from the solved cube
 // held in any orientation. Middle-slice turns move the centres, so the cubies are read relative

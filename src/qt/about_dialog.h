@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "About Tesseron": the program's title, credits and version, centred over an OK button. Esc and
 // the close button close it too; it has nothing to cancel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outlines of the QImage canvas, antialiased by Cairo into a scratch mask of their own and
 // read off as the runs of pixels they reach.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: the entries' pictures; the swatch; the dialog.
 
 #include "qt/colour_dialog.h"

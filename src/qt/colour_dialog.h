@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Option:color": the list of the nine colour entries with their pictures, the sliders "Red",
 // "Green" and "Blue" with the swatch of the selected entry's colour, and OK, Default and CANCEL.

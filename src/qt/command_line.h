@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line: --help and --version, and nothing else. They are answered
 // before the window system is reached, so they work without a display (help2man reads them at

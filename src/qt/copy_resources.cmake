@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the resources folder into the program folder: every folder (an empty one is kept by
 # its .gitkeep, which itself is not copied) and every file that changed.
 file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${SOURCE}" "${SOURCE}/*")

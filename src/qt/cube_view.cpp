@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: repaint region; painting and size; keys; pointer.
 
 #include "qt/cube_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cube view: the main window's client area. It hands Qt's input to the input router
 // as the core's plain events and paints the frames the core draws.

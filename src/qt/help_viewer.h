@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own help window, for when the desktop cannot open the help page in a browser:
 // a window of its own beside the main window, showing the page, or one line saying that the

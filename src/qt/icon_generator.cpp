@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-icons: writes the program icon for the desktop's icon theme, in the theme's folder
 // layout: OUTPUT/SIZExSIZE/apps/NAME.png for each size given and OUTPUT/scalable/apps/NAME.svg,
 // all drawn by DrawProgramIcon. Used by the build only.

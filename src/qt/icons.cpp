@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: the cube drawing; the program icon; the toolbar images.
 //
 // Every picture is drawn in a 16 x 16 design grid scaled to the pixmap's size, so the 32-pixel

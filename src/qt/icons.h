@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own pictures, drawn in code: the program icon (a cube in the default colours)
 // and the five toolbar images. Each icon holds pixmaps drawn for its exact sizes, so it stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron: the program. Start-up runs in the order the core relies on: the command line and
 // the layout of the files, the state and the settings, then the single-instance check, then
 // the window, the view, the toolbar and the tick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: desktop shortcuts and toolbar buttons; the window and its menus; size; toolbar;
 // start-up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: menu bar from the core's menu table, the toolbar, the cube view as its
 // client area and the 60 ms tick. Every menu and toolbar action sends its command number to

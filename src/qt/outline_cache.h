@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The antialiased outlines the QImage canvas keeps by shape, so that a repaint, the blocks that
 // stay still during a turn and facelets that share a shape rasterise it once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/place_cubies_dialog.h"
 
 #include <QFontMetrics>

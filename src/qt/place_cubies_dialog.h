@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Place cubies" dialog: the pictures of the removed cubies that fit the tapped slot, one of
 // which OK places; Cancel and Esc place none. The core decides which cubies, in what order, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG files of rendered frames, written with libpng straight from the image's rows: no copy of
 // the frame and a fast compression (the pictures are large areas of a few flat colours).

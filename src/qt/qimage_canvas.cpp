@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: colours and sizes; the buffer and frames; rectangles; polygons; lines; text.
 
 #include "qt/qimage_canvas.h"

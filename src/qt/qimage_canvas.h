@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The canvas of the real window and of tesseron-cli: the painter draws into a QImage back
 // buffer, which the view widget (or the PNG writer) takes afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Option:rotate": the animation speed slider with its labels, the rotation mode and the slider
 // visibility, over OK and Cancel. Esc and the close button cancel.

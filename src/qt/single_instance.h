@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running copy per user. The copy that takes the lock file beside the socket's name runs
 // and listens on the socket; any other start connects, which asks the running copy to come to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Finding solution" dialog: a progress bar over the first moves 0..17 and a status line,
 // no buttons. Esc and the close button cancel the search; the core ends the dialog otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing interface the painter draws a frame through. Coordinates are logical client
 // pixels. src/qt/ paints into a QImage back buffer; tests record the calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour table and the pens and brushes made from it. Read anywhere through ColourTable and
 // DrawingObjects; changed only by the functions here, which keep the pens and brushes made from

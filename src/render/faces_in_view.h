@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which faces the user sees lower left, lower right and on top of the picture. Keys, macros and
 // free view drags name turns and rotations by these positions. Worked out from the projected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 4 x 4 x 4 vertex lattice with its turning copies, the view orientation, and the
 // preparation of a frame's vertices.

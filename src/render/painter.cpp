@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: on-screen controls; the cube at rest and mid-turn; key layout indicator; the frame.
 
 #include "render/painter.h"

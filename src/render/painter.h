@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting of one whole frame: background, on-screen controls, the cube (at rest or mid-turn),
 // face markers, the status line and the key layout indicator. The painter only draws: the slider

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The axonometric projection into client pixels, the fit of the cube to the window, and the
 // regions to repaint after a change. User-interface thread only.

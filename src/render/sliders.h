@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-screen sliders and reset buttons: their angles, thumbs and hit rectangles. The layout
 // follows the client size and the thumbs follow the angles; both are worked out before painting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface of the near-optimal search: its starts, its bounds and its answer in move codes.
 // The coordinates, the tables and the search are in near_optimal_*.
 

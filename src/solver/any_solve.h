@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Solving any position in the program's own metric: each of the 18 slice quarter turns costs
 // one, middle slices included. Thread-safe: works only on its own copy, like FindSolution.

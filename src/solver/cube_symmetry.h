@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 48 symmetries of the cube (its 24 rotations and their mirror images) as facelet
 // permutations. The frame moves are one set under all of them, so a position and its images are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cubies as the searches for any position see them, on frame colours (face f's colour is f,
 // the centres at home): positions 0..7 the corners, 8..19 the edges, numbered as in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Facelet permutations, the common ground of the searches that solve any position: after
 // permutation p, facelet i holds what facelet p[i] held before. Moves, whole-cube rotations and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame both searches for any position run in: the cube up to rotation, with the centres
 // taken as fixed. A middle-slice quarter turn is then the two outer quarter turns of its axis in

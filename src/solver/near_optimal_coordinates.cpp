@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: cubie groups and moves; twist, flip and slice; permutations; phase two's steps.
 
 #include "solver/near_optimal_coordinates.h"

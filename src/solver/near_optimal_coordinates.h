@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The near-optimal search's coordinates (solver/any_solve.h), for its own files: the numbers read
 // off a frame cube's stickers (the twist, the flip, the middle-layer edges' places, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: which moves may follow which; the search.
 
 #include "solver/near_optimal_search.h"

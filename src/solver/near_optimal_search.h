@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The near-optimal search itself (solver/any_solve.h), for its own files: phase one into the
 // subgroup and phase two within it, over the starts it is given, the best solution kept within the

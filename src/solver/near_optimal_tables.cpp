@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: move tables and distance tables; the symmetries that keep the y axis; phase one's
 // near end and the whole build; the tables on disk.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The near-optimal search's tables (solver/any_solve.h), for its own files: the coordinates' move
 // tables, the pair distance tables of phase one and the exact distances near its end, the classes

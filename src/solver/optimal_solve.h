@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A provably shortest solution in the program's own metric (each of the 18 slice quarter turns
 // costs one): iterative deepening A* over the 18 frame moves of solver/frame_moves.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The solution search: the shortest move sequence, up to six turns, that solves a copy of the
 // colours, and of those the first in counting order. It never touches the live cube, so it may

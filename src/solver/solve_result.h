@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both searches for any position give (the near-optimal one of solver/any_solve.h and the
 // optimal one of solver/optimal_solve.h): how a search ended, its moves, and what it tells while

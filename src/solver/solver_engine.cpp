@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: the mailbox; the table slot; the engine's workers.
 
 #include "solver/solver_engine.h"

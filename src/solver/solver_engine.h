@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The solver engine: the one owner of every thread the solvers run on and of the near-optimal
 // search's tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files in which the solver keeps its tables between runs, and the one way of loading a set
 // of tables: read from its file, or else built and written there for the next time.

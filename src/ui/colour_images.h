@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The nine pictures of the colour dialog's list: a line drawing of the cube as the view shows it
 // at rest, black on white, with the part that the entry colours drawn in red.

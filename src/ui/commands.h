@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Menu, toolbar and key commands by their command numbers, and the dispatcher that checks each
 // command's guard and runs it. User-interface thread only.

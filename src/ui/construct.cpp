@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: entering and leaving; the tap and its pop-up; identifying cubies; the commands;
 // the status line; the cubie pictures.
 

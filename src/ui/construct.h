@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Construct mode: setting up a position cubie by cubie. A tap on a cubie offers the construct
 // pop-up; Delete takes the cubie out (its facelets show the interior colour), Place puts a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What replay files and macros share: both are text, one decimal number per line, read as atoi
 // reads it and kept as a signed byte (256 reads as 0, 255 as -1). Lines are read through a buffer

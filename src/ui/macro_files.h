@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Macros: the files beside the program (or, installed, in the folders of base/program_folder.h),
 // read at start-up into the Macro menu, and played for the faces in view. User-interface thread

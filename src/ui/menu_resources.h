@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main menu (menu 2001) as data: its three pop-ups with their items in resource order, and
 // at the end of "Cube" the desktop's Undo and Redo. The shell builds its menu bar from this

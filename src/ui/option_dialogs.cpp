@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: saving and repainting; the speed slider; the rotation dialog; the colour dialog;
 // the About box.
 

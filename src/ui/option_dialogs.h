@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The option dialogs (rotation, colours) and the About box: what they show, what OK, Cancel and
 // Default do. The platform runs each dialog (base/platform.h); the colour dialog reports the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: the folders; writing; reading; the commands.
 
 #include "ui/replay_files.h"

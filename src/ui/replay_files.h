@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replay files (.tsn): saving and loading a session. User-interface thread only.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections: the engine and its mail; the search behind the dialog; its outcomes; the hint.
 
 #include "ui/solution.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The solution commands: Find (and Solve any position) runs the search behind the modal "Finding
 // solution" dialog and leaves the cube solved with the solution in the history (Reverse,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers fed without end and a program folder in a poor state: the settings, replay and macro
 // readers refuse what is no regular file (a named pipe without a writer would block the open, a
 // link to /dev/zero would never end) and stop after the line that reaches the first MiB of a

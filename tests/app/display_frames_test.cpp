@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Smooth turns: the pictures between two ticks. They add pictures and change nothing else: the
 // same events with and without them leave the same state after every tick; within a turn the
 // pictures only move forward, never past the angle the next tick sets; and frames are asked for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An installed copy's files: the shipped ones from <prefix>/share/tesseron/, the user's in the
 // config and data folders, each made only when something is saved there. The portable layout
 // is what the other suites test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves under faults, through the program's own save functions: a save killed at any moment
 // leaves the old file or the new one, whole, and the next save removes what it left behind; a
 // full disk and a read-only folder fail the save, as the user is told (a replay) or not (the

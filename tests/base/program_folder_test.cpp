@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which layout a program's files follow, decided from what lies beside the executable, and the
 // folders each layout gives.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli play, run as a real process on the shipped replays and macros and on the
 // malformed files of tests/data.
 

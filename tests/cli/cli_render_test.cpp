@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli render, run as a real process; the PNG files it writes are read back with QImage.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and drags name turns by what the user sees: at every orientation reached by quarter
 // rotations, a digit key, or a drag between the same two screen points, turns the stickers
 // under the same screen places in the same screen direction as at the start-up view. Checked on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cpack -G DEB: the package tesseron at the project's version, its dependencies found by
 # dpkg-shlibdeps (the Qt libraries the programs link among them), the files cmake --install
 # puts below /usr, and apt would install it here.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a temporary DESTDIR with the prefix /usr: exactly the expected files,
 # all of them below DESTDIR, no path into the build folder left in the programs, the installed
 # programs answer --version with the project's version and tesseron --help without a display.

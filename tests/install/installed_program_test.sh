@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program on a virtual X display, from a read-only prefix with a fresh HOME: it
 # starts, opens the shipped help page and plays a shipped macro, saves a replay into the user's
 # replay folder and a change of settings into the config folder, and the next start reads that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour dialog's pictures through the QImage canvas: each shows in red exactly the part
 // its entry colours, at both pixel ratios.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construct mode through the real main window on the offscreen platform: the pop-up at the tap
 // point with its greyed items, and the modal "Place cubies" dialog with its pictures.
 

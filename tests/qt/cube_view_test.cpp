@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cube view's key mapping: the digit row by its physical keys where the platform names
 // them, the Qt key and the text elsewhere, the keypad apart, and the keys the core does not know.
 

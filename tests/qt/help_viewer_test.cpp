@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the help page on the offscreen platform: the desktop's browser gets the file's URL
 // when it takes it; otherwise, or when the file is missing, the program's own viewer shows the
 // page or says where it looked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon files the build makes for the desktop's icon theme: every size drawn at its own
 // size, and the SVG the same drawing as the PNG files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A start of the program cut down to its single-instance part, for the tests of starts at the
 // same moment: it waits for one line on standard input (the starting signal), settles its part,
 // prints it ("run", "forwarded" or "no answer") and, while it runs, prints "activated" for each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt test runner: a QGuiApplication on the offscreen platform, so fonts and painting work
 // without a display (test discovery runs this binary too).
 

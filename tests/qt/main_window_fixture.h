@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window on the offscreen platform, opened as the program opens it: start-up in a
 // program folder of the test's own, the window made by the program's own function, shown, its

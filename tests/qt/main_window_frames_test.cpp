@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window's frames on the offscreen platform: a turn shown between the ticks, a view
 // at rest that paints nothing, and a view larger than the screens drawn in bands within their
 // area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys through the real main window on the offscreen platform: the digit keys of the keypad
 // layout all the way to the colours and the pixels on screen, the keys and chords the core does
 // not take, key events as the platform delivers them, and held keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard access to the real main window's menus on the offscreen platform: Alt and the
 // underlined letters, F10 and the arrow keys, and every way of closing a menu or clicking the
 // toolbar giving the keys back to the view.

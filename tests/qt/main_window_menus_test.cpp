@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window as it opens on the offscreen platform: its title, icon and focus, the menu
 // bar and the toolbar against their tables, what their commands do, and the desktop shortcuts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse through the real main window on the offscreen platform: drags that turn a slice, also
 // when released off the view or the window, drags that turn the view, and the on-screen sliders.
 

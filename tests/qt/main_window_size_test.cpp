@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window's size on the offscreen platform: the opening size for the room on the
 // screen, the smallest view that still shows the cube, and resizing that refits and repaints.
 

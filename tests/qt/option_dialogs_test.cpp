@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option dialogs and the About box through the real main window on the offscreen platform:
 // their controls with their texts in order, the keyboard reaching each of them, and what OK,
 // Cancel, Default and Esc leave in the settings, the colour table, the file and on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real painter through the QImage canvas: every facelet in view shows its colour at its
 // centre, at the identity view and at a turned one, at both pixel ratios.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture on screen follows the model. A long random sequence of what a user does (turns
 // by key and by drag, ticks, the pictures of smooth turns between them, resets during turns,
 // undo, redo, markers, view drags, sliders, arrow keys, resizes) runs through the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real pixels of the QImage canvas: half-open cells (rectangles without their right and bottom
 // edges, lines without their end point), colours, antialiased polygons and their look against
 // QPainter's, the status text box, device pixel ratio, clipped frames, and the growth,

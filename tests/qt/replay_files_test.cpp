@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays and macros through the real main window on the offscreen platform: the file dialog
 // with its filter and start folder, a replay saved and loaded from the File menu, and the Macro
 // menu filled from the program folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget test runner: a QApplication (widgets need one, not only a QGuiApplication) on the
 // offscreen platform, so the real main window runs without a display. Built with
 // TESSERON_SCREEN_CONFIG, the offscreen platform shows the screens of that file instead of its

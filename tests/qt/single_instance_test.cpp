@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance lock and socket: a second start finds the first, two starts at the same
 // moment leave exactly one running, a lock and socket left by a killed run are cleared, a holder
 // that never answers is not taken over, and the request brings a minimised window back.

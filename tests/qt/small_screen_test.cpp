@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window on a small high-density screen: 1280 x 900 device pixels at a device
 // pixel ratio of 2, so 640 x 450 logical pixels, where the start size does not fit.
 

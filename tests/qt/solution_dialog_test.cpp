@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find through the real main window on the offscreen platform: the modal "Finding solution"
 // dialog, its message boxes, and Esc during a long search.
 

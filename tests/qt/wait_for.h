@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting in the widget tests: for the state a test checks, however long a loaded machine takes
 // to reach it. The limit lies far beyond any CTest TIMEOUT, so that a state that never comes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test of the real program on a virtual X display: it opens its window, a digit key
 # turns the cube on screen, Ctrl+Q ends it with status 0, a second start only brings the first
 # forward and ends at once, two starts at the same moment leave exactly one window, a lock and

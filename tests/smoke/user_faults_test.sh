@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a user trips over, checked in the real window on a virtual X display with a window
 # manager (openbox), at a slow animation speed (AStep=2: a turn runs 45 ticks, 2.7 s):
 #

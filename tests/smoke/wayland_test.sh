@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program on Wayland (QT_QPA_PLATFORM=wayland) under weston. On the headless backend: it
 # shows its window, titled Tesseron with the application id as its app id, and a second start
 # hands over to the first and ends with 0. The headless backend has no keyboard or pointer, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solving any position: solutions that solve the cube, lengths against Find near the solved cube,
 // the clear results for bad colours, the tables' bounds against known ways, and the tables' own
 // signature.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 48 symmetries of the cube: the 16 that keep the y axis, each symmetry mapping frame moves
 // onto frame moves as its table says, the axes seen along y, and inverses that keep their kind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame moves and the whole-cube rotations: every frame move at every rotation becomes one
 // code of the program with the same effect, and the rotations are 24 distinct whole-cube turns.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optimal search: lengths against a breadth-first truth table and against Find, the bound
 // the same through every symmetry, bounds told and stops, and a build given up.
 

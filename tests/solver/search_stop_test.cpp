@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search asked to stop from another thread, as the solver engine asks it (with the other
 // cross-thread tests, under ThreadSanitizer too).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solution searches against the plain definition: of the shortest sequences of up to six
 // moves after which IsSolved holds, the first in counting order (the first move the slowest
 // digit).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver engine: its mailbox, the one load of the tables behind the searches, and stops that
 // return at once whatever a search or a build is doing. The tables come from a loader the test
 // holds back until it lets it go, so every ordering here is decided by the test, not by a clock.

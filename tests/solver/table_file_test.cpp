@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's table cache on a small stand-in set of tables, through the same code the searches'
 // tables go through: what is read back, what is turned down and built afresh, what is never
 // written, and a build given up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positions as colour snapshots for the solver tests: made by move codes, checked by turning a
 // cube of those colours, and seen through a symmetry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every test begins from the program's own start values, with a fixed seed and the pens and
 // brushes made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers for cube tests: lattice coordinates computed independently of the renderer,
 // sticker centres, and a labelled cube whose colour byte i starts as i (so a turn's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tests of replay files and macros share: a program folder of their own with files put
 // into it, turns made and played to their end, the file dialogs answered, and positions written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's state as the tests set it up: the very objects that each owner module keeps and
 // the rest of the program may only read (through the owners' `const` names) or change through

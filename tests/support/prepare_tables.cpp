@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver tables of a build folder, made once for all its tests: each set is read from FOLDER
 // when it reads back there with its signature, else built and written there. Fails, saying what
 // the signature now is, when freshly built tables do not carry the signature their source gives

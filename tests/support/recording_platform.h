@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A platform that records every request, for assertions, and answers with a set client size.
 // It stands for the user-interface thread's event loop too: while it lives it is the solvers'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A platform that behaves like the real cube view: requested rectangles gather in a pending
 // region, a paint draws the pending part into the back buffer (clipped, as the view does) and

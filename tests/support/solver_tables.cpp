@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/solver_tables.h"
 
 #ifndef TESSERON_TEST_TABLES

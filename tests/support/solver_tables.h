@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The solver tables that the fixture solver.tables made for this build folder, read once per
 // test program; built (and written there) only when the fixture has not run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of the test's own for a solver table file, gone afterwards; the file's bytes read and
 // written whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of the test's own in the temporary folder (TMPDIR, or /tmp, as ::testing::TempDir
 // gives it): made at once, under a name no other process and no other test has, and removed with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Root ignores permission bits, so a test of a file or folder the user may not write runs that
 // step in a forked child which, when the tests run as root (as CI does), first drops to the

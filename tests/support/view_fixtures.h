@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Views for geometric properties: the 24 orientations of the cube reached by quarter rotations,
 // as exact integer matrices, and the face normals and screen directions computed from the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # The shell tests' helpers for running the real program on a display: the tools a test needs,
 # its work folder, the run on a virtual X display under one limit, the processes it starts and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file under SRC reaches, through everything it really includes, a header of a
 # higher layer; when a file of the core reaches a Qt header; when the solver reaches more of the
 # model than the copy-based headers; or when an include cannot be found.

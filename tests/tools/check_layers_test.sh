@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layering check against the real sources, a small clean tree, and copies of that tree with
 # one offence planted each, among them every way a textual check could be fooled.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The LeakSanitizer suppressions name shared libraries of the system only: a line that named a
 # function or a file (ours above all) would hide a leak of the program's own.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a piece of the program's global state can be changed outside its owner.
 
 Each piece lives in one owner module: the object itself in the owner's .cpp, inside `namespace

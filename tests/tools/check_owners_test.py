@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The owners check against a small tree: clean, it passes; each usual way round an owner's guard,
 planted in a copy of its own, is reported by a line naming the file and what is wrong; and the real
 src/ passes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a test of the build folder has no TIMEOUT: every test ends, waiting for the state it
 checks under its own limit, never for a clock of its own. Prints the tests without one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help page shipped beside the program, read as text: it must keep up with the menus, and
 // stand on its own in a browser and in the program's help window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Macros through the commands' own functions: the macro table and menu, macro files as they
 // play, and the shipped macros played from the solved cube.
 

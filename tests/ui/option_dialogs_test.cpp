@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option dialogs and the About box through a platform that scripts the user's answers: what
 // each dialog shows, and what OK, Cancel and Default leave in the settings, the colour table, the
 // pens and brushes and the settings file.

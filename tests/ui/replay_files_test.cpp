@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replay files through the commands' own functions: saving and loading with the file dialogs
 // answered by the recording platform, the reader on hand-made and malformed files, and the shipped
 // replays played to their end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find, Solve any position and the hint, through a platform whose loop runs what the solvers'
 // mail asks: the dialog's loop, or the test's.
 
