@@ -59,7 +59,8 @@ if [ "${1:-}" != "--inside" ] && [ "${1:-}" != "--check" ]; then
     else
         mkdir "$work/program/Replay"
     fi
-    echo "AStep=$turn_step" >"$work/program/Tesseron.ini"
+    # Each check starts from a fresh cube: no session carried over from the check before.
+    printf 'AStep=%s\nRestoreSession=0\n' "$turn_step" >"$work/program/Tesseron.ini"
     cp "$cli" "$work/tesseron-cli"
     # The single-instance socket lives here; Qt's file dialog keeps its history below HOME.
     mkdir -m 700 "$work/run"
