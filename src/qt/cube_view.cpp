@@ -36,9 +36,10 @@ CubeView::CubeView(QWidget* parent) : QWidget(parent) {
                 : 0.0;
         OnDisplayFrame(std::min(progress, 1.0));
     });
-    // A zero timer times out once the window system's queued events have been handled.
+    // The press of a repeat pair is sent with its release, but on a loaded machine it can reach
+    // the queue after the events at hand are handled; no key-up needs to be felt sooner.
     releaseTimer_.setSingleShot(true);
-    releaseTimer_.setInterval(0);
+    releaseTimer_.setInterval(ReleaseWaitMs);
     connect(&releaseTimer_, &QTimer::timeout, this, &CubeView::LetReleaseThrough);
 }
 

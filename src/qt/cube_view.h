@@ -95,9 +95,10 @@ class CubeView final : public QWidget {
 
     // A key's release that may be half of an auto-repeat: on X11 a held key sends a release
     // and a press with the same timestamp, flagged as repeats only at times. The release waits
-    // until the events already queued have been handled; a press of the same key with the same
-    // timestamp (or flagged) among them makes both a repeat, anything else lets the release
-    // through first.
+    // up to ReleaseWaitMs; a press of the same key with the same timestamp (or flagged) in that
+    // time makes both a repeat, any other key or the end of the wait lets the release through
+    // first.
+    static constexpr int ReleaseWaitMs = 50;
     struct HeldRelease {
         Key CoreKey = Key::Other;
         quint64 Timestamp = 0;
