@@ -89,14 +89,7 @@ if [ -n "$desktop" ]; then
     done
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
     export DBUS_SESSION_BUS_ADDRESS
-    waiting "the window manager"
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    track $!
-    manager=$started
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "$manager" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
-        sleep 0.1
-    done
+    start_window_manager
 fi
 
 # Whether the process $1 holds a connection to the session bus.

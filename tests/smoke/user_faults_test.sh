@@ -84,14 +84,7 @@ if [ "$1" = "--inside" ]; then
     watch_the_run
     # The limit stops a check; its own message says what it waited for.
     trap 'fail "the limit stopped the run in a check; failed before: ${failed[*]:-none}"' TERM
-    waiting "the window manager"
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    track $!
-    manager=$started
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        kill -0 "$manager" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
-        sleep 0.1
-    done
+    start_window_manager
     # The pointer out of the way of the menus and the cube.
     xdotool mousemove 0 0
     failed=()

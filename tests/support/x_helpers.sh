@@ -101,6 +101,19 @@ wait_for_exit() {
 
 # --- Windows ---
 
+# Starts openbox on the display and waits until it manages it; the run ends it at exit.
+start_window_manager() {
+    local manager
+    waiting "the window manager"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    track $!
+    manager=$started
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        kill -0 "$manager" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
+        sleep 0.1
+    done
+}
+
 # The first visible window whose whole title is $1, once there is one; fails when the process
 # $2 ends first.
 find_window() {
