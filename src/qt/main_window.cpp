@@ -7,13 +7,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolBar>
+#include <QUrl>
 #include <QWindow>
 #include <array>
 #include <functional>
@@ -28,6 +32,7 @@
 #include "qt/qt_platform.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
+#include "ui/dropped_files.h"
 #include "ui/solution.h"
 
 namespace tesseron {
@@ -109,6 +114,8 @@ MainWindow::MainWindow() {
     // A menu closed with Escape leaves the menu bar in keyboard mode, holding the focus; the
     // digit and arrow keys would then walk the menus instead of turning the cube.
     menuBar()->installEventFilter(this);
+    // A replay or macro dropped anywhere on the window, the view included.
+    setAcceptDrops(true);
     // The desktop's key for the menu bar; Alt and a caption's letter open one pop-up directly.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this, &MainWindow::OpenMenuBar);
@@ -267,6 +274,50 @@ void MainWindow::ShowEnabledCommandsSoon() {
             ShowEnabledCommands();
         },
         Qt::QueuedConnection);
+}
+
+// --- Dropped files ---
+
+namespace {
+
+// The one local replay or macro file a drag carries, or nothing: other files, several files
+// and anything that is not a file are not taken.
+std::string DroppedPath(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    const std::string path = urls.front().toLocalFile().toStdString();
+    return DroppedFileKind(path) == DroppedKind::None ? std::string() : path;
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // Taken by its name here; the guard is asked as the drag moves, for it changes meanwhile.
+    if (DroppedPath(event->mimeData()).empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    const std::string path = DroppedPath(event->mimeData());
+    if (!path.empty() && DropAllowed(path))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::string path = DroppedPath(event->mimeData());
+    if (path.empty() || !OpenDroppedFile(path)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    ShowCheckMarks();
+    ShowEnabledCommands();
 }
 
 // --- Size ---

@@ -57,6 +57,10 @@ class MainWindow final : public QMainWindow {
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // One local replay or macro file may be dropped on the window; it stands for its command.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // What the platform's frame adds to the window's size (nothing where it is not known yet).

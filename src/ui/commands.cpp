@@ -46,10 +46,11 @@ void RepaintCube() {
 
 } // namespace
 
+bool MacroAllowed() { return NoPlayback() && NoScramble() && NoConstructMode(); }
+
 bool CommandAllowed(int command) {
     if (command >= CommandMacroFirst && command <= CommandMacroLast)
-        return command - CommandMacroFirst < MacroCount() && NoPlayback() && NoScramble() &&
-               NoConstructMode();
+        return command - CommandMacroFirst < MacroCount() && MacroAllowed();
     switch (command) {
     case CommandOk:
     case CommandAbout:

@@ -39,6 +39,9 @@ constexpr const char* HelpPageName = "Help/tesseron.htm";
 // Whether a command's guard lets it run in the present state; false for a number that is no
 // command of the program.
 bool CommandAllowed(int command);
+// Whether a macro may start now, a menu item's or a dropped file's: no playback, no scramble,
+// not in construct mode.
+bool MacroAllowed();
 
 // Runs one command; a command whose guard fails does nothing at all. Returns false for a
 // number that is no command of the program, which the caller passes on.

@@ -35,9 +35,12 @@ std::string TitleOf(std::string_view text) {
 
 } // namespace
 
-std::optional<MacroContents> ReadMacro(const std::string& path) {
+std::optional<MacroContents> ReadMacro(const std::string& path, int* error) {
     LineReader reader(path);
-    if (!reader.IsOpen()) return std::nullopt;
+    if (!reader.IsOpen()) {
+        if (error) *error = reader.Error();
+        return std::nullopt;
+    }
     MacroContents macro;
     if (const char* title = reader.Next()) macro.Title = TitleOf(title);
     while (const char* line = reader.Next()) {
@@ -45,7 +48,10 @@ std::optional<MacroContents> ReadMacro(const std::string& path) {
         if (macro.Moves.size() == PlaybackRoom) break;
         macro.Moves.push_back(LowByte(ReadNumber(line)));
     }
-    if (reader.Failed()) return std::nullopt;
+    if (reader.Failed()) {
+        if (error) *error = reader.Error();
+        return std::nullopt;
+    }
     return macro;
 }
 
@@ -82,17 +88,28 @@ void LoadMacros() {
 
 int MacroCount() { return owned::MacroTable.Count; }
 
+namespace {
+
+void PlayViewMoves(const std::int8_t* moves, int length) {
+    std::array<std::int8_t, PlaybackRoom> codes{};
+    const int count = length < PlaybackRoom ? length : PlaybackRoom;
+    // All at once with the faces in view now: turning the view during the playback changes
+    // nothing that is still to come. Codes outside 0..17 become resets.
+    for (int i = 0; i < count; ++i) codes[i] = static_cast<std::int8_t>(MapViewMove(moves[i]));
+    StartPlayback(codes.data(), count);
+}
+
+} // namespace
+
 void StartMacro(int index) {
     const MacroTableState& t = owned::MacroTable;
     if (index < 0 || index >= t.Count) return;
     const MacroEntry& macro = t.Entries[index];
-    std::array<std::int8_t, PlaybackRoom> codes{};
-    const int count = macro.Length < PlaybackRoom ? macro.Length : PlaybackRoom;
-    // All at once with the faces in view now: turning the view during the playback changes
-    // nothing that is still to come. Codes outside 0..17 become resets.
-    for (int i = 0; i < count; ++i)
-        codes[i] = static_cast<std::int8_t>(MapViewMove(t.MoveBytes[macro.Offset + i]));
-    StartPlayback(codes.data(), count);
+    PlayViewMoves(t.MoveBytes.data() + macro.Offset, macro.Length);
+}
+
+void PlayMacroMoves(const std::vector<std::int8_t>& moves) {
+    PlayViewMoves(moves.data(), static_cast<int>(moves.size()));
 }
 
 } // namespace tesseron

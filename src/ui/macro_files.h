@@ -49,8 +49,9 @@ struct MacroContents {
     std::vector<std::int8_t> Moves;
 };
 
-// Reads a macro file; nullopt when it cannot be opened or read.
-std::optional<MacroContents> ReadMacro(const std::string& path);
+// Reads a macro file; nullopt when it cannot be opened or read (then `error`, when given, holds
+// an errno value or NotRegularFile, base/text_file.h).
+std::optional<MacroContents> ReadMacro(const std::string& path, int* error = nullptr);
 
 // Appends a macro to the table; false when all slots are taken.
 bool AddMacro(const MacroContents& macro);
@@ -63,5 +64,7 @@ void LoadMacros();
 int MacroCount();
 // The Macro menu's item `index`: plays the macro, translated once, now, for the faces in view.
 void StartMacro(int index);
+// Plays view-relative moves as a macro plays them, the Macro menu left as it is.
+void PlayMacroMoves(const std::vector<std::int8_t>& moves);
 
 } // namespace tesseron
