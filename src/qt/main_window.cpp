@@ -311,13 +311,20 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const std::string path = DroppedPath(event->mimeData());
-    if (path.empty() || !OpenDroppedFile(path)) {
+    if (path.empty() || !DropAllowed(path)) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    ShowCheckMarks();
-    ShowEnabledCommands();
+    // Once the drag has ended: a warning's modal loop would keep the dragging program waiting.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            OpenDroppedFile(path);
+            ShowCheckMarks();
+            ShowEnabledCommands();
+        },
+        Qt::QueuedConnection);
 }
 
 // --- Size ---

@@ -7,9 +7,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QList>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "animation/playback.h"
 #include "animation/turn.h"
@@ -33,21 +37,32 @@ class MainWindowDrop : public test::MainWindowTest {
         return data;
     }
     QUrl File(const QString& name) const { return QUrl::fromLocalFile(InProgramFolder(name)); }
-    QPoint Middle() const { return window_->rect().center(); }
+    // Over the cube view, in the window's coordinates: the events go to the window's QWindow,
+    // which hands them to the widget that takes drops there, as a real drag does.
+    QPoint OverTheView() const { return View().mapTo(window_.get(), View().rect().center()); }
+    void Send(QEvent* event) const { QApplication::sendEvent(window_->windowHandle(), event); }
 
-    // Whether the window takes the drag as it enters and moves over it.
+    // Whether the window takes the drag as it enters and moves over the view; then it leaves.
     bool Takes(QMimeData* data) {
-        QDragEnterEvent enter(Middle(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window_.get(), &enter);
-        if (!enter.isAccepted()) return false;
-        QDragMoveEvent move(Middle(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window_.get(), &move);
-        return move.isAccepted();
+        const bool taken = Enter(data);
+        QDragLeaveEvent leave;
+        Send(&leave);
+        return taken;
     }
+    // Dragged over the view and dropped there: whether the drop was taken.
     bool Drop(QMimeData* data) {
-        QDropEvent drop(Middle(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window_.get(), &drop);
+        Enter(data);
+        QDropEvent drop(OverTheView(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        Send(&drop);
         return drop.isAccepted();
+    }
+    bool Enter(QMimeData* data) {
+        QDragEnterEvent enter(OverTheView(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        Send(&enter);
+        if (!enter.isAccepted()) return false;
+        QDragMoveEvent move(OverTheView(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        Send(&move);
+        return move.isAccepted();
     }
     static bool WaitForThePlayback() {
         return test::WaitFor(
@@ -56,7 +71,6 @@ class MainWindowDrop : public test::MainWindowTest {
 };
 
 TEST_F(MainWindowDrop, OneLocalReplayOrMacroIsTakenAndAnythingElseIsNot) {
-    EXPECT_TRUE(window_->acceptDrops());
     const std::unique_ptr<QMimeData> text(new QMimeData);
     text->setText("game.tsn");
     const struct {
@@ -88,6 +102,7 @@ TEST_F(MainWindowDrop, ADroppedReplayLoadsAndPlays) {
     const std::unique_ptr<QMimeData> data(Files({File("game.tsn")}));
     ASSERT_TRUE(Takes(data.get()));
     ASSERT_TRUE(Drop(data.get()));
+    ASSERT_TRUE(test::WaitFor([] { return MoveHistory.HistoryLength == 3; }));
     ASSERT_TRUE(WaitForThePlayback());
     FaceletArray expected;
     BuildSolved(expected);
@@ -104,9 +119,28 @@ TEST_F(MainWindowDrop, AMacroDroppedInConstructModeIsRefusedAndChangesNothing) {
     const std::unique_ptr<QMimeData> data(Files({File("turns.mac")}));
     EXPECT_FALSE(Takes(data.get())); // the no-drop cursor
     EXPECT_FALSE(Drop(data.get()));
+    QCoreApplication::processEvents(); // nothing was queued either
     EXPECT_FALSE(PlaybackQueue.PlaybackActive);
     EXPECT_EQ(Facelets, cube);
     EXPECT_TRUE(Construct.ConstructMode);
+}
+
+TEST_F(MainWindowDrop, AFileThatCannotBeReadIsTakenAndWarnedOfAfterTheDrop) {
+    const std::unique_ptr<QMimeData> data(Files({File("missing.mac")}));
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Drop(data.get())); // before any message box runs
+    WhileModal([&](QWidget* front) {
+        auto* box = qobject_cast<QMessageBox*>(front);
+        if (!box) return false;
+        warnings.push_back(box->text().toStdString() + " / " + box->windowTitle().toStdString());
+        box->accept();
+        return true;
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return !warnings.empty(); }));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Cannot open file\n" +
+                                                 InProgramFolder("missing.mac").toStdString() +
+                                                 "\nNo such file or directory / Error"});
+    EXPECT_FALSE(PlaybackQueue.PlaybackActive);
 }
 
 } // namespace
