@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/facelet_string.h"
+
+#include <cctype>
+
+#include "model/cube_frame.h"
+#include "model/reachable.h"
+
+namespace tesseron {
+
+namespace {
+
+void Fail(ParseError* error, std::string message) {
+    if (error) error->Message = std::move(message);
+}
+
+// "R8" for the eighth facelet of the R face, by its index 0..53 in the string.
+std::string PlaceName(int index) {
+    return std::string(1, StandardFaceLetter[index / 9]) + std::to_string(index % 9 + 1);
+}
+
+int StandardOfLetter(char c) {
+    for (int s = 0; s < FaceCount; ++s)
+        if (StandardFaceLetter[s] == c) return s;
+    return -1;
+}
+
+// The standard face of each facelet's colour, in string order; -1 where no centre matches.
+std::array<int, FaceletCount> LettersOf(const ColourSnapshot& colours) {
+    std::array<int, FaceletCount> letters{};
+    for (int i = 0; i < FaceletCount; ++i) {
+        const int colour = colours[NetFacelets[i / 9][i % 9]];
+        letters[i] = -1;
+        for (int s = 0; s < FaceCount; ++s)
+            if (colours[NetFacelets[s][4]] == colour) letters[i] = s;
+    }
+    return letters;
+}
+
+} // namespace
+
+std::optional<ColourLine> ParseFaceletLetters(std::string_view text, ParseError* error) {
+    ColourLine line{};
+    int count = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (std::isspace(static_cast<unsigned char>(c))) continue;
+        const int standard = StandardOfLetter(c);
+        if (standard < 0) {
+            Fail(error, "bad letter '" + std::string(1, c) + "' at " +
+                            (count < FaceletCount ? PlaceName(count) + ", " : std::string()) +
+                            "character " + std::to_string(at + 1) +
+                            " of the facelet string (expected U, R, F, D, L or B)");
+            return std::nullopt;
+        }
+        if (count < FaceletCount)
+            line[NetFacelets[count / 9][count % 9]] =
+                static_cast<std::int8_t>(ProgramFaceOf[standard]);
+        ++count;
+    }
+    if (count != FaceletCount) {
+        Fail(error, "facelet string has " + std::to_string(count) + " letters, expected 54");
+        return std::nullopt;
+    }
+    return line;
+}
+
+std::string UnreachableReason(const ColourSnapshot& colours) {
+    std::array<int, FaceCount> counts{};
+    for (const std::int8_t c : colours) {
+        if (c < 0 || c >= FaceCount) return "not a real cube: a facelet shows no face colour";
+        ++counts[c];
+    }
+    std::string uneven;
+    for (int s = 0; s < FaceCount; ++s) {
+        const int n = counts[ProgramFaceOf[s]];
+        if (n != 9) {
+            uneven += uneven.empty() ? "" : ", ";
+            uneven += std::to_string(n) + " " + StandardFaceLetter[s];
+        }
+    }
+    if (!uneven.empty())
+        return "not a real cube: each letter must appear 9 times, but there are " + uneven;
+    for (int s = 0; s < FaceCount; ++s) {
+        const int c = colours[NetFacelets[s][4]];
+        for (int t = 0; t < s; ++t)
+            if (colours[NetFacelets[t][4]] == c)
+                return "not a real cube: the centres " + PlaceName(9 * t + 4) + " and " +
+                       PlaceName(9 * s + 4) + " show the same colour";
+    }
+    const Reachability r = CheckReachable(colours);
+    if (!r.CubiesFound)
+        return "not a real cube: the centres are not those of a cube, or the corners and edges "
+               "are not each of the cube's cubies once";
+    if (!r.TwistsCancel) return "not a real cube: the corners are twisted (twist)";
+    if (!r.FlipsCancel) return "not a real cube: an odd number of edges is flipped (flip)";
+    if (!r.ParityMatches)
+        return "not a real cube: two cubies are swapped, the corners' and the edges' "
+               "permutations differ in parity (parity)";
+    return {};
+}
+
+std::optional<ColourLine> ParseFaceletString(std::string_view text, ParseError* error) {
+    const std::optional<ColourLine> line = ParseFaceletLetters(text, error);
+    if (!line) return std::nullopt;
+    // A letter names the face whose centre it matches, so each centre carries its own.
+    for (int s = 0; s < FaceCount; ++s) {
+        const int c = (*line)[NetFacelets[s][4]];
+        if (c != ProgramFaceOf[s]) {
+            Fail(error, "not a real cube: the centre " + PlaceName(9 * s + 4) + " is '" +
+                            StandardFaceLetter[StandardFaceOf[c]] + "', not '" +
+                            StandardFaceLetter[s] + "' (centres)");
+            return std::nullopt;
+        }
+    }
+    const std::string reason = UnreachableReason(*line);
+    if (!reason.empty()) {
+        Fail(error, reason);
+        return std::nullopt;
+    }
+    return line;
+}
+
+std::optional<std::string> FormatFaceletString(const ColourSnapshot& colours, ParseError* error) {
+    for (int s = 0; s < FaceCount; ++s) {
+        const int c = colours[NetFacelets[s][4]];
+        if (c < 0 || c >= FaceCount) {
+            Fail(error, "the centre " + PlaceName(9 * s + 4) + " shows no face colour");
+            return std::nullopt;
+        }
+        for (int t = 0; t < s; ++t)
+            if (colours[NetFacelets[t][4]] == c) {
+                Fail(error, "the centres " + PlaceName(9 * t + 4) + " and " + PlaceName(9 * s + 4) +
+                                " show the same colour");
+                return std::nullopt;
+            }
+    }
+    const std::array<int, FaceletCount> letters = LettersOf(colours);
+    std::string out(FaceletCount, '?');
+    for (int i = 0; i < FaceletCount; ++i) {
+        if (letters[i] < 0) {
+            Fail(error, "the facelet " + PlaceName(i) + " shows a colour no centre shows");
+            return std::nullopt;
+        }
+        out[i] = StandardFaceLetter[letters[i]];
+    }
+    return out;
+}
+
+std::optional<std::string> FormatFaceletString(const FaceletArray& cube, ParseError* error) {
+    return FormatFaceletString(ColoursOf(cube), error);
+}
+
+} // namespace tesseron
