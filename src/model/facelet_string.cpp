@@ -37,6 +37,84 @@ std::array<int, FaceletCount> LettersOf(const ColourSnapshot& colours) {
     return letters;
 }
 
+// The corners and edges by their places in the string, a corner's in clockwise order, with the
+// names of the cubies that belong there (the faces of their solved places, in the same order).
+constexpr int P(int standard, int n) { return 9 * standard + n - 1; }
+constexpr std::array<std::array<int, 3>, CornerCount> CornerPlaces = {{
+    {P(0, 9), P(1, 1), P(2, 3)},
+    {P(0, 7), P(2, 1), P(4, 3)},
+    {P(0, 1), P(4, 1), P(5, 3)},
+    {P(0, 3), P(5, 1), P(1, 3)},
+    {P(3, 3), P(2, 9), P(1, 7)},
+    {P(3, 1), P(4, 9), P(2, 7)},
+    {P(3, 7), P(5, 9), P(4, 7)},
+    {P(3, 9), P(1, 9), P(5, 7)},
+}};
+constexpr std::array<std::array<int, 2>, CubieCount - CornerCount> EdgePlaces = {{
+    {P(0, 6), P(1, 2)},
+    {P(0, 8), P(2, 2)},
+    {P(0, 4), P(4, 2)},
+    {P(0, 2), P(5, 2)},
+    {P(3, 6), P(1, 8)},
+    {P(3, 2), P(2, 8)},
+    {P(3, 4), P(4, 8)},
+    {P(3, 8), P(5, 8)},
+    {P(2, 6), P(1, 4)},
+    {P(2, 4), P(4, 6)},
+    {P(5, 6), P(4, 4)},
+    {P(5, 4), P(1, 6)},
+}};
+
+template <size_t N> std::string Places(const std::array<int, N>& places) {
+    std::string out;
+    for (size_t k = 0; k < N; ++k) out += (k ? " " : "") + PlaceName(places[k]);
+    return out;
+}
+
+// The first corner or edge whose letters no cubie has, or a cubie found twice; empty if none.
+std::string CubieProblem(const std::array<int, FaceletCount>& letters) {
+    const auto name = [](int standard) { return std::string(1, StandardFaceLetter[standard]); };
+    std::array<int, CubieCount> foundAt{};
+    foundAt.fill(-1);
+    for (int slot = 0; slot < CornerCount; ++slot) {
+        const auto& at = CornerPlaces[slot];
+        int cubie = -1;
+        for (int k = 0; k < CornerCount && cubie < 0; ++k)
+            for (int r = 0; r < 3; ++r)
+                if (letters[at[0]] == CornerPlaces[k][r] / 9 &&
+                    letters[at[1]] == CornerPlaces[k][(r + 1) % 3] / 9 &&
+                    letters[at[2]] == CornerPlaces[k][(r + 2) % 3] / 9)
+                    cubie = k;
+        const std::string shown =
+            name(letters[at[0]]) + name(letters[at[1]]) + name(letters[at[2]]);
+        if (cubie < 0)
+            return "not a real cube: the corner " + Places(at) + " shows " + shown +
+                   ", which no corner has (cubies)";
+        if (foundAt[cubie] >= 0)
+            return "not a real cube: the corners " + Places(CornerPlaces[foundAt[cubie]]) +
+                   " and " + Places(at) + " are the same corner (cubies)";
+        foundAt[cubie] = slot;
+    }
+    for (int slot = 0; slot < CubieCount - CornerCount; ++slot) {
+        const auto& at = EdgePlaces[slot];
+        int cubie = -1;
+        for (int k = 0; k < CubieCount - CornerCount && cubie < 0; ++k)
+            for (int r = 0; r < 2; ++r)
+                if (letters[at[0]] == EdgePlaces[k][r] / 9 &&
+                    letters[at[1]] == EdgePlaces[k][1 - r] / 9)
+                    cubie = k + CornerCount;
+        if (cubie < 0)
+            return "not a real cube: the edge " + Places(at) + " shows " + name(letters[at[0]]) +
+                   name(letters[at[1]]) + ", which no edge has (cubies)";
+        if (foundAt[cubie] >= 0)
+            return "not a real cube: the edges " +
+                   Places(EdgePlaces[foundAt[cubie] - CornerCount]) + " and " + Places(at) +
+                   " are the same edge (cubies)";
+        foundAt[cubie] = slot + CornerCount;
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<ColourLine> ParseFaceletLetters(std::string_view text, ParseError* error) {
@@ -88,10 +166,11 @@ std::string UnreachableReason(const ColourSnapshot& colours) {
                 return "not a real cube: the centres " + PlaceName(9 * t + 4) + " and " +
                        PlaceName(9 * s + 4) + " show the same colour";
     }
+    // Read against the centres, each corner and edge must be a cubie, each cubie once.
+    const std::string problem = CubieProblem(LettersOf(colours));
+    if (!problem.empty()) return problem;
     const Reachability r = CheckReachable(colours);
-    if (!r.CubiesFound)
-        return "not a real cube: the centres are not those of a cube, or the corners and edges "
-               "are not each of the cube's cubies once";
+    if (!r.CubiesFound) return "not a real cube: the centres are not those of a cube (centres)";
     if (!r.TwistsCancel) return "not a real cube: the corners are twisted (twist)";
     if (!r.FlipsCancel) return "not a real cube: an odd number of edges is flipped (flip)";
     if (!r.ParityMatches)

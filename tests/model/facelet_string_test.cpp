@@ -111,7 +111,11 @@ TEST(FaceletString, BadStringsNameTheProblem) {
                   {At(StandardR, 2), 'F'}}),
          "(parity)"},
         {Changed({{At(StandardU, 9), 'U'}, {At(StandardR, 1), 'F'}, {At(StandardF, 3), 'R'}}),
-         "cubies"},
+         "corner U9 R1 F3 shows UFR, which no corner has (cubies)"},
+        {Changed({{At(StandardU, 8), 'U'}, {At(StandardF, 2), 'D'}, {At(StandardD, 2), 'F'}}),
+         "edge U8 F2 shows UD, which no edge has (cubies)"},
+        {Changed({{At(StandardR, 2), 'F'}, {At(StandardF, 6), 'R'}}),
+         "edges U6 R2 and U8 F2 are the same edge (cubies)"},
     };
     for (const auto& c : cases) {
         ParseError error;
