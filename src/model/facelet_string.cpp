@@ -120,14 +120,19 @@ std::string CubieProblem(const std::array<int, FaceletCount>& letters) {
 std::optional<ColourLine> ParseFaceletLetters(std::string_view text, ParseError* error) {
     ColourLine line{};
     int count = 0;
+    int character = 0; // UTF-8 continuation bytes belong to the character before
     for (size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++character;
         if (std::isspace(static_cast<unsigned char>(c))) continue;
         const int standard = StandardOfLetter(c);
         if (standard < 0) {
-            Fail(error, "bad letter '" + std::string(1, c) + "' at " +
+            size_t end = at + 1;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            Fail(error, "bad letter '" + std::string(text.substr(at, end - at)) + "' at " +
                             (count < FaceletCount ? PlaceName(count) + ", " : std::string()) +
-                            "character " + std::to_string(at + 1) +
+                            "character " + std::to_string(character) +
                             " of the facelet string (expected U, R, F, D, L or B)");
             return std::nullopt;
         }
