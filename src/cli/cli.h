@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/facelet.h"
+#include "model/notation.h"
+
 namespace tesseron::cli {
 
 constexpr int ExitFailure = 1;
@@ -39,5 +42,24 @@ int UsageError(const std::string& message);
 // nullopt when args[i] is another argument. Sets missing when the value is absent.
 std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i,
                                        std::string_view name, bool& missing);
+
+// A move list as codes when it holds only digits, commas and white space, or starts with a digit
+// or '-' (so that a mistyped code list reports its bad code as before); else as cubers'
+// notation. Nothing, and the reason naming the token, when it is neither.
+std::optional<std::vector<int>> ReadMoves(std::string_view text, std::string& error);
+
+// A position as the 54-letter facelet string when it is 54 letters of URFDLB (white space
+// allowed), else as a colour line.
+std::optional<ColourLine> ReadPosition(std::string_view text, std::string& error);
+
+// What --format chooses to print.
+enum class OutputFormat { Codes, Notation, Colours, Facelets };
+std::optional<OutputFormat> ParseFormat(std::string_view text);
+
+// The cube as the chosen position form; nothing, with the reason, when the facelet string
+// cannot show it.
+std::optional<std::string> FormatPosition(const FaceletArray& cube, OutputFormat format,
+                                          std::string& error);
+std::string FormatMoveList(const std::vector<int>& codes, OutputFormat format);
 
 } // namespace tesseron::cli

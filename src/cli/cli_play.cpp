@@ -30,7 +30,8 @@ const char* const PlayUsage =
     "reset the cube to solved, entries above 17 are passed over, and only the first 1028\n"
     "entries are played.\n"
     "\n"
-    "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas\n"
+    "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas, or a\n"
+    "                  facelet string of 54 letters U R F D L B\n"
     "  --help          show this text\n";
 
 namespace {
@@ -70,9 +71,9 @@ int RunPlay(const std::vector<std::string>& args) {
         } else if (const auto value =
                        optionsDone ? std::nullopt : OptionValue(args, i, "--from", missing)) {
             if (missing) return UsageError("play: --from needs a colour line");
-            ParseError error;
-            from = ParseColourLine(*value, &error);
-            if (!from) return UsageError("play: " + error.Message);
+            std::string error;
+            from = ReadPosition(*value, error);
+            if (!from) return UsageError("play: " + error);
         } else if (!optionsDone && a.size() > 1 && a[0] == '-') {
             return UsageError("play: unknown option '" + a + "'");
         } else if (file) {

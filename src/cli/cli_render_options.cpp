@@ -151,13 +151,13 @@ int ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o) {
             o.Ratio = *ratio;
             o.RatioText = v;
         } else if (name == "--from") {
-            ParseError error;
-            o.From = ParseColourLine(v, &error);
-            if (!o.From) return UsageError("render: " + error.Message);
+            std::string error;
+            o.From = ReadPosition(v, error);
+            if (!o.From) return UsageError("render: " + error);
         } else if (name == "--moves") {
-            ParseError error;
-            const auto codes = ParseMoveCodes(v, &error);
-            if (!codes) return UsageError("render: " + error.Message);
+            std::string error;
+            const auto codes = ReadMoves(v, error);
+            if (!codes) return UsageError("render: " + error);
             o.Moves.insert(o.Moves.end(), codes->begin(), codes->end());
         } else if (name == "--rotby") {
             const auto r = ParseInteger(v, 0, 1);

@@ -23,7 +23,7 @@ namespace tesseron::cli {
 
 const char* const SolveUsage =
     "Usage: tesseron-cli solve [--from COLOURS] [--moves CODES] [--any [--budget MS | --optimal]] "
-    "[--stats]\n"
+    "[--stats] [--format codes|notation]\n"
     "\n"
     "Finds the shortest sequence of up to six turns that solves the cube (the solved cube, or\n"
     "COLOURS, after CODES) and prints its move codes separated by commas; of several, the first\n"
@@ -40,8 +40,11 @@ const char* const SolveUsage =
     "The tables behind --any are kept between runs in the user's cache folder\n"
     "($XDG_CACHE_HOME/tesseron, else ~/.cache/tesseron), so that only the first run builds them.\n"
     "\n"
-    "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas\n"
-    "  --moves CODES   move codes 0..17 applied at once, separated by commas\n"
+    "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas, or a\n"
+    "                  facelet string of 54 letters U R F D L B\n"
+    "  --moves CODES   move codes 0..17 applied at once, separated by commas, or notation\n"
+    "                  such as \"R U R' U'\"\n"
+    "  --format FORM   how to print the solution: codes (the default) or notation\n"
     "  --any           solve any position, near-optimal\n"
     "  --budget MS     with --any: milliseconds to improve the first solution (0..60000)\n"
     "  --optimal       with --any: a provably shortest solution\n"
@@ -60,6 +63,7 @@ struct SolveOptions {
     bool Any = false;
     std::optional<int> BudgetMs;
     bool Optimal = false;
+    OutputFormat Format = OutputFormat::Codes;
 };
 
 // Returns 0 and fills the options, or the exit status of a usage error (already reported);
@@ -83,15 +87,21 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
         bool missing = false;
         if (const auto from = OptionValue(args, i, "--from", missing)) {
             if (missing) return UsageError("solve: --from needs a colour line");
-            ParseError error;
-            o.From = ParseColourLine(*from, &error);
-            if (!o.From) return UsageError("solve: " + error.Message);
+            std::string error;
+            o.From = ReadPosition(*from, error);
+            if (!o.From) return UsageError("solve: " + error);
         } else if (const auto moves = OptionValue(args, i, "--moves", missing)) {
             if (missing) return UsageError("solve: --moves needs move codes");
-            ParseError error;
-            const auto codes = ParseMoveCodes(*moves, &error);
-            if (!codes) return UsageError("solve: " + error.Message);
+            std::string error;
+            const auto codes = ReadMoves(*moves, error);
+            if (!codes) return UsageError("solve: " + error);
             o.Moves.insert(o.Moves.end(), codes->begin(), codes->end());
+        } else if (const auto form = OptionValue(args, i, "--format", missing)) {
+            if (missing) return UsageError("solve: --format needs codes or notation");
+            const auto f = ParseFormat(*form);
+            if (f != OutputFormat::Codes && f != OutputFormat::Notation)
+                return UsageError("solve: --format takes codes or notation, not '" + *form + "'");
+            o.Format = *f;
         } else if (const auto budget = OptionValue(args, i, "--budget", missing)) {
             if (missing) return UsageError("solve: --budget needs milliseconds");
             int ms = -1;
@@ -112,15 +122,6 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
     if (o.Optimal && !o.Any) return UsageError("solve: --optimal goes with --any");
     if (o.Optimal && o.BudgetMs) return UsageError("solve: --optimal takes no --budget");
     return 0;
-}
-
-std::string JoinCodes(const std::vector<int>& moves) {
-    std::string out;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        if (i) out += ',';
-        out += std::to_string(moves[i]);
-    }
-    return out;
 }
 
 // The user's cache folder for the program, as the desktop program finds it: XDG_CACHE_HOME when
@@ -173,7 +174,9 @@ int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
                      tables.Source == TableSource::ReadFromCache ? "read" : "built", tables.Ms);
     switch (result.Outcome) {
     case SolveOutcome::AlreadySolved: return 0;
-    case SolveOutcome::Found: std::printf("%s\n", JoinCodes(result.Moves).c_str()); return 0;
+    case SolveOutcome::Found:
+        std::printf("%s\n", FormatMoveList(result.Moves, options.Format).c_str());
+        return 0;
     case SolveOutcome::NotSolvable:
     case SolveOutcome::Stopped: break; // nothing here asks the search to stop
     }
@@ -209,7 +212,9 @@ int RunSolve(const std::vector<std::string>& args) {
 
     switch (result.Outcome) {
     case SearchOutcome::AlreadySolved: return 0;
-    case SearchOutcome::Found: std::printf("%s\n", JoinCodes(result.Moves).c_str()); return 0;
+    case SearchOutcome::Found:
+        std::printf("%s\n", FormatMoveList(result.Moves, options.Format).c_str());
+        return 0;
     case SearchOutcome::NotFound:
     case SearchOutcome::Stopped: break; // nothing here asks the search to stop
     }

@@ -12,17 +12,20 @@
 namespace tesseron::cli {
 
 const char* const TurnUsage =
-    "Usage: tesseron-cli turn [--from COLOURS] CODES...\n"
+    "Usage: tesseron-cli turn [--from COLOURS] [--format colours|facelets] MOVES...\n"
     "\n"
-    "Applies move codes (0..17, separated by commas and/or spaces) to the solved cube, or to\n"
-    "COLOURS, and prints the resulting colour line.\n"
+    "Applies MOVES to the solved cube, or to COLOURS, and prints the resulting colour line\n"
+    "(or, with --format facelets, the 54-letter facelet string). MOVES are move codes (0..17,\n"
+    "separated by commas and/or spaces) or cubers' notation such as \"R U R' U'\".\n"
     "\n"
     "  --from COLOURS  start position: 54 colour indices 0..5 separated by commas,\n"
-    "                  facelets 0..53\n"
+    "                  facelets 0..53; or a facelet string of 54 letters U R F D L B\n"
+    "  --format FORM   what to print: colours (the default) or facelets\n"
     "  --help          show this text\n";
 
 int RunTurn(const std::vector<std::string>& args) {
     std::optional<ColourLine> from;
+    OutputFormat format = OutputFormat::Colours;
     std::string codeText;
     bool optionsDone = false;
     bool missing = false;
@@ -37,9 +40,16 @@ int RunTurn(const std::vector<std::string>& args) {
         } else if (const auto value =
                        optionsDone ? std::nullopt : OptionValue(args, i, "--from", missing)) {
             if (missing) return UsageError("turn: --from needs a colour line");
-            ParseError error;
-            from = ParseColourLine(*value, &error);
-            if (!from) return UsageError("turn: " + error.Message);
+            std::string error;
+            from = ReadPosition(*value, error);
+            if (!from) return UsageError("turn: " + error);
+        } else if (const auto form =
+                       optionsDone ? std::nullopt : OptionValue(args, i, "--format", missing)) {
+            if (missing) return UsageError("turn: --format needs colours or facelets");
+            const auto f = ParseFormat(*form);
+            if (f != OutputFormat::Colours && f != OutputFormat::Facelets)
+                return UsageError("turn: --format takes colours or facelets, not '" + *form + "'");
+            format = *f;
         } else if (!optionsDone && a.size() > 1 && a[0] == '-' && (a[1] < '0' || a[1] > '9')) {
             return UsageError("turn: unknown option '" + a + "'");
         } else {
@@ -47,15 +57,20 @@ int RunTurn(const std::vector<std::string>& args) {
             codeText += ' ';
         }
     }
-    ParseError error;
-    const std::optional<std::vector<int>> codes = ParseMoveCodes(codeText, &error);
-    if (!codes) return UsageError("turn: " + error.Message);
+    std::string error;
+    const std::optional<std::vector<int>> codes = ReadMoves(codeText, error);
+    if (!codes) return UsageError("turn: " + error);
 
     FaceletArray cube;
     BuildSolved(cube);
     if (from) SetColours(cube, *from);
     for (int code : *codes) ApplyMove(cube, code);
-    std::printf("%s\n", FormatColourLine(cube).c_str());
+    const std::optional<std::string> text = FormatPosition(cube, format, error);
+    if (!text) {
+        std::fprintf(stderr, "tesseron-cli: turn: %s\n", error.c_str());
+        return ExitFailure;
+    }
+    std::printf("%s\n", text->c_str());
     return 0;
 }
 
