@@ -10,9 +10,11 @@
 // checks the calls, not the QImage canvas and the PNG writer.
 //
 // Properties: the exit status is 0, 1 or 2; bad usage prints one line on stderr and nothing on
-// stdout; turn and play print one colour line of face colours (play's being the live cube's,
-// whose colours stay 0..5 or 8, its queue within its room and at its end); solve prints at
-// most six move codes or its one failure line; render draws one frame of the requested size.
+// stdout; turn prints one colour line or (--format facelets) facelet string that it takes back
+// as its start unchanged, or fails on one line when the facelet string cannot show the cube;
+// play prints one colour line of face colours (the live cube's, whose colours stay 0..5 or 8,
+// its queue within its room and at its end); solve prints at most six moves, as codes or
+// notation, or its one failure line; render draws one frame of the requested size.
 //
 // Solve is called only when no --from colouring lacks nine stickers of a colour: such a
 // colouring makes the search try all 18^6 sequences, seconds per input.
@@ -33,6 +35,7 @@
 #include "cli/cli_render_options.h"
 #include "fuzz_support.h"
 #include "model/cube.h"
+#include "model/facelet_string.h"
 #include "model/history.h"
 #include "model/notation.h"
 
@@ -107,14 +110,21 @@ bool EndsWith(const std::string& text, std::string_view end) {
 
 void Turn(const std::vector<std::string>& args) {
     const Run run = Captured([&] { return RunTurn(args); });
-    FUZZ_CHECK(run.Status == 0 || run.Status == ExitUsage);
-    if (run.Status == ExitUsage) return CheckUsageError(run);
+    FUZZ_CHECK(run.Status == 0 || run.Status == ExitFailure || run.Status == ExitUsage);
+    if (run.Status == ExitUsage || run.Status == ExitFailure) return CheckUsageError(run);
     if (run.Out.rfind("Usage:", 0) == 0) return;
-    const std::optional<ColourLine> colours = PrintedColourLine(run.Out);
-    FUZZ_CHECK(colours.has_value() && run.Err.empty());
-    // The printed line is a start position that turn takes back unchanged.
+    FUZZ_CHECK(run.Err.empty());
     const std::string line = run.Out.substr(0, run.Out.size() - 1);
-    const Run again = Captured([&] { return RunTurn({"--from", line}); });
+    if (PrintedColourLine(run.Out)) {
+        // The printed line is a start position that turn takes back unchanged.
+        const Run again = Captured([&] { return RunTurn({"--from", line}); });
+        FUZZ_CHECK(again.Status == 0 && again.Out == run.Out);
+        return;
+    }
+    FUZZ_CHECK(OneLine(run.Out) && ParseFaceletLetters(line, nullptr));
+    // A facelet string of a real cube is taken back unchanged too.
+    if (!ParseFaceletString(line, nullptr)) return;
+    const Run again = Captured([&] { return RunTurn({"--from", line, "--format", "facelets"}); });
     FUZZ_CHECK(again.Status == 0 && again.Out == run.Out);
 }
 
@@ -151,8 +161,10 @@ void Solve(const std::vector<std::string>& args) {
     }
     if (run.Out.empty() || run.Out.rfind("Usage:", 0) == 0) return;
     FUZZ_CHECK(OneLine(run.Out));
+    // Codes, or notation with --format notation; either reads back as moves.
+    std::string error;
     const std::optional<std::vector<int>> codes =
-        ParseMoveCodes(std::string_view(run.Out).substr(0, run.Out.size() - 1), nullptr);
+        ReadMoves(std::string_view(run.Out).substr(0, run.Out.size() - 1), error);
     FUZZ_CHECK(codes && !codes->empty() && codes->size() <= 6);
 }
 
