@@ -6,18 +6,16 @@
 
 #include <algorithm>
 
+#include "cli/cli_run.h"
 #include "model/facelet.h"
 #include "model/facelet_string.h"
 #include "model/moves.h"
 #include "model/notation.h"
-#include "support/run_command.h"
 
 namespace tesseron {
 namespace {
 
-test::CommandResult Cli(const std::vector<std::string>& args) {
-    return test::RunCommand(TESSERON_CLI, args);
-}
+using test::Cli;
 
 const char* const Sexy = "R U R' U'";
 
@@ -92,13 +90,7 @@ TEST(CliNotation, BadNotationOrFaceletsIsOneLineAndStatus2) {
         // A code list with a mistyped code still names the code.
         {{"turn", "1,two"}, "bad move code 'two'"},
     };
-    for (const auto& c : cases) {
-        const auto r = Cli(c.Args);
-        EXPECT_EQ(r.Status, 2) << c.Mentions;
-        EXPECT_EQ(r.Out, "") << c.Mentions;
-        EXPECT_NE(r.Err.find(c.Mentions), std::string::npos) << r.Err;
-        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
-    }
+    for (const auto& c : cases) test::ExpectUsageError(Cli(c.Args), c.Mentions);
 }
 
 } // namespace

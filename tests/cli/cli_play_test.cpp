@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_run.h"
 #include "model/facelet.h"
 #include "model/moves.h"
 #include "model/notation.h"
-#include "support/run_command.h"
 #include "support/temp_folder.h"
 
 namespace tesseron {
@@ -25,9 +25,7 @@ namespace fs = std::filesystem;
 const std::string Data = TESSERON_TEST_DATA "/";
 const std::string Resources = TESSERON_RESOURCES "/";
 
-test::CommandResult Cli(const std::vector<std::string>& args) {
-    return test::RunCommand(TESSERON_CLI, args);
-}
+using test::Cli;
 
 std::string ColoursAfter(const std::vector<int>& codes, const FaceletArray* from = nullptr) {
     FaceletArray cube;

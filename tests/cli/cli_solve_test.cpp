@@ -12,19 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_run.h"
 #include "model/facelet.h"
 #include "model/moves.h"
 #include "model/notation.h"
 #include "solver/search.h"
-#include "support/run_command.h"
 #include "support/temp_folder.h"
 
 namespace tesseron {
 namespace {
 
-test::CommandResult Cli(const std::vector<std::string>& args) {
-    return test::RunCommand(TESSERON_CLI, args);
-}
+using test::Cli;
 
 FaceletArray CubeAfter(const std::vector<int>& codes) {
     FaceletArray cube;
@@ -128,13 +126,7 @@ TEST(CliSolve, BadInputIsOneLineOnStderrAndStatus2) {
         {{"solve", "--from"}, "--from"},      {{"solve", "--frobnicate"}, "'--frobnicate'"},
         {{"solve", "0,1"}, "'0,1'"},
     };
-    for (const auto& c : cases) {
-        const auto r = Cli(c.Args);
-        EXPECT_EQ(r.Status, 2) << c.Mentions;
-        EXPECT_EQ(r.Out, "") << c.Mentions;
-        EXPECT_NE(r.Err.find(c.Mentions), std::string::npos) << r.Err;
-        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
-    }
+    for (const auto& c : cases) test::ExpectUsageError(Cli(c.Args), c.Mentions);
 }
 
 // Sets an environment variable for the processes the test starts, and puts it back.

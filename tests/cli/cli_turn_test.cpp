@@ -3,17 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/cli_run.h"
 #include "model/facelet.h"
 #include "model/moves.h"
 #include "model/notation.h"
-#include "support/run_command.h"
 
 namespace tesseron {
 namespace {
 
-test::CommandResult Cli(const std::vector<std::string>& args) {
-    return test::RunCommand(TESSERON_CLI, args);
-}
+using test::Cli;
 
 std::string LineAfter(std::initializer_list<int> codes, const FaceletArray* from = nullptr) {
     FaceletArray cube;

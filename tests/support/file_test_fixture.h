@@ -54,6 +54,14 @@ inline ColourLine ColoursAfter(const std::vector<int>& codes) {
     return ColoursOf(cube);
 }
 
+// The colour line of the solved cube after `codes`, as a replay's first line holds it.
+inline std::string LineAfter(const std::vector<int>& codes) {
+    FaceletArray cube;
+    BuildSolved(cube);
+    for (int c : codes) ApplyMove(cube, c);
+    return FormatColourLine(cube);
+}
+
 inline std::string Repeat(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;

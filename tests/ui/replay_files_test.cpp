@@ -191,10 +191,6 @@ TEST_F(ReplayFiles, LoadingLeavesConstructModeEmptiesTheHistoryAndStartsThePlayb
 // Construct mode is left with every cubie in: a cube with cubies out, which a first line that is
 // empty would play on from, starts from the solved cube instead, so no hole outlives the mode.
 TEST_F(ReplayFiles, LoadingInConstructModeLeavesNoCubieOut) {
-    const ColourLine turned = ColoursAfter({16, 3});
-    FaceletArray turnedCube;
-    BuildSolved(turnedCube);
-    SetColours(turnedCube, turned);
     const struct {
         const char* Name;
         std::string Text;
@@ -202,7 +198,7 @@ TEST_F(ReplayFiles, LoadingInConstructModeLeavesNoCubieOut) {
     } cases[] = {
         {"first line empty", "\n4\n13\n", ColoursAfter({4, 13})},
         {"reset first", "-1\n4\n13\n", ColoursAfter({4, 13})},
-        {"colour line", FormatColourLine(turnedCube) + "\n4\n13\n", ColoursAfter({16, 3, 4, 13})},
+        {"colour line", LineAfter({16, 3}) + "\n4\n13\n", ColoursAfter({16, 3, 4, 13})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -226,16 +222,13 @@ TEST_F(ReplayFiles, LoadingInConstructModeLeavesNoCubieOut) {
 // it: it never lands on the loaded start.
 TEST_F(ReplayFiles, ATurnStillAnimatingEndsBeforeTheLoad) {
     const ColourLine turned = ColoursAfter({16, 3});
-    FaceletArray turnedCube;
-    BuildSolved(turnedCube);
-    SetColours(turnedCube, turned);
     const struct {
         const char* Name;
         std::string Text;
         ColourLine Start; // right after the load
         ColourLine End;
     } cases[] = {
-        {"colour line", FormatColourLine(turnedCube) + "\n4\n", turned, ColoursAfter({16, 3, 4})},
+        {"colour line", LineAfter({16, 3}) + "\n4\n", turned, ColoursAfter({16, 3, 4})},
         // Played from the present position, which the running turn has reached.
         {"first line empty", "\n4\n", ColoursAfter({5, 12}), ColoursAfter({5, 12, 4})},
     };
