@@ -60,6 +60,7 @@ std::optional<OutputFormat> ParseFormat(std::string_view text);
 // cannot show it.
 std::optional<std::string> FormatPosition(const FaceletArray& cube, OutputFormat format,
                                           std::string& error);
+// Codes as a comma list, or notation with half turns as cubers write them.
 std::string FormatMoveList(const std::vector<int>& codes, OutputFormat format);
 
 } // namespace tesseron::cli

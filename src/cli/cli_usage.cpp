@@ -100,7 +100,7 @@ std::optional<std::string> FormatPosition(const FaceletArray& cube, OutputFormat
 }
 
 std::string FormatMoveList(const std::vector<int>& codes, OutputFormat format) {
-    if (format == OutputFormat::Notation) return FormatMoves(codes);
+    if (format == OutputFormat::Notation) return FormatMoves(codes, HalfTurns::Plain);
     std::string out;
     for (size_t i = 0; i < codes.size(); ++i) {
         if (i) out += ',';

@@ -218,7 +218,7 @@ std::optional<std::vector<int>> ParseMoves(std::string_view text, NotationError*
 
 std::string_view MoveName(int code) { return IsMoveCode(code) ? Names[code] : std::string_view(); }
 
-std::string FormatMoves(const std::vector<int>& given) {
+std::string FormatMoves(const std::vector<int>& given, HalfTurns halfTurns) {
     std::vector<int> codes;
     for (int code : given)
         if (IsMoveCode(code)) codes.push_back(code);
@@ -228,11 +228,11 @@ std::string FormatMoves(const std::vector<int>& given) {
         if (!out.empty()) out += ' ';
         const std::string_view name = Names[code];
         if (i + 1 < codes.size() && codes[i + 1] == code) {
-            // Two equal quarter turns: a half turn, primed when they were inverse turns so that
-            // the text reads back to these codes.
+            // Two equal quarter turns: a half turn, primed in the exact form when they were
+            // inverse turns so that the text reads back to these codes.
             out += name.substr(0, 1);
             out += '2';
-            if (name.size() > 1) out += '\'';
+            if (name.size() > 1 && halfTurns == HalfTurns::Exact) out += '\'';
             ++i;
         } else {
             out += name;

@@ -25,10 +25,15 @@ struct NotationError {
 // group n times; // and /* */ are comments; ’ and ′ are primes.
 std::optional<std::vector<int>> ParseMoves(std::string_view text, NotationError* error = nullptr);
 
+// How two equal quarter turns of a slice in a row are written.
+enum class HalfTurns {
+    Exact, // "R2", or "R2'" for two inverse quarter turns: the text reads back to the same codes
+    Plain, // "R2" either way, as cubers write it: the text reads back to the same position
+};
+
 // The codes as moves, one token per code, except that two equal codes of a slice in a row become
-// one half turn ("R2", or "R2'" for two inverse quarter turns, so the text reads back to the same
-// codes). Middle slices are written M, E and S. Codes outside 0..17 are left out.
-std::string FormatMoves(const std::vector<int>& codes);
+// one half turn. Middle slices are written M, E and S. Codes outside 0..17 are left out.
+std::string FormatMoves(const std::vector<int>& codes, HalfTurns halfTurns = HalfTurns::Exact);
 
 // The single token of one code ("R", "M'", ...); empty for a code outside 0..17.
 std::string_view MoveName(int code);

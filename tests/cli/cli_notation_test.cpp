@@ -56,8 +56,8 @@ TEST(CliNotation, SolveCodesAndNotationNameTheSameMoves) {
     const auto notation = Cli({"solve", "--moves", "R U2 M'", "--format", "notation"});
     ASSERT_EQ(codes.Status, 0) << codes.Err;
     ASSERT_EQ(notation.Status, 0) << notation.Err;
-    // Two inverse quarter turns print as U2', so that the text reads back to the same codes.
-    EXPECT_EQ(notation.Out, "M U2' R'\n");
+    // A half turn prints as cubers write it, whichever sense its two codes have.
+    EXPECT_EQ(notation.Out, "M U2 R'\n");
     // The default stays codes.
     EXPECT_EQ(Cli({"solve", "--moves", "R U2 M'"}).Out, codes.Out);
     EXPECT_EQ(codes.Out.find_first_not_of("0123456789,\n"), std::string::npos) << codes.Out;

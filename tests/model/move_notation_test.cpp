@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "model/facelet.h"
 #include "model/moves.h"
 
 namespace tesseron {
@@ -97,6 +98,8 @@ TEST(MoveNotation, CodesAreWrittenShortest) {
         {{-1, 12, 18, 12}, "R2"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatMoves(c.Moves), c.Text);
+    // As cubers write them: a half turn has no sense.
+    EXPECT_EQ(FormatMoves({13, 13, 15, 15, 14, 14, 1}, HalfTurns::Plain), "R2 M2 M2 U");
     for (int code = 0; code < MoveCodeCount; ++code) {
         const auto back = ParseMoves(MoveName(code));
         ASSERT_TRUE(back) << MoveName(code);
@@ -116,6 +119,18 @@ TEST(MoveNotation, WrittenCodesReadBackTheSame) {
         const auto back = ParseMoves(text, &error);
         ASSERT_TRUE(back) << text << ": " << error.Message;
         ASSERT_EQ(*back, codes) << text;
+
+        // The cubers' form loses the sense of a half turn, never the position.
+        const std::string plain = FormatMoves(codes, HalfTurns::Plain);
+        const auto plainBack = ParseMoves(plain, &error);
+        ASSERT_TRUE(plainBack) << plain << ": " << error.Message;
+        ASSERT_EQ(plainBack->size(), codes.size()) << plain;
+        FaceletArray want, got;
+        BuildSolved(want);
+        BuildSolved(got);
+        for (int c : codes) ApplyMove(want, c);
+        for (int c : *plainBack) ApplyMove(got, c);
+        ASSERT_EQ(got, want) << plain;
     }
 }
 
