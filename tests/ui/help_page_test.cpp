@@ -66,8 +66,13 @@ TEST(HelpPage, LinksOnlyToItsOwnSectionsAndLoadsNothing) {
             << "link to " << target;
     }
     EXPECT_GT(links, 0);
-    for (const char* fetches : {"src=", "<script", "<link", "@import", "url("})
+    for (const char* fetches : {"<script", "<link", "@import", "url("})
         EXPECT_EQ(page.find(fetches), std::string::npos) << fetches;
+    // Pictures come inside the page.
+    const std::regex src(R"re(\bsrc="([^"]*)")re");
+    for (std::sregex_iterator i(page.begin(), page.end(), src), end; i != end; ++i)
+        EXPECT_EQ((*i)[1].str().rfind("data:image/png;base64,", 0), 0u)
+            << "loads " << (*i)[1].str().substr(0, 40);
 }
 
 } // namespace
