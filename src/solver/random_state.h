@@ -22,8 +22,8 @@ class StateRandom {
   public:
     explicit StateRandom(std::uint64_t seed) : state_(seed) {}
     std::uint64_t Next();
-    // 0..bound - 1 (bound 1..2^31), each equally likely: draws in the uneven top of the range are
-    // drawn again.
+    // 0..bound - 1 (bound at least 1), each equally likely: draws in the uneven top of the range
+    // are drawn again.
     int Below(int bound);
 
   private:
