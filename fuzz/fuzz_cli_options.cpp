@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command-line options of tesseron-cli: turn, render, solve and play, called in-process
-// with an argv made from the input, as main() calls them.
+// The command-line options of tesseron-cli: turn, render, solve, play and scramble, called
+// in-process with an argv made from the input, as main() calls them.
 //
 // The input up to its first NUL byte is the command line, one argument per line, the command
 // first; what follows the NUL is the file that play reads. Play's FILE arguments are replaced by
@@ -14,10 +14,13 @@
 // as its start unchanged, or fails on one line when the facelet string cannot show the cube;
 // play prints one colour line of face colours (the live cube's, whose colours stay 0..5 or 8,
 // its queue within its room and at its end); solve prints at most six moves, as codes or
-// notation, or its one failure line; render draws one frame of the requested size.
+// notation, or its one failure line; render draws one frame of the requested size; scramble
+// prints 40 turns as codes or notation, or the colour line or facelet string they make, and the
+// same again for the same seed.
 //
 // Solve is called only when no --from colouring lacks nine stickers of a colour: such a
-// colouring makes the search try all 18^6 sequences, seconds per input.
+// colouring makes the search try all 18^6 sequences, seconds per input. Scramble is called only
+// without --random-state, whose tables would be built, for seconds, in the user's cache folder.
 
 #include <stdio.h>
 
@@ -168,6 +171,27 @@ void Solve(const std::vector<std::string>& args) {
     FUZZ_CHECK(codes && !codes->empty() && codes->size() <= 6);
 }
 
+// --- scramble ---
+
+void ScrambleCommand(const std::vector<std::string>& args) {
+    if (std::find(args.begin(), args.end(), "--random-state") != args.end()) return;
+    const Run run = Captured([&] { return RunScramble(args); });
+    FUZZ_CHECK(run.Status == 0 || run.Status == ExitUsage);
+    if (run.Status == ExitUsage) return CheckUsageError(run);
+    if (run.Out.rfind("Usage:", 0) == 0) return;
+    FUZZ_CHECK(run.Err.empty() && OneLine(run.Out));
+    const std::string line = run.Out.substr(0, run.Out.size() - 1);
+    // The position as a colour line or a facelet string, else the turns.
+    if (!PrintedColourLine(run.Out) && !ParseFaceletString(line, nullptr)) {
+        std::string error;
+        const std::optional<std::vector<int>> codes = ReadMoves(line, error);
+        FUZZ_CHECK(codes && codes->size() == static_cast<std::size_t>(ScrambleTurns));
+    }
+    const bool seeded = std::any_of(args.begin(), args.end(),
+                                    [](const std::string& a) { return a.rfind("--seed", 0) == 0; });
+    if (seeded) FUZZ_CHECK(Captured([&] { return RunScramble(args); }).Out == run.Out);
+}
+
 // --- play ---
 
 void Play(std::vector<std::string> args, std::string_view file) {
@@ -282,5 +306,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (command == "play")
         Play(args, nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1));
     if (command == "render") Render(args);
+    if (command == "scramble") ScrambleCommand(args);
     return 0;
 }

@@ -47,8 +47,15 @@ bool StartScramble() {
     return true;
 }
 
+bool StartGivenScramble(std::span<const int> codes) {
+    if (Scramble.ScrambleRemaining != 0 || PlaybackQueue.PlaybackActive) return false;
+    StartGivenScrambleCount(codes);
+    RequestInstantTurns();
+    return true;
+}
+
 void ScrambleStep() {
-    StartTurn(NextScrambleMove());
+    StartTurn(NextScrambleTurn());
     RecordMove();
 }
 

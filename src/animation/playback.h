@@ -5,6 +5,7 @@
 // User-interface thread only.
 
 #include <cstdint>
+#include <span>
 
 namespace tesseron {
 
@@ -28,13 +29,16 @@ int StartPlayback(const std::int8_t* entries, int count);
 // Starts a 40-turn scramble of instant turns when none runs and no playback runs (the caller
 // checks construct mode).
 bool StartScramble();
+// The same with the given codes as its turns (a random position's scramble), each recorded as
+// Random's are.
+bool StartGivenScramble(std::span<const int> codes);
 
 // The parts of the timer tick that run when no turn animates; each returns true when it took
 // the tick.
 bool ScrambleTick();
 bool PlaybackTick();
 
-// One random scramble turn, started and recorded.
+// The scramble's next turn (a random one, or the given scramble's next), started and recorded.
 void ScrambleStep();
 
 } // namespace tesseron

@@ -62,8 +62,9 @@ constexpr int KeyMap[9][3] = {
 
 std::string StatusLineText() {
     if (Construct.ConstructMode) return ConstructStatusText();
-    // A first hint waits while the solver's tables are read or built.
-    return HintPreparingTables() ? PreparingTablesText : TurnCounterText();
+    // A first hint or random position waits while the solver's tables are read or built.
+    return HintPreparingTables() || RandomPositionPreparingTables() ? PreparingTablesText
+                                                                    : TurnCounterText();
 }
 
 int KeyMapMove(Key key, int layoutMode) {

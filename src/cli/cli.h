@@ -30,10 +30,19 @@ extern const char* const RenderUsage;
 int RunSolve(const std::vector<std::string>& args);
 extern const char* const SolveUsage;
 
+// A scramble: the program's 40 random turns, or with --random-state the turns to a position drawn
+// with equal chances (its tables as solve --any keeps them); needs no display.
+int RunScramble(const std::vector<std::string>& args);
+extern const char* const ScrambleUsage;
+
 // A replay or macro file played to its end at once; needs no display. ExitFailure when the
 // file cannot be read.
 int RunPlay(const std::vector<std::string>& args);
 extern const char* const PlayUsage;
+
+// The user's cache folder for the program, as the desktop program finds it: XDG_CACHE_HOME when
+// it names an absolute folder, else ~/.cache; empty when neither is known.
+std::string CacheFolder();
 
 // Prints "tesseron-cli: MESSAGE" to stderr and returns ExitUsage.
 int UsageError(const std::string& message);

@@ -5,12 +5,10 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/program_folder.h"
 #include "cli/cli.h"
 #include "model/facelet.h"
 #include "model/moves.h"
@@ -122,17 +120,6 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
     if (o.Optimal && !o.Any) return UsageError("solve: --optimal goes with --any");
     if (o.Optimal && o.BudgetMs) return UsageError("solve: --optimal takes no --budget");
     return 0;
-}
-
-// The user's cache folder for the program, as the desktop program finds it: XDG_CACHE_HOME when
-// it names an absolute folder, else ~/.cache; empty when neither is known.
-std::string CacheFolder() {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.cache";
-    return base.empty() ? base : base + "/" + InstalledFolderName;
 }
 
 int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {

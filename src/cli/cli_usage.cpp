@@ -4,10 +4,12 @@
 // in-process).
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/program_folder.h"
 #include "cli/cli.h"
 #include "model/facelet_string.h"
 #include "model/move_notation.h"
@@ -32,6 +34,15 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& args, siz
     if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=')
         return a.substr(name.size() + 1);
     return std::nullopt;
+}
+
+std::string CacheFolder() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.cache";
+    return base.empty() ? base : base + "/" + InstalledFolderName;
 }
 
 namespace {

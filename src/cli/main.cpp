@@ -16,10 +16,11 @@ const char* const MainUsage =
     "Usage: tesseron-cli COMMAND [OPTIONS]\n"
     "\n"
     "Commands:\n"
-    "  turn    apply move codes to a cube and print its colour line\n"
-    "  render  draw one frame of the cube view into a PNG file\n"
-    "  solve   find the shortest solution of up to six turns\n"
-    "  play    play a replay or macro file and print the colour line it ends with\n"
+    "  turn      apply move codes to a cube and print its colour line\n"
+    "  render    draw one frame of the cube view into a PNG file\n"
+    "  solve     find the shortest solution of up to six turns\n"
+    "  play      play a replay or macro file and print the colour line it ends with\n"
+    "  scramble  print a scramble: 40 random turns, or a random-state scramble\n"
     "\n"
     "Run 'tesseron-cli COMMAND --help' for a command's options.\n"
     "\n"
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
     if (command == "render") return RunRender(args);
     if (command == "solve") return RunSolve(args);
     if (command == "play") return RunPlay(args);
+    if (command == "scramble") return RunScramble(args);
     return UsageError("unknown command '" + command + "' (try --help)");
 }

@@ -103,12 +103,31 @@ std::optional<int> TakePlaybackEntry() {
     return std::nullopt;
 }
 
-void StartScrambleCount() { owned::Scramble.ScrambleRemaining = ScrambleTurns; }
+void StartScrambleCount() {
+    owned::Scramble.ScrambleRemaining = ScrambleTurns;
+    owned::Scramble.GivenLength = owned::Scramble.GivenNext = 0;
+}
+
+void StartGivenScrambleCount(std::span<const int> codes) {
+    ScrambleState& s = owned::Scramble;
+    s.GivenLength = s.GivenNext = 0;
+    for (int code : codes)
+        if (IsMoveCode(code) && s.GivenLength < GivenScrambleRoom)
+            s.GivenMoves[static_cast<std::size_t>(s.GivenLength++)] =
+                static_cast<std::int8_t>(code);
+    s.ScrambleRemaining = s.GivenLength;
+}
 
 bool CountScrambleTurn() {
     if (owned::Scramble.ScrambleRemaining < 1) return false;
     --owned::Scramble.ScrambleRemaining;
     return true;
+}
+
+int NextScrambleTurn() {
+    ScrambleState& s = owned::Scramble;
+    if (s.GivenNext < s.GivenLength) return s.GivenMoves[static_cast<std::size_t>(s.GivenNext++)];
+    return NextScrambleMove();
 }
 
 int NextScrambleMove() {

@@ -21,6 +21,8 @@ constexpr int HistoryRoom = 1024;
 constexpr int UndoReach = 512;
 constexpr int PlaybackRoom = 1028;
 constexpr int ScrambleTurns = 40;
+// The most turns a given scramble (a random position's) keeps.
+constexpr int GivenScrambleRoom = 64;
 
 struct MoveHistoryState {
     // Entries are numbered 1..1024; Entries[0] is unused.
@@ -42,6 +44,11 @@ struct PlaybackQueueState {
 struct ScrambleState {
     int ScrambleRemaining = 0;
     int LastScrambleMove = 0; // never reset after start-up
+    // A given scramble's codes, played in order instead of random turns; GivenNext of
+    // GivenLength are made. None (length 0) for Random's.
+    std::array<std::int8_t, GivenScrambleRoom> GivenMoves{};
+    int GivenLength = 0;
+    int GivenNext = 0;
     friend bool operator==(const ScrambleState&, const ScrambleState&) = default;
 };
 
@@ -86,10 +93,14 @@ int FillPlaybackQueue(const std::int8_t* entries, int count);
 // taken, and the queue is no longer active.
 std::optional<int> TakePlaybackEntry();
 
-// A scramble of ScrambleTurns turns begins; and one of its turns is counted (false when none is
-// left).
+// A scramble of ScrambleTurns random turns begins; or one of the given codes (at most
+// GivenScrambleRoom of them, codes outside 0..17 left out), one turn each; and one of its turns
+// is counted (false when none is left).
 void StartScrambleCount();
+void StartGivenScrambleCount(std::span<const int> codes);
 bool CountScrambleTurn();
+// The counted turn's code: the given scramble's next, else NextScrambleMove().
+int NextScrambleTurn();
 
 // A random scramble turn from the program's generator: never the inverse of the previous one.
 // Remembers it as LastScrambleMove.

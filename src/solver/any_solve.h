@@ -32,6 +32,9 @@ struct AnySolveOptions {
     // After the first solution the search goes on improving it until this much time has passed
     // since it began; 0 returns the first solution.
     int BudgetMs = 100;
+    // Above 0: the search ends once it has a solution and has entered this many nodes, instead
+    // of after BudgetMs, so that a position gets the same answer on every run (a stop aside).
+    std::uint64_t NodeBudget = 0;
 };
 
 // The near-optimal search's tables: made once (LoadNearOptimalTables), then only read, so one

@@ -92,8 +92,12 @@ class TwoPhase {
     bool CountNode() {
         if (++nodes_ % CheckInterval != 0) return ended_;
         if (stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = ended_ = true;
-        if (HasSolution() && ElapsedMs() >= options_.BudgetMs) ended_ = true;
+        if (HasSolution() && BudgetSpent()) ended_ = true;
         return ended_;
+    }
+    bool BudgetSpent() const {
+        return options_.NodeBudget > 0 ? nodes_ >= options_.NodeBudget
+                                       : ElapsedMs() >= options_.BudgetMs;
     }
     double ElapsedMs() const {
         return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
@@ -246,7 +250,7 @@ class TwoPhase {
         bestLength_ = static_cast<int>(best_.size());
         bestVariant_ = variant_;
         if (progress_ && progress_->Improved) progress_->Improved(bestLength_);
-        if (ElapsedMs() >= options_.BudgetMs) ended_ = true;
+        if (BudgetSpent()) ended_ = true;
     }
 
     const NearOptimalTables& t_;

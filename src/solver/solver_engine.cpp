@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "solver/facelet_permutation.h"
+#include "solver/random_state.h"
 
 namespace tesseron {
 
@@ -191,13 +192,7 @@ SolverJob SolverEngine::StartSolveAny(const ColourSnapshot& colours, int budgetM
             mail_.Post({job, SolverMail::Kind::Done, 0, std::move(result)});
             return;
         }
-        std::shared_ptr<const NearOptimalTables> tables = slot_.Ready();
-        if (!tables) {
-            mail_.Post({job, SolverMail::Kind::PreparingTables, 0, {}});
-            tables = slot_.Await(stop);
-            if (tables) mail_.Post({job, SolverMail::Kind::TablesReady, 0, {}});
-        }
-        if (tables) {
+        if (const std::shared_ptr<const NearOptimalTables> tables = AwaitTables(job, stop)) {
             const SolveProgress progress{[&](int length) {
                 mail_.Post({job, SolverMail::Kind::Length, length, {}});
             }};
@@ -214,6 +209,31 @@ SolverJob SolverEngine::StartSolveAny(const ColourSnapshot& colours, int budgetM
         }
         mail_.Post({job, SolverMail::Kind::Done, 0, std::move(result)});
     });
+}
+
+SolverJob SolverEngine::StartRandomStateScramble(std::uint64_t seed) {
+    return Launch([this, seed](SolverJob job, const std::atomic<bool>& stop) {
+        SearchResult result;
+        result.Outcome = SearchOutcome::Stopped;
+        if (const std::shared_ptr<const NearOptimalTables> tables = AwaitTables(job, stop)) {
+            RandomStateScramble scramble = MakeRandomStateScramble(*tables, seed, &stop);
+            if (!scramble.Stopped) {
+                result.Outcome = SearchOutcome::Found;
+                result.Moves = std::move(scramble.Codes);
+            }
+        }
+        mail_.Post({job, SolverMail::Kind::Done, 0, std::move(result)});
+    });
+}
+
+std::shared_ptr<const NearOptimalTables> SolverEngine::AwaitTables(SolverJob job,
+                                                                   const std::atomic<bool>& stop) {
+    std::shared_ptr<const NearOptimalTables> tables = slot_.Ready();
+    if (tables) return tables;
+    mail_.Post({job, SolverMail::Kind::PreparingTables, 0, {}});
+    tables = slot_.Await(stop);
+    if (tables) mail_.Post({job, SolverMail::Kind::TablesReady, 0, {}});
+    return tables;
 }
 
 void SolverEngine::Stop(SolverJob job) {

@@ -135,6 +135,9 @@ class SolverEngine {
     // budgetMs. 0 when no thread could be made.
     SolverJob StartFind(const ColourSnapshot& colours);
     SolverJob StartSolveAny(const ColourSnapshot& colours, int budgetMs);
+    // The random-state scramble of the seed (solver/random_state.h): its codes in the Done
+    // mail's Moves (Found), from the solved cube to the position drawn.
+    SolverJob StartRandomStateScramble(std::uint64_t seed);
 
     // Each returns at once; the searches end soon after, each with its Done mail.
     void Stop(SolverJob job);
@@ -154,6 +157,10 @@ class SolverEngine {
         std::thread Thread;
     };
     SolverJob Launch(std::function<void(SolverJob, const std::atomic<bool>&)> work);
+    // On a worker: the tables, telling the job's mail while it waits for them; null when it was
+    // stopped first.
+    std::shared_ptr<const NearOptimalTables> AwaitTables(SolverJob job,
+                                                         const std::atomic<bool>& stop);
     void JoinEnded();
 
     SolverMailbox mail_;

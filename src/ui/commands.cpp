@@ -31,6 +31,7 @@ bool NoConstructMode() { return !Construct.ConstructMode; }
 bool IsCommand(int command) {
     return command == CommandOk || (command >= CommandAbout && command <= CommandMacroLast) ||
            (command >= CommandFaceMarkers && command <= CommandHint) ||
+           command == CommandRandomPosition ||
            (command >= CommandPlace && command <= CommandRotateCubie);
 }
 
@@ -72,7 +73,8 @@ bool CommandAllowed(int command) {
     case CommandConstruct: return NoScramble() && NoPlayback() && NoAnimation();
     // Allowed in construct mode, which it does not leave, and while a turn animates, which it ends.
     case CommandReset: return NoScramble() && NoPlayback();
-    case CommandRandom: return NoScramble() && NoPlayback() && NoConstructMode();
+    case CommandRandom:
+    case CommandRandomPosition: return NoScramble() && NoPlayback() && NoConstructMode();
     case CommandUndo: return CanUndo();
     case CommandRedo: return CanRedo();
     case CommandPlace:
@@ -129,6 +131,12 @@ bool DispatchCommand(int command) {
     case CommandRandom:
         // The counter announces the 40 turns, and the face markers hide while they run.
         StartScramble();
+        InvalidateCubeExtent();
+        break;
+    case CommandRandomPosition:
+        // Its turns start when the worker's scramble comes; the status line may say that the
+        // tables are prepared meanwhile.
+        MakeRandomPosition();
         InvalidateCubeExtent();
         break;
     case CommandRotateOptions: RunRotateDialog(); break;

@@ -57,6 +57,7 @@ constexpr std::array CubeItems = {
     Separator(),
     Item("Reset", 'R', CommandReset),
     Item("Random", 'n', CommandRandom),
+    Item("Random position", 'p', CommandRandomPosition),
     SubMenu("Macro", 'M', MacroItems),
     // A desktop addition: the toolbar's undo and redo, where the keyboard and the menu find them.
     Separator(),

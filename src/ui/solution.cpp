@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sections: the engine and its mail; the search behind the dialog; its outcomes; the hint.
+// Sections: the engine and its mail; the search behind the dialog; its outcomes; the hint and
+// Random position.
 
 #include "ui/solution.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -15,6 +17,7 @@
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
+#include "model/random.h"
 #include "render/painter.h"
 #include "render/projection.h"
 #include "solver/solver_engine.h"
@@ -50,6 +53,16 @@ struct HintState {
 
 HintState Hint;
 
+// Random position's scramble is searched on a worker too, and played only if, when it comes, the
+// cube is where it was when asked and the command is still allowed.
+struct RandomPositionState {
+    SolverJob Job = 0; // the scramble in hand, 0 when none is awaited
+    ColourSnapshot Asked{};
+    bool Preparing = false;
+};
+
+RandomPositionState RandomPosition;
+
 // Mail taken from the engine and not yet handled.
 std::deque<SolverMail> MailInHand;
 
@@ -78,12 +91,26 @@ void EndDialog() {
     ThePlatform().EndSolutionDialog();
 }
 
-void ShowHintPreparing(bool preparing) {
-    if (Hint.Preparing == preparing) return;
-    Hint.Preparing = preparing;
-    ThePlatform().ShowBusyCursor(preparing);
+bool TablesAwaited() { return Hint.Preparing || RandomPosition.Preparing; }
+
+// A hint or a random position waits for the tables, or no longer: the status line says so, and
+// the busy cursor shows while either waits.
+void ShowWaitingForTables(bool& waits, bool preparing) {
+    if (waits == preparing) return;
+    const bool before = TablesAwaited();
+    waits = preparing;
+    if (TablesAwaited() != before) ThePlatform().ShowBusyCursor(!before);
     InvalidateCubeExtent(); // the status line
     ThePlatform().UpdateWindow();
+}
+
+void ShowHintPreparing(bool preparing) { ShowWaitingForTables(Hint.Preparing, preparing); }
+
+// The colours the cube will show once the running turn, which Random position allows, is made.
+ColourSnapshot SettledColours() {
+    FaceletArray cube = Facelets;
+    if (IsMoveCode(Animation.TurnCode)) ApplyMove(cube, Animation.TurnCode);
+    return ColoursOf(cube);
 }
 
 // --- Outcomes ---
@@ -164,6 +191,32 @@ void HandleHintMail(const SolverMail& mail) {
     }
 }
 
+void FinishRandomPosition(const SearchResult& result) {
+    RandomPosition.Job = 0;
+    ShowWaitingForTables(RandomPosition.Preparing, false);
+    if (SettledColours() != RandomPosition.Asked || Find.Stage != FindStage::Idle ||
+        !CommandAllowed(CommandRandomPosition) || result.Outcome != SearchOutcome::Found)
+        return;
+    // The counter announces the turns, and the face markers hide while they run.
+    StartGivenScramble(result.Moves);
+    InvalidateCubeExtent();
+    ThePlatform().UpdateWindow();
+}
+
+void HandleRandomPositionMail(const SolverMail& mail) {
+    switch (mail.What) {
+    case SolverMail::Kind::PreparingTables:
+        ShowWaitingForTables(RandomPosition.Preparing, true);
+        break;
+    case SolverMail::Kind::TablesReady:
+        ShowWaitingForTables(RandomPosition.Preparing, false);
+        break;
+    case SolverMail::Kind::Done: FinishRandomPosition(mail.Result); break;
+    case SolverMail::Kind::Length:
+    case SolverMail::Kind::FirstMove: break;
+    }
+}
+
 } // namespace
 
 // --- The engine and its mail ---
@@ -191,6 +244,8 @@ void DrainSolverMail() {
             HandleFindMail(mail);
         else if (mail.Job == Hint.Job)
             HandleHintMail(mail);
+        else if (mail.Job == RandomPosition.Job)
+            HandleRandomPositionMail(mail);
     }
 }
 
@@ -203,9 +258,10 @@ void StopSolverWork() {
     Engine().Join();
     (void)Engine().Mail().Take();
     MailInHand.clear();
-    if (Find.Busy || Hint.Preparing) ThePlatform().ShowBusyCursor(false);
+    if (Find.Busy || TablesAwaited()) ThePlatform().ShowBusyCursor(false);
     Find = FindState{};
     Hint = HintState{};
+    RandomPosition = RandomPositionState{};
 }
 
 // --- The search behind the dialog ---
@@ -241,6 +297,20 @@ void MakeHintTurn() {
     Hint.Asked = ColoursOf(Facelets);
     Hint.Job = Engine().StartSolveAny(Hint.Asked, HintBudgetMs);
 }
+
+void MakeRandomPosition() {
+    if (RandomPosition.Job != 0) return;
+    // 45 bits of the program's generator, drawn one after another (in one expression their
+    // order would be the compiler's).
+    std::uint64_t seed = 0;
+    for (int i = 0; i < 3; ++i) seed = seed << 15 | static_cast<std::uint64_t>(Rand());
+    RandomPosition.Asked = SettledColours();
+    RandomPosition.Job = Engine().StartRandomStateScramble(seed);
+}
+
+bool RandomPositionPending() { return RandomPosition.Job != 0; }
+
+bool RandomPositionPreparingTables() { return RandomPosition.Preparing; }
 
 bool SolutionDialogRunning() { return Find.Stage != FindStage::Idle; }
 

@@ -33,6 +33,15 @@ void MakeHintTurn();
 bool HintPending();
 bool HintPreparingTables();
 
+// Random position: a position drawn with equal chances among all those of a real cube, and its
+// scramble (the inverse of its near-optimal solution) searched on a worker, then played as
+// Random's turns are: instant, recorded, counted. The position is drawn by a seed from the
+// program's generator. One at a time; the answer is dropped when the cube has moved on meanwhile
+// (a running turn counts as made) or the command is no longer allowed then.
+void MakeRandomPosition();
+bool RandomPositionPending();
+bool RandomPositionPreparingTables();
+
 // The status line's text while the tables are prepared, and the dialog's.
 inline constexpr const char* PreparingTablesText = "Preparing tables…";
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "animation/turn.h"
@@ -140,6 +141,39 @@ TEST_F(Playback, TurnCounterDuringAScramble) {
     }
     EXPECT_EQ(ticks, 80);
     EXPECT_EQ(TurnCounterText(), "Turns=40/40");
+}
+
+// A given scramble plays its own codes, in order, as Random's turns are; codes that are no turn
+// are left out and what exceeds its room is cut. Random afterwards draws its turns again.
+TEST_F(Playback, AGivenScramblePlaysItsCodesAsRandomPlaysItsTurns) {
+    MakeTurn(4);
+    ASSERT_TRUE(StartGivenScramble(std::vector<int>{3, 18, 16, -1, 16, 9}));
+    EXPECT_FALSE(StartGivenScramble(std::vector<int>{1})); // one at a time
+    EXPECT_FALSE(StartScramble());
+    EXPECT_EQ(Animation.InstantTurns, true);
+    EXPECT_EQ(TurnCounterText(), "Turns=1/5");
+    while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != NoMove)
+        test::TickWithoutPaint();
+    EXPECT_EQ(Entries(), (std::vector<int>{4, 3, 16, 16, 9}));
+    EXPECT_EQ(TurnCounterText(), "Turns=5/5");
+
+    std::vector<int> many(GivenScrambleRoom + 10, 7);
+    ASSERT_TRUE(StartGivenScramble(many));
+    EXPECT_EQ(Scramble.ScrambleRemaining, GivenScrambleRoom);
+    while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != NoMove)
+        test::TickWithoutPaint();
+    EXPECT_EQ(MoveHistory.HistoryLength, 5 + GivenScrambleRoom);
+
+    // Random's forty turns come from the generator, not from a given scramble's codes.
+    ASSERT_TRUE(StartScramble());
+    test::TickWithoutPaint();
+    EXPECT_EQ(Scramble.GivenLength, 0);
+    while (Scramble.ScrambleRemaining != 0 || Animation.TurnCode != NoMove)
+        test::TickWithoutPaint();
+    EXPECT_EQ(MoveHistory.HistoryLength, 5 + GivenScrambleRoom + ScrambleTurns);
+    EXPECT_FALSE(std::all_of(MoveHistory.Entries.begin() + 6 + GivenScrambleRoom,
+                             MoveHistory.Entries.begin() + 1 + MoveHistory.HistoryLength,
+                             [](std::int8_t c) { return c == 7; }));
 }
 
 TEST_F(Playback, ScrambleIsRefusedDuringAPlayback) {

@@ -95,6 +95,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrderThenUndoAndRedo) {
         "&Cube>-",
         "&Cube>&Reset=6003",
         "&Cube>Ra&ndom=6004",
+        "&Cube>Random &position=6114",
         "&Cube>&Macro/",
         "&Cube>-",
         "&Cube>&Undo=6005 (Ctrl+Z)",

@@ -477,7 +477,7 @@ check_menus() {
     settled_window turned fresh
     menu_picture c cube_normal
     menu_picture c solution_normal 1
-    menu_picture c macro_normal 5
+    menu_picture c macro_normal 6
     menu_picture f file_normal
     waiting "the picture to settle with the menus closed after a turn"
     settled_window normal_closed
@@ -488,16 +488,19 @@ check_menus() {
     menu_picture c cube_construct
     menu_picture f file_construct
 
-    # The Cube menu: Solution, Construct, Reset, Random, Macro, Undo, Redo.
-    local cube_items=7
+    # The Cube menu: Solution, Construct, Reset, Random, Random position, Macro, Undo, Redo.
+    local cube_items=8
     expect_greyed "Cube > Undo with nothing to undo" \
-        "$(item_darkest cube_start 6 $cube_items "the Cube menu at the start")" \
-        "$(item_darkest cube_normal 6 $cube_items "the Cube menu after a turn")"
+        "$(item_darkest cube_start 7 $cube_items "the Cube menu at the start")" \
+        "$(item_darkest cube_normal 7 $cube_items "the Cube menu after a turn")"
     expect_greyed "the toolbar's Undo button with nothing to undo" \
         "$(undo_button start_closed)" "$(undo_button normal_closed)"
     expect_greyed "Cube > Random in construct mode" \
         "$(item_darkest cube_construct 4 $cube_items "the Cube menu in construct mode")" \
         "$(item_darkest cube_normal 4 $cube_items "the Cube menu after a turn")"
+    expect_greyed "Cube > Random position in construct mode" \
+        "$(item_darkest cube_construct 5 $cube_items "the Cube menu in construct mode")" \
+        "$(item_darkest cube_normal 5 $cube_items "the Cube menu after a turn")"
     # Solution: Find (brute-force), Solve any position, Hint, Reverse, Clear; the Solution item
     # itself greyed, or else Find.
     local solution_c solution_n
@@ -511,10 +514,10 @@ check_menus() {
     fi
     # The macros: the Macro item itself greyed, or else each of its six items.
     local macro_c macro_n
-    macro_c=$(item_darkest cube_construct 5 $cube_items "the Cube menu in construct mode")
-    macro_n=$(item_darkest cube_normal 5 $cube_items "the Cube menu after a turn")
+    macro_c=$(item_darkest cube_construct 6 $cube_items "the Cube menu in construct mode")
+    macro_n=$(item_darkest cube_normal 6 $cube_items "the Cube menu after a turn")
     if [ "$macro_c" -lt $((macro_n + 60)) ]; then
-        menu_picture c macro_construct 5
+        menu_picture c macro_construct 6
         expect_greyed "Cube > Macro > Checkerboard in construct mode" \
             "$(item_darkest macro_construct 1 6 "Cube > Macro in construct mode")" \
             "$(item_darkest macro_normal 1 6 "Cube > Macro after a turn")"

@@ -79,6 +79,7 @@ TEST_F(Commands, GuardTable) {
         {CommandConstruct,     "Y---YYY"},
         {CommandReset,         "YY--YYY"},
         {CommandRandom,        "YY---YY"},
+        {CommandRandomPosition, "YY---YY"},
         {CommandMacroFirst,    "-------"}, // no macro loaded
         {CommandRotateOptions, "YYYYYYY"},
         {CommandColourOptions, "YYYYYYY"},
@@ -125,8 +126,8 @@ TEST_F(Commands, RefusedCommandsChangeNothingAndUnknownOnesArePassedOn) {
     owned::Scramble.ScrambleRemaining = 2;
     const FaceletArray cube = Facelets;
     const MoveHistoryState history = MoveHistory;
-    for (int command :
-         {CommandReset, CommandRandom, CommandUndo, CommandFind, CommandSolveAny, CommandHint})
+    for (int command : {CommandReset, CommandRandom, CommandRandomPosition, CommandUndo,
+                        CommandFind, CommandSolveAny, CommandHint})
         EXPECT_TRUE(DispatchCommand(command)) << command;
     EXPECT_EQ(Facelets, cube);
     EXPECT_EQ(MoveHistory, history);
