@@ -13,11 +13,16 @@
 
 namespace tesseron {
 
-std::string MoveListRowText(int row) {
+namespace {
+
+// Row k of the history's k entries, 0 the start.
+std::string RowText(int row) {
     if (row <= 0 || row > MoveHistory.HistoryLength) return MoveListStartText;
     const std::string_view name = MoveName(MoveHistory.Entries[row]);
     return std::to_string(row) + "  " + (name.empty() ? std::string("?") : std::string(name));
 }
+
+} // namespace
 
 std::vector<MoveListRow> MoveListRows() {
     const MoveHistoryState& h = MoveHistory;
@@ -28,7 +33,7 @@ std::vector<MoveListRow> MoveListRows() {
         const MoveListPart part = k < h.HistoryPosition    ? MoveListPart::Done
                                   : k == h.HistoryPosition ? MoveListPart::Current
                                                            : MoveListPart::Redo;
-        rows.push_back({MoveListRowText(k), part, k >= reach});
+        rows.push_back({RowText(k), part, k >= reach});
     }
     return rows;
 }

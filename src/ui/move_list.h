@@ -30,8 +30,6 @@ struct MoveListRow {
 // position, and a click on row k goes to position k.
 inline constexpr const char* MoveListStartText = "Start";
 std::vector<MoveListRow> MoveListRows();
-// The text of row k alone (0 the start), for a shell that keeps its rows and updates them.
-std::string MoveListRowText(int row);
 
 // A click on a row: the cube goes to just after that row's turn (row 0: to the start) by undo
 // or redo steps at the set speed, as a playback plays (animation/playback.h, WalkHistoryTo).
