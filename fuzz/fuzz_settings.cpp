@@ -30,15 +30,17 @@ struct Values {
     std::int32_t HideSliders;
     std::int32_t RotationMode;
     std::int32_t RestoreSession;
+    bool MoveListShown;
     ColourTableType Colours;
 };
 
 Values Current() {
-    return {Settings.AnimationStep, Settings.HideSliders, Settings.RotationMode,
-            Settings.RestoreSession, ColourTable};
+    return {Settings.AnimationStep,  Settings.HideSliders,   Settings.RotationMode,
+            Settings.RestoreSession, Settings.MoveListShown, ColourTable};
 }
 
-// Values no reading of the file's thirteen keys leaves in place.
+// Values no reading of the file's fourteen keys leaves in place (but the move list's, which
+// has only two).
 void Poison() {
     SetAnimationStep(-3.0);
     SetHideSliders(0x5a5a5a5a);
@@ -83,12 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(WriteSettingsFile(written));
     const std::string text = ReadWholeFile(written);
     Poison();
+    // Of two values either can be read: the other one is the poison.
+    SetMoveListShown(!first.MoveListShown);
     ReadSettingsFile(written);
     const Values second = Current();
     FUZZ_CHECK(SameStep(first.AnimationStep, second.AnimationStep));
     FUZZ_CHECK(second.HideSliders == first.HideSliders);
     FUZZ_CHECK(second.RotationMode == first.RotationMode);
     FUZZ_CHECK(second.RestoreSession == first.RestoreSession);
+    FUZZ_CHECK(second.MoveListShown == first.MoveListShown);
     FUZZ_CHECK(second.Colours == first.Colours);
 
     FUZZ_CHECK(WriteSettingsFile(written));

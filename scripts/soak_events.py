@@ -70,7 +70,7 @@ class Events(Driver):
             kind = "Ctrl chords"
         else:
             # Alt and a letter that is no menu's: the menus' own letters are menu commands.
-            keys = [f"alt+{self.random.choice('abdeghijklmnpqrstuvwxyz')}"]
+            keys = [f"alt+{self.random.choice('abdeghijklmnpqrstuwxyz')}"]
             kind = "Alt+letters"
         self.events[kind] += 1
         return keys[0]

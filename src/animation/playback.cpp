@@ -34,6 +34,38 @@ bool RedoStep() {
     return true;
 }
 
+int UndoReachLimit() {
+    const int limit = MoveHistory.HistoryLength - UndoReach;
+    return limit > 0 ? limit : 0;
+}
+
+namespace {
+
+// One undo or redo step towards the walk's target; the walk ends where none is left.
+void WalkStep() {
+    const int position = MoveHistory.HistoryPosition;
+    const int target = PlaybackQueue.HistoryTarget;
+    const bool stepped = position > target ? UndoStep() : position < target ? RedoStep() : false;
+    if (!stepped) EndPlayback();
+}
+
+} // namespace
+
+bool CanWalkHistoryTo(int position) {
+    return Animation.TurnCode == NoMove && Scramble.ScrambleRemaining == 0 &&
+           !PlaybackQueue.PlaybackActive && position != MoveHistory.HistoryPosition &&
+           position >= UndoReachLimit() && position <= MoveHistory.HistoryLength;
+}
+
+bool WalkHistoryTo(int position) {
+    if (!CanWalkHistoryTo(position)) return false;
+    StartHistoryWalk(position);
+    // At the set speed, as every playback plays, also after a scramble's instant turns.
+    ClearInstantTurns();
+    WalkStep();
+    return true;
+}
+
 int StartPlayback(const std::int8_t* entries, int count) {
     const int taken = FillPlaybackQueue(entries, count);
     ClearInstantTurns();
@@ -67,6 +99,10 @@ bool ScrambleTick() {
 
 bool PlaybackTick() {
     if (!PlaybackQueue.PlaybackActive) return false;
+    if (PlaybackQueue.HistoryTarget >= 0) {
+        WalkStep();
+        return true;
+    }
     if (const std::optional<int> e = TakePlaybackEntry()) {
         if (*e < 0) {
             ResetToSolved();

@@ -26,6 +26,16 @@ bool CanRedo();
 // caller's business.
 int StartPlayback(const std::int8_t* entries, int count);
 
+// A walk through the history to `position` (a click on the move list): a playback of undo or
+// redo steps at the set speed, one a tick as a playback plays its entries, the first started at
+// once as Undo and Redo start theirs. It ends on the tick after the position is reached, or when
+// no step can go further (Undo's reach, a Clear meanwhile). The guard: no turn, scramble or
+// playback runs, and the position is another one within the history that undo reaches.
+bool CanWalkHistoryTo(int position);
+bool WalkHistoryTo(int position);
+// The least position undo can reach now.
+int UndoReachLimit();
+
 // Starts a 40-turn scramble of instant turns when none runs and no playback runs (the caller
 // checks construct mode).
 bool StartScramble();
@@ -34,7 +44,7 @@ bool StartScramble();
 bool StartGivenScramble(std::span<const int> codes);
 
 // The parts of the timer tick that run when no turn animates; each returns true when it took
-// the tick.
+// the tick (a walk through the history is played by PlaybackTick).
 bool ScrambleTick();
 bool PlaybackTick();
 

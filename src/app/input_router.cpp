@@ -18,6 +18,7 @@
 #include "render/sliders.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
+#include "ui/move_list.h"
 #include "ui/solution.h"
 
 namespace tesseron {
@@ -207,5 +208,7 @@ void OnPaint(Canvas& canvas, const PaintRegion& region) {
 }
 
 bool OnCommand(int command) { return DispatchCommand(command); }
+
+bool OnMoveListClick(int row) { return ClickMoveListRow(row); }
 
 } // namespace tesseron

@@ -69,5 +69,7 @@ void OnPaint(Canvas& canvas);
 void OnPaint(Canvas& canvas, const PaintRegion& region);
 // False for a number that is no command of the program.
 bool OnCommand(int command);
+// A click on row `row` of the move list (ui/move_list.h); false when it was refused.
+bool OnMoveListClick(int row);
 
 } // namespace tesseron

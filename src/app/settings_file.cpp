@@ -170,6 +170,9 @@ void ApplyLine(std::string_view line) {
         SetRotationMode(LeadingInt32(value));
     } else if (key == "RestoreSession") {
         SetRestoreSession(LeadingInt32(value));
+    } else if (key == "MoveList") {
+        // Only 1 shows it: a missing key, 0 and anything else leave it hidden.
+        SetMoveListShown(LeadingInt32(value) == 1);
     } else {
         for (int i = 0; i < ColourCount; ++i)
             if (key == ColourKey(i)) SetColour(i, LeadingColour(value));
@@ -201,6 +204,7 @@ std::string SettingsText() {
         AppendInteger(text, ColourKey(i), static_cast<std::int32_t>(ColourTable[i]));
     // After the colours: the keys an older program wrote keep their order.
     AppendInteger(text, "RestoreSession", Settings.RestoreSession);
+    AppendInteger(text, "MoveList", Settings.MoveListShown ? 1 : 0);
     return text;
 }
 

@@ -2,10 +2,11 @@
 #pragma once
 // The settings file's reader and writer.
 //
-// "Tesseron.ini" in SettingsFolder() (base/program_folder.h) holds "key=value" lines: the four
+// "Tesseron.ini" in SettingsFolder() (base/program_folder.h) holds "key=value" lines: the five
 // values of base/settings.h and Color0 to Color8, the entries of the ColourTable
 // (render/colours.h). It is read once at start-up and rewritten whole when an option
-// dialog is confirmed; never at exit. User-interface thread only.
+// dialog is confirmed or the move list is shown or hidden; never at exit. User-interface thread
+// only.
 
 #include <string>
 
@@ -27,7 +28,7 @@ std::string SettingsFilePath();
 // base/text_file.h): the rest of a larger file is ignored.
 void ReadSettingsFile(const std::string& path);
 
-// Writes all thirteen keys (RestoreSession last) to `path` with WriteFileAtomically
+// Writes all fourteen keys (RestoreSession and MoveList last) to `path` with WriteFileAtomically
 // (base/atomic_file.h), so the file is either the old one or the complete new one; a link is
 // written through and the file keeps its permission bits. Returns false, with the old file
 // untouched and no temporary file left, when the file could not be written, a read-only file

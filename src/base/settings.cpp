@@ -18,4 +18,6 @@ void SetRotationMode(int mode) { owned::Settings.RotationMode = mode; }
 
 void SetRestoreSession(int restore) { owned::Settings.RestoreSession = restore; }
 
+void SetMoveListShown(bool shown) { owned::Settings.MoveListShown = shown; }
+
 } // namespace tesseron

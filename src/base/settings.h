@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The user's settings as values: animation step, slider visibility and rotation mode. Reading
+// The user's settings as values: animation step, slider visibility, rotation mode, the session
+// and the move list. Reading
 // and writing the settings file is app/settings_file.h's business, under keys of its own; the
 // colours live in the colour table (render/colours.h). Read anywhere through Settings; changed
 // only by the functions here. User-interface thread only.
@@ -17,6 +18,8 @@ struct SettingsState {
     // 0: the program starts as a fresh one and keeps no session; any other value: it comes back
     // as it was left (app/session_file.h).
     int RestoreSession = 1;
+    // The move list is shown beside the cube (View > Move list).
+    bool MoveListShown = false;
     friend bool operator==(const SettingsState&, const SettingsState&) = default;
 };
 
@@ -28,5 +31,6 @@ void SetAnimationStep(double degrees);
 void SetHideSliders(int hide);
 void SetRotationMode(int mode);
 void SetRestoreSession(int restore);
+void SetMoveListShown(bool shown);
 
 } // namespace tesseron

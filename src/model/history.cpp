@@ -15,24 +15,37 @@ namespace owned {
 MoveHistoryState MoveHistory;
 PlaybackQueueState PlaybackQueue;
 ScrambleState Scramble;
+std::uint64_t HistoryRevision = 0;
 } // namespace owned
 const MoveHistoryState& MoveHistory = owned::MoveHistory;
 const PlaybackQueueState& PlaybackQueue = owned::PlaybackQueue;
 const ScrambleState& Scramble = owned::Scramble;
+const std::uint64_t& HistoryRevision = owned::HistoryRevision;
+
+namespace {
+
+// Every function below that may change MoveHistory counts the change first, so no change can
+// go unseen by the move list, whoever made it.
+MoveHistoryState& ChangedHistory() {
+    ++owned::HistoryRevision;
+    return owned::MoveHistory;
+}
+
+} // namespace
 
 void ResetHistory() {
-    owned::MoveHistory = MoveHistoryState{};
+    ChangedHistory() = MoveHistoryState{};
     owned::PlaybackQueue = PlaybackQueueState{};
     owned::Scramble = ScrambleState{};
 }
 
 void CutRedoPart() {
-    MoveHistoryState& h = owned::MoveHistory;
+    MoveHistoryState& h = ChangedHistory();
     if (h.HistoryPosition < h.HistoryLength) h.HistoryLength = h.HistoryPosition;
 }
 
 void RecordMoveCode(int code) {
-    MoveHistoryState& h = owned::MoveHistory;
+    MoveHistoryState& h = ChangedHistory();
     // A new turn, or an attempt at one, discards the redo part.
     CutRedoPart();
     if (code < 0) return;
@@ -46,17 +59,17 @@ void RecordMoveCode(int code) {
 }
 
 int StepBackInHistory() {
-    MoveHistoryState& h = owned::MoveHistory;
+    MoveHistoryState& h = ChangedHistory();
     return h.Entries[h.HistoryPosition--];
 }
 
 int StepForwardInHistory() {
-    MoveHistoryState& h = owned::MoveHistory;
+    MoveHistoryState& h = ChangedHistory();
     return h.Entries[++h.HistoryPosition];
 }
 
 void ReverseHistory() {
-    MoveHistoryState& h = owned::MoveHistory;
+    MoveHistoryState& h = ChangedHistory();
     std::vector<std::int8_t> reversed;
     reversed.reserve(static_cast<std::size_t>(h.HistoryLength));
     for (int k = h.HistoryLength; k >= 1; --k) {
@@ -68,12 +81,13 @@ void ReverseHistory() {
 }
 
 void ClearHistory() {
-    owned::MoveHistory.HistoryPosition = 0;
-    owned::MoveHistory.HistoryLength = 0;
+    MoveHistoryState& h = ChangedHistory();
+    h.HistoryPosition = 0;
+    h.HistoryLength = 0;
 }
 
 void SetHistory(std::span<const std::int8_t> entries, int position) {
-    MoveHistoryState& h = owned::MoveHistory;
+    MoveHistoryState& h = ChangedHistory();
     const int length = static_cast<int>(std::min<std::size_t>(entries.size(), HistoryRoom));
     h.Entries = {};
     for (int k = 1; k <= length; ++k) h.Entries[k] = entries[static_cast<std::size_t>(k - 1)];
@@ -93,7 +107,21 @@ int FillPlaybackQueue(const std::int8_t* entries, int count) {
     q.PlaybackLength = taken;
     q.PlaybackIndex = 0;
     q.PlaybackActive = true;
+    q.HistoryTarget = -1;
     return taken;
+}
+
+void StartHistoryWalk(int position) {
+    PlaybackQueueState& q = owned::PlaybackQueue;
+    q.PlaybackLength = 0;
+    q.PlaybackIndex = 0;
+    q.PlaybackActive = true;
+    q.HistoryTarget = std::max(position, 0);
+}
+
+void EndPlayback() {
+    owned::PlaybackQueue.PlaybackActive = false;
+    owned::PlaybackQueue.HistoryTarget = -1;
 }
 
 std::optional<int> TakePlaybackEntry() {

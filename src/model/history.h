@@ -38,6 +38,9 @@ struct PlaybackQueueState {
     int PlaybackLength = 0;
     int PlaybackIndex = 0;
     bool PlaybackActive = false;
+    // 0 and above: instead of entries the active queue plays undo and redo steps until the
+    // history's position is this one (a click on the move list); -1: it plays its entries.
+    int HistoryTarget = -1;
     friend bool operator==(const PlaybackQueueState&, const PlaybackQueueState&) = default;
 };
 
@@ -55,6 +58,11 @@ struct ScrambleState {
 extern const MoveHistoryState& MoveHistory;
 extern const PlaybackQueueState& PlaybackQueue;
 extern const ScrambleState& Scramble;
+
+// Counts the changes of MoveHistory (its entries, length or position) since the program
+// started. It only ever grows, a reset of the state included, so whoever shows the history
+// keeps the last value it saw and looks again when this differs.
+extern const std::uint64_t& HistoryRevision;
 
 // All three at their start values.
 void ResetHistory();
@@ -89,6 +97,11 @@ void ResetToSolved();
 // The queue filled with the entries (at most PlaybackRoom of them; a count below 0 is none) and
 // active at its first; the number taken.
 int FillPlaybackQueue(const std::int8_t* entries, int count);
+// The queue emptied and active, stepping through the history to `position` (clamped to 0 and
+// above).
+void StartHistoryWalk(int position);
+// The queue no longer active, whatever it played.
+void EndPlayback();
 // The next entry of the active queue, the index stepping past it; none once every entry is
 // taken, and the queue is no longer active.
 std::optional<int> TakePlaybackEntry();

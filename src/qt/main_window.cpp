@@ -27,8 +27,10 @@
 #include "app/input_router.h"
 #include "app/session_file.h"
 #include "app/startup.h"
+#include "base/settings.h"
 #include "qt/cube_view.h"
 #include "qt/icons.h"
+#include "qt/move_list_panel.h"
 #include "qt/qt_platform.h"
 #include "ui/commands.h"
 #include "ui/construct.h"
@@ -110,6 +112,10 @@ MainWindow::MainWindow() {
     view_ = new CubeView(this);
     setCentralWidget(view_);
     view_->setFocus();
+    moveList_ = new MoveListPanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, moveList_);
+    moveList_->AfterClick([this] { ShowEnabledCommands(); });
+    ShowCheckMarks();
     platform_ = std::make_unique<QtPlatform>(*this, *view_);
     // A menu closed with Escape leaves the menu bar in keyboard mode, holding the focus; the
     // digit and arrow keys would then walk the menus instead of turning the cube.
@@ -212,6 +218,11 @@ void MainWindow::RunCommand(int command) {
 void MainWindow::ShowCheckMarks() {
     if (QAction* construct = MenuAction(CommandConstruct))
         construct->setChecked(Construct.ConstructMode != 0);
+    if (QAction* list = MenuAction(CommandMoveList)) list->setChecked(Settings.MoveListShown);
+    // The cube view takes the room the panel leaves, and fits the cube to it.
+    if (moveList_->isHidden() == Settings.MoveListShown)
+        moveList_->setVisible(Settings.MoveListShown);
+    moveList_->Follow();
 }
 
 // --- Enabled and greyed ---
@@ -261,6 +272,8 @@ void MainWindow::FollowGuards() {
 void MainWindow::ShowEnabledCommands() {
     for (const auto& [command, action] : menuActions_) ShowAllowed(action.data(), command);
     for (const auto& [command, action] : toolActions_) ShowAllowed(action, command);
+    // The history changes at the same moments as the guards.
+    moveList_->Follow();
 }
 
 // Queued: the filter sees the event before the view does.

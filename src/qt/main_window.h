@@ -22,6 +22,7 @@ class QToolBar;
 namespace tesseron {
 
 class CubeView;
+class MoveListPanel;
 class QtPlatform;
 
 class MainWindow final : public QMainWindow {
@@ -30,6 +31,7 @@ class MainWindow final : public QMainWindow {
     ~MainWindow() override;
 
     CubeView& View() const { return *view_; }
+    MoveListPanel& MoveList() const { return *moveList_; }
     QToolBar* ToolBar() const { return toolBar_; }
     // The core's platform services on this window.
     Platform& Services() const;
@@ -67,7 +69,7 @@ class MainWindow final : public QMainWindow {
     QSize FrameSize() const;
     void AddMenuEntries(QMenu& menu, std::span<const MenuEntry> entries);
     void RunCommand(int command);
-    // Check marks show the core's state, never Qt's own toggling.
+    // Check marks show the core's state, never Qt's own toggling; so does the move list's panel.
     void ShowCheckMarks();
     // Menu items and toolbar buttons are enabled exactly when the core's guard lets their
     // command run: shown again after each command and tick, when a menu opens, and once the
@@ -77,6 +79,7 @@ class MainWindow final : public QMainWindow {
     void ShowEnabledCommandsSoon();
 
     CubeView* view_ = nullptr;
+    MoveListPanel* moveList_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* macroMenu_ = nullptr;
     // Guarded: start-up removes the items of macros that are not there.

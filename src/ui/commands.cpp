@@ -14,6 +14,7 @@
 #include "render/projection.h"
 #include "ui/construct.h"
 #include "ui/macro_files.h"
+#include "ui/move_list.h"
 #include "ui/option_dialogs.h"
 #include "ui/replay_files.h"
 #include "ui/solution.h"
@@ -31,7 +32,7 @@ bool NoConstructMode() { return !Construct.ConstructMode; }
 bool IsCommand(int command) {
     return command == CommandOk || (command >= CommandAbout && command <= CommandMacroLast) ||
            (command >= CommandFaceMarkers && command <= CommandHint) ||
-           command == CommandRandomPosition ||
+           command == CommandRandomPosition || command == CommandMoveList ||
            (command >= CommandPlace && command <= CommandRotateCubie);
 }
 
@@ -61,6 +62,7 @@ bool CommandAllowed(int command) {
     case CommandRotateOptions:
     case CommandColourOptions:
     case CommandFaceMarkers:
+    case CommandMoveList:
     case CommandResetView: return true;
     case CommandSaveReplay: return NoScramble() && NoPlayback() && NoConstructMode();
     case CommandLoadReplay: return NoScramble() && NoPlayback();
@@ -155,6 +157,8 @@ bool DispatchCommand(int command) {
         RepaintCube();
         break;
     case CommandResetView: ResetView(); break;
+    // The shell shows or hides the panel as the setting says.
+    case CommandMoveList: ToggleMoveList(); break;
     case CommandPlace: PlaceCubie(); break;
     case CommandDelete: DeleteCubie(); break;
     case CommandRotateCubie: RotateCubie(); break;

@@ -28,6 +28,7 @@ enum Command : int {
     CommandReverse = 6106,
     CommandSolveAny = 6107,
     CommandHint = 6108,
+    CommandMoveList = 6113,
     CommandRandomPosition = 6114,
     CommandPlace = 6200,
     CommandDelete = 6201,

@@ -65,6 +65,10 @@ constexpr std::array CubeItems = {
     Item("Redo", 'd', CommandRedo),
 };
 
+constexpr std::array ViewItems = {
+    Item("Move list", 'M', CommandMoveList, true),
+};
+
 constexpr std::array OptionItems = {
     Item("Rotate", 'R', CommandRotateOptions),
     Item("Colors", 'C', CommandColourOptions),
@@ -76,9 +80,10 @@ constexpr std::array ConstructItems = {
     Item("Rotate", 'R', CommandRotateCubie),
 };
 
-constexpr std::array<MenuPopup, 3> Popups = {{
+constexpr std::array<MenuPopup, 4> Popups = {{
     {"File", 'F', FileItems},
     {"Cube", 'C', CubeItems},
+    {"View", 'V', ViewItems},
     {"Options", 'O', OptionItems},
 }};
 
@@ -120,7 +125,8 @@ constexpr bool CaptionLettersAreUsable() {
 
 static_assert(CaptionLettersAreUsable(), "each menu bar caption needs a letter of its own");
 static_assert(LettersAreUsable(FileItems) && LettersAreUsable(CubeItems) &&
-                  LettersAreUsable(OptionItems) && LettersAreUsable(ConstructItems),
+                  LettersAreUsable(ViewItems) && LettersAreUsable(OptionItems) &&
+                  LettersAreUsable(ConstructItems),
               "each menu entry needs a letter of its text that no other entry of its pop-up has");
 
 } // namespace

@@ -36,7 +36,7 @@ SettingsSaver Saver;
 // After OK: the settings file is rewritten, and the whole window shows the new values (sliders
 // shown or hidden, colours) before the next event.
 void SaveAndRepaint() {
-    if (Saver) Saver();
+    SaveSettings();
     ThePlatform().InvalidateAll();
     ThePlatform().UpdateWindow();
 }
@@ -44,6 +44,10 @@ void SaveAndRepaint() {
 } // namespace
 
 void SetSettingsSaver(SettingsSaver saver) { Saver = std::move(saver); }
+
+void SaveSettings() {
+    if (Saver) Saver();
+}
 
 // --- The speed slider ---
 

@@ -28,6 +28,8 @@ void RunAboutDialog();
 // start-up; with none installed (the start value) OK saves nothing.
 using SettingsSaver = std::function<void()>;
 void SetSettingsSaver(SettingsSaver saver);
+// Runs the installed saver, as OK does: for a setting changed by a command (View > Move list).
+void SaveSettings();
 
 // --- The rotation dialog's speed slider ---
 

@@ -39,6 +39,7 @@ struct Values {
     int HideBars = 1;
     int RotBy = 1;
     int RestoreSession = 1;
+    bool MoveList = false;
 };
 
 void ExpectSettings(const Values& expected) {
@@ -46,6 +47,7 @@ void ExpectSettings(const Values& expected) {
     EXPECT_EQ(Settings.HideSliders, expected.HideBars);
     EXPECT_EQ(Settings.RotationMode, expected.RotBy);
     EXPECT_EQ(Settings.RestoreSession, expected.RestoreSession);
+    EXPECT_EQ(Settings.MoveListShown, expected.MoveList);
 }
 
 ColourTableType DefaultTable() {
@@ -67,7 +69,8 @@ const std::string DefaultText =
     "Color6=16777215\n"
     "Color7=8421504\n"
     "Color8=0\n"
-    "RestoreSession=1\n";
+    "RestoreSession=1\n"
+    "MoveList=0\n";
 
 // Each test works in a folder of its own, removed afterwards.
 class SettingsFile : public test::CoreTest {
@@ -154,6 +157,14 @@ TEST_F(SettingsFile, LinesSetTheirKeysOnlyWhenKeyAndValueAreCutAsWritten) {
         {"unknown keys are skipped", "Unknown=3\nSpeed=1\nHideBars=0\n", {.HideBars = 0}},
         {"the session is not restored", "RestoreSession=0 ; fresh starts\n", {.RestoreSession = 0}},
         {"restoresession is not the key", "restoresession=0\n", {}},
+        // Only 1 shows the move list; whatever else the value holds hides it.
+        {"the move list shown", "MoveList=1 ; beside the cube\n", {.MoveList = true}},
+        {"the move list hidden", "MoveList=1\nMoveList=0\n", {}},
+        {"a move list value that is no number", "MoveList=yes\n", {}},
+        {"a move list value other than 1", "MoveList=2\nMoveList=-1\n", {}},
+        {"a move list value of 1 and more", "MoveList=1x\n", {.MoveList = true}},
+        {"an empty move list value", "MoveList=1\nMoveList=\n", {}},
+        {"movelist is not the key", "movelist=1\n", {}},
 
         // A line without '=' is all key, its line end included, with an empty value.
         {"a last line without '=' or line end", "RotBy=0\nHideBars", {.HideBars = 0, .RotBy = 0}},
@@ -309,7 +320,7 @@ TEST_F(SettingsFile, FileThatCannotBeReadChangesNothing) {
 
 // --- Writing ---
 
-TEST_F(SettingsFile, DefaultsAreWrittenAsThirteenLinesInOrder) {
+TEST_F(SettingsFile, DefaultsAreWrittenAsFourteenLinesInOrder) {
     ASSERT_TRUE(WriteSettingsFile(Path()));
     EXPECT_EQ(Get("Tesseron.ini"), DefaultText);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
@@ -322,13 +333,15 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameValues) {
     for (double step : {2.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0, 2.5}) {
         SCOPED_TRACE(step);
         test::StartCore();
-        owned::Settings = {step, 0, 0, 0};
+        // The move list shown and hidden by turns.
+        const bool moveList = step > 10.0;
+        owned::Settings = {step, 0, 0, 0, moveList};
         owned::ColourTable = colours;
         ASSERT_TRUE(WriteSettingsFile(Path()));
 
         test::StartCore();
         ReadSettingsFile(Path());
-        ExpectSettings({step, 0, 0, 0});
+        ExpectSettings({step, 0, 0, 0, moveList});
         EXPECT_EQ(ColourTable, colours);
     }
     // A colour above 0x7fffffff is written as its signed 32-bit value.

@@ -100,6 +100,8 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrderThenUndoAndRedo) {
         "&Cube>-",
         "&Cube>&Undo=6005 (Ctrl+Z)",
         "&Cube>Re&do=6006 (Ctrl+Shift+Z, Ctrl+Y)",
+        "&View/",
+        "&View>&Move list=6113 [x]",
         "&Options/",
         "&Options>&Rotate=6101",
         "&Options>&Colors=6103",

@@ -87,6 +87,7 @@ TEST_F(Commands, GuardTable) {
         {CommandRedo,          "Y--YY-Y"},
         {CommandFaceMarkers,   "YYYYYYY"},
         {CommandResetView,     "YYYYYYY"},
+        {CommandMoveList,      "YYYYYYY"},
         {CommandPlace,         "YYYYYY-"},
         {CommandDelete,        "YYYYYY-"},
         {CommandRotateCubie,   "YYYYYY-"},

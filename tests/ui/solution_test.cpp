@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "animation/playback.h"
 #include "animation/turn.h"
@@ -27,6 +29,7 @@
 #include "support/solver_tables.h"
 #include "support/temp_folder.h"
 #include "ui/commands.h"
+#include "ui/move_list.h"
 
 namespace tesseron {
 namespace {
@@ -209,6 +212,30 @@ TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
         test::TickWithoutPaint();
     }
     EXPECT_EQ(ColoursOf(Facelets), scrambled);
+}
+
+// The move list shows a solution as it is recorded: after Reverse the way from solved to the
+// scrambled cube, which a click on the start row walks back, playing the solution.
+TEST_F(Find, AfterSolveAnyAndReverseAClickOnTheMoveListPlaysTheSolution) {
+    Scramble40();
+    const ColourSnapshot scrambled = ColoursOf(Facelets);
+    DispatchCommand(CommandClearHistory);
+    const std::uint64_t cleared = HistoryRevision;
+    DispatchCommand(CommandSolveAny);
+    ASSERT_EQ(IsSolved(), true);
+    EXPECT_GT(HistoryRevision, cleared);
+    const int length = MoveHistory.HistoryLength;
+    ASSERT_GT(length, 6);
+    DispatchCommand(CommandReverse);
+    ASSERT_EQ(ColoursOf(Facelets), scrambled);
+    const std::vector<MoveListRow> rows = MoveListRows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(length) + 1);
+    EXPECT_EQ(rows.back().Part, MoveListPart::Current);
+    EXPECT_EQ(rows.back().Text.rfind(std::to_string(length) + "  ", 0), 0u) << rows.back().Text;
+    ASSERT_TRUE(OnMoveListClick(0));
+    while (PlaybackQueue.PlaybackActive || Animation.TurnCode != NoMove) test::TickWithoutPaint();
+    EXPECT_EQ(IsSolved(), true);
+    EXPECT_EQ(MoveHistory.HistoryPosition, 0);
 }
 
 TEST_F(Find, SolveAnyOnColoursNoCubeCanShowChangesNothing) {
