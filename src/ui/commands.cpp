@@ -14,6 +14,7 @@
 #include "render/projection.h"
 #include "ui/construct.h"
 #include "ui/macro_files.h"
+#include "ui/move_text.h"
 #include "ui/option_dialogs.h"
 #include "ui/replay_files.h"
 #include "ui/solution.h"
@@ -31,6 +32,7 @@ bool NoConstructMode() { return !Construct.ConstructMode; }
 bool IsCommand(int command) {
     return command == CommandOk || (command >= CommandAbout && command <= CommandMacroLast) ||
            (command >= CommandFaceMarkers && command <= CommandHint) ||
+           (command >= CommandEnterMoves && command <= CommandPaste) ||
            (command >= CommandPlace && command <= CommandRotateCubie);
 }
 
@@ -78,6 +80,12 @@ bool CommandAllowed(int command) {
     case CommandPlace:
     case CommandRotateCubie: return Construct.SelectedCubie >= 0;
     case CommandDelete: return IdentifyCubie(Construct.SelectedCubie) >= 0;
+    // Typed and pasted moves play as a macro; a pasted position waits for the same.
+    case CommandEnterMoves:
+    case CommandPaste: return MacroAllowed();
+    case CommandCopyMoves: return CanCopyMoves();
+    // A position without a facelet string is refused with its reason.
+    case CommandCopyPosition: return true;
     default: return false;
     }
 }
@@ -150,6 +158,10 @@ bool DispatchCommand(int command) {
     case CommandPlace: PlaceCubie(); break;
     case CommandDelete: DeleteCubie(); break;
     case CommandRotateCubie: RotateCubie(); break;
+    case CommandEnterMoves: EnterMoves(); break;
+    case CommandCopyMoves: CopyMoves(); break;
+    case CommandCopyPosition: CopyPosition(); break;
+    case CommandPaste: PasteFromClipboard(); break;
     }
     return true;
 }

@@ -29,6 +29,12 @@ constexpr std::array FileItems = {
     Item("Exit", 'x', CommandExit),
 };
 
+constexpr std::array EditItems = {
+    Item("Copy moves", 'C', CommandCopyMoves),
+    Item("Copy position", 'p', CommandCopyPosition),
+    Item("Paste", 'a', CommandPaste),
+};
+
 constexpr std::array SolutionItems = {
     Item("Find (brute-force)", 'F', CommandFind),
     Item("Solve any position", 'S', CommandSolveAny),
@@ -58,6 +64,7 @@ constexpr std::array CubeItems = {
     Item("Reset", 'R', CommandReset),
     Item("Random", 'n', CommandRandom),
     SubMenu("Macro", 'M', MacroItems),
+    Item("Enter moves…", 'E', CommandEnterMoves),
     // A desktop addition: the toolbar's undo and redo, where the keyboard and the menu find them.
     Separator(),
     Item("Undo", 'U', CommandUndo),
@@ -75,8 +82,9 @@ constexpr std::array ConstructItems = {
     Item("Rotate", 'R', CommandRotateCubie),
 };
 
-constexpr std::array<MenuPopup, 3> Popups = {{
+constexpr std::array<MenuPopup, 4> Popups = {{
     {"File", 'F', FileItems},
+    {"Edit", 'E', EditItems},
     {"Cube", 'C', CubeItems},
     {"Options", 'O', OptionItems},
 }};
@@ -118,8 +126,9 @@ constexpr bool CaptionLettersAreUsable() {
 }
 
 static_assert(CaptionLettersAreUsable(), "each menu bar caption needs a letter of its own");
-static_assert(LettersAreUsable(FileItems) && LettersAreUsable(CubeItems) &&
-                  LettersAreUsable(OptionItems) && LettersAreUsable(ConstructItems),
+static_assert(LettersAreUsable(FileItems) && LettersAreUsable(EditItems) &&
+                  LettersAreUsable(CubeItems) && LettersAreUsable(OptionItems) &&
+                  LettersAreUsable(ConstructItems),
               "each menu entry needs a letter of its text that no other entry of its pop-up has");
 
 } // namespace
