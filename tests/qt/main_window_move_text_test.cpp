@@ -99,9 +99,13 @@ TEST_F(MoveTextWindow, EnterMovesShowsTheProblemAsTypedAndPlaysTheMovesOnOk) {
     EXPECT_EQ(MoveHistory.HistoryLength, 4);
     EXPECT_TRUE(WaitForTheKeysOnTheView());
 
-    // Cancel plays nothing.
+    // Ctrl+V in the line pastes there, not as the main window's Paste; Cancel plays nothing.
+    QGuiApplication::clipboard()->setText("F R");
     ASSERT_TRUE(EnterMoves([](EnterMovesDialog& dialog) {
-        QTest::keyClicks(dialog.MovesLine(), "F");
+        QTest::keyClick(dialog.MovesLine(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(dialog.MovesLine()->text(), "F R");
+        EXPECT_FALSE(PlaybackQueue.PlaybackActive);
+        EXPECT_TRUE(dialog.OkButton()->isEnabled());
         QTest::keyClick(dialog.MovesLine(), Qt::Key_Escape);
     }));
     EXPECT_FALSE(PlaybackQueue.PlaybackActive);
@@ -143,6 +147,7 @@ TEST_F(MoveTextWindow, CopiedMovesOrPositionPastedOnAFreshCubeGiveTheSameColours
     EXPECT_EQ(MoveHistory.HistoryLength, 0);
     ASSERT_TRUE(WaitForThePlaybacksEnd());
     EXPECT_EQ(Colours(Facelets), Colours(FaceletsOf(position)));
+    EXPECT_TRUE(WaitForTheScreen()); // and the screen shows it
 
     // Without a slice turn the centres stay, and so do the colours.
     window_->MenuAction(CommandReset)->trigger();
