@@ -126,8 +126,8 @@ class Platform {
 
     // --- Moves as text ---
     // The modal "Enter moves" dialog: a line for a move sequence, the reading's problem shown
-    // under it as it is typed (EnteredMovesProblem, ui/move_text.h) and OK only while there is
-    // none. The text at OK, or nothing for Cancel (or Esc).
+    // under it as it is typed (ReadEnteredMoves, ui/move_text.h) and OK only while the line
+    // reads as turns. The text at OK, or nothing for Cancel (or Esc).
     virtual std::optional<std::string> RunEnterMovesDialog() = 0;
     // The desktop's clipboard: its text replaced, and its text now ("" when it holds none).
     virtual void SetClipboardText(const std::string& text) = 0;
