@@ -63,8 +63,8 @@ def parse_arguments():
 
 def summary(soak, elapsed, total_time):
     e = soak.events
-    key_kinds = ["digit keys", "keypad keys", "arrow keys", "Enter", "Esc", "Ctrl chords",
-                 "Alt+letters"]
+    key_kinds = ["digit keys", "letter keys", "keypad keys", "arrow keys", "Enter", "Esc",
+                 "Ctrl chords", "Alt+letters"]
     keys = sum(e[k] for k in key_kinds)
     kinds = ["held keys", "drags", "taps", "toolbar clicks", "resizes", "menu commands"]
     total = keys + sum(e[k] for k in kinds)

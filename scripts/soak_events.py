@@ -36,9 +36,13 @@ class Events(Driver):
 
     def random_key(self):
         r = self.random.random()
-        if r < 0.30:
+        if r < 0.22:
             keys = [str(self.random.randint(1, 9))]
             kind = "digit keys"
+        elif r < 0.30:
+            shift = "shift+" if self.random.random() < 0.5 else ""
+            keys = [shift + self.random.choice("urfdlbmes")]
+            kind = "letter keys"
         elif r < 0.45:
             keys = [f"KP_{self.random.randint(1, 9)}"]
             kind = "keypad keys"
@@ -56,8 +60,9 @@ class Events(Driver):
             kind = "Esc"
         elif r < 0.90:
             # Ctrl chords, Ctrl+Q (the end of the program) never; Ctrl+S and Ctrl+O open
-            # their file dialogs and are menu commands here.
-            letters = "abcdefghijklmnprtuvwxyz0123456789"
+            # their file dialogs, Ctrl+M its dialog and Ctrl+V perhaps a warning: menu
+            # commands here.
+            letters = "abcdefghijklnprtuwxyz0123456789"
             choice = self.random.random()
             if choice < 0.3:
                 keys = ["ctrl+z"]
@@ -70,7 +75,7 @@ class Events(Driver):
             kind = "Ctrl chords"
         else:
             # Alt and a letter that is no menu's: the menus' own letters are menu commands.
-            keys = [f"alt+{self.random.choice('abdeghijklmnpqrstuwxyz')}"]
+            keys = [f"alt+{self.random.choice('abdghijklmnpqrstuwxyz')}"]
             kind = "Alt+letters"
         self.events[kind] += 1
         return keys[0]

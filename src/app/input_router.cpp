@@ -10,6 +10,7 @@
 #include "base/platform.h"
 #include "base/settings.h"
 #include "input/drag.h"
+#include "input/letter_keys.h"
 #include "input/pointer.h"
 #include "input/view_input.h"
 #include "model/history.h"
@@ -147,7 +148,8 @@ void OnKeyDown(Key key, bool alreadyDown) {
     InputState& in = owned::Input;
     ++in.KeyRepeatCount;
     if (!CubeBusy() && !Construct.ConstructMode) {
-        const int viewCode = KeyMapMove(key, in.KeyLayoutMode);
+        const int viewCode =
+            IsLetterKey(key) ? LetterViewMove(key) : KeyMapMove(key, in.KeyLayoutMode);
         if (viewCode >= 0) {
             ClearInstantTurns();
             StartTurn(MapViewMove(viewCode));

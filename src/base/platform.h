@@ -123,6 +123,15 @@ class Platform {
     // about; asking again before it comes asks for nothing more. Asked for only while a turn is
     // shown moving, so a view at rest draws nothing.
     virtual void RequestDisplayFrame() = 0;
+
+    // --- Moves as text ---
+    // The modal "Enter moves" dialog: a line for a move sequence, the reading's problem shown
+    // under it as it is typed (ReadEnteredMoves, ui/move_text.h) and OK only while the line
+    // reads as turns. The text at OK, or nothing for Cancel (or Esc).
+    virtual std::optional<std::string> RunEnterMovesDialog() = 0;
+    // The desktop's clipboard: its text replaced, and its text now ("" when it holds none).
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual std::string ClipboardText() = 0;
 };
 
 // A view that is only an image of a given size (tesseron-cli, benchmarks): nothing to
@@ -166,8 +175,14 @@ class HeadlessPlatform : public Platform {
     // --- Display frames: no display, no frames ---
     void RequestDisplayFrame() override {}
 
+    // --- Moves as text: the dialog is cancelled; a clipboard of its own ---
+    std::optional<std::string> RunEnterMovesDialog() override { return std::nullopt; }
+    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+    std::string ClipboardText() override { return clipboard_; }
+
   private:
     Size client_;
+    std::string clipboard_;
 };
 
 // Installs a platform for the lifetime of the object, then puts back none.

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys the cube answers to, as the view hands them over: the digits of the main row and of
-// the keypad turn slices (5 also switches the key layout), the arrows turn the view, and Enter
+// the keypad turn slices (5 also switches the key layout), the letters of the nine slices turn
+// them as cubers name them (with Shift the other way), the arrows turn the view, and Enter
 // resets it. The view maps its toolkit's keys to these.
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace tesseron {
 
@@ -33,7 +36,29 @@ enum class Key : std::uint8_t {
     Pad7,
     Pad8,
     Pad9,
+    // U R F D L B M E S, and the same with Shift.
+    LetterU,
+    LetterR,
+    LetterF,
+    LetterD,
+    LetterL,
+    LetterB,
+    LetterM,
+    LetterE,
+    LetterS,
+    ShiftU,
+    ShiftR,
+    ShiftF,
+    ShiftD,
+    ShiftL,
+    ShiftB,
+    ShiftM,
+    ShiftE,
+    ShiftS,
 };
+
+// The letters of the slice keys, in the order of their keys.
+constexpr std::string_view SliceLetters = "URFDLBMES";
 
 // The main row's key of digit 1..9, and the keypad's.
 constexpr Key DigitKey(int digit) {
@@ -53,5 +78,24 @@ constexpr int DigitOfKey(Key key) {
 }
 
 constexpr bool IsArrowKey(Key key) { return key >= Key::Left && key <= Key::Down; }
+
+// The key of an upper-case slice letter, with Shift or without; Key::Other for any other
+// character.
+constexpr Key LetterKey(char letter, bool shift) {
+    const std::size_t at = SliceLetters.find(letter);
+    if (at == std::string_view::npos) return Key::Other;
+    const int first = static_cast<int>(shift ? Key::ShiftU : Key::LetterU);
+    return static_cast<Key>(first + static_cast<int>(at));
+}
+
+constexpr bool IsLetterKey(Key key) { return key >= Key::LetterU && key <= Key::ShiftS; }
+constexpr bool IsShiftedLetterKey(Key key) { return key >= Key::ShiftU && key <= Key::ShiftS; }
+
+// The slice letter of a letter key, or 0 for any other key.
+constexpr char LetterOfKey(Key key) {
+    if (!IsLetterKey(key)) return 0;
+    const int first = static_cast<int>(IsShiftedLetterKey(key) ? Key::ShiftU : Key::LetterU);
+    return SliceLetters[static_cast<std::size_t>(static_cast<int>(key) - first)];
+}
 
 } // namespace tesseron

@@ -187,8 +187,14 @@ Key CubeView::CoreKey(const KeyStroke& key, QStringView platform) {
     case Qt::Key_Down: return Key::Down;
     case Qt::Key_Return:
     case Qt::Key_Enter: return Key::Enter;
-    default: return Key::Other;
+    default: break;
     }
+    // A slice letter by the letter the layout gives the key; Shift turns the other way, Caps Lock
+    // does not.
+    if (key.QtKey >= Qt::Key_A && key.QtKey <= Qt::Key_Z)
+        return LetterKey(static_cast<char>('A' + (key.QtKey - Qt::Key_A)),
+                         (key.Modifiers & Qt::ShiftModifier) != 0);
+    return Key::Other;
 }
 
 namespace {

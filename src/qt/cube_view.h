@@ -76,7 +76,8 @@ class CubeView final : public QWidget {
     // The core's key for a key stroke, or Key::Other for one the cube does not answer to. On the
     // platforms whose scan codes are XKB keycodes ("xcb", "wayland") the digit row is read by
     // its physical keys, so a layout whose top row gives no digits unshifted (AZERTY) still
-    // turns the cube; elsewhere, and for other keys, the Qt key and then the text decide.
+    // turns the cube; elsewhere, and for other keys, the Qt key and then the text decide. The
+    // slice letters go by the Qt key, the letter the layout gives, with Shift or without.
     static Key CoreKey(const KeyStroke& key, QStringView platform);
 
   protected:

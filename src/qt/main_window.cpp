@@ -43,9 +43,14 @@ namespace {
 
 // --- Desktop shortcuts and toolbar buttons ---
 
-// Only Ctrl chords and F1: digits, keypad digits, arrows and Enter belong to the cube view.
+// Only Ctrl chords and F1: digits, keypad digits, slice letters, arrows and Enter belong to the
+// cube view.
 std::vector<QKeySequence> ShortcutsOf(int command) {
     switch (command) {
+    case CommandEnterMoves: return {QKeySequence(Qt::CTRL | Qt::Key_M)};
+    case CommandCopyMoves: return {QKeySequence(Qt::CTRL | Qt::Key_C)};
+    case CommandCopyPosition: return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)};
+    case CommandPaste: return {QKeySequence(Qt::CTRL | Qt::Key_V)};
     case CommandUndo: return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
     case CommandRedo:
         return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};

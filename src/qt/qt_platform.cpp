@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +28,7 @@
 #include "qt/about_dialog.h"
 #include "qt/colour_dialog.h"
 #include "qt/cube_view.h"
+#include "qt/enter_moves_dialog.h"
 #include "qt/help_viewer.h"
 #include "qt/place_cubies_dialog.h"
 #include "qt/rotation_dialog.h"
@@ -357,5 +359,23 @@ void QtPlatform::RemoveMenuItem(int command) { delete MenuItemOf(mainWindow_, co
 // --- Display frames ---
 
 void QtPlatform::RequestDisplayFrame() { view_.RequestFrame(); }
+
+// --- Moves as text ---
+
+std::optional<std::string> QtPlatform::RunEnterMovesDialog() {
+    EnterMovesDialog dialog(&mainWindow_);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    KeysBackToView();
+    if (!ok) return std::nullopt;
+    return dialog.Text().toStdString();
+}
+
+void QtPlatform::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::string QtPlatform::ClipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
 
 } // namespace tesseron

@@ -58,6 +58,11 @@ class QtPlatform final : public Platform {
     // --- Display frames ---
     void RequestDisplayFrame() override;
 
+    // --- Moves as text ---
+    std::optional<std::string> RunEnterMovesDialog() override;
+    void SetClipboardText(const std::string& text) override;
+    std::string ClipboardText() override;
+
     // The help window of OpenHelpPage, once it has been needed; nullptr before.
     HelpViewer* HelpWindow() const { return helpViewer_.get(); }
 

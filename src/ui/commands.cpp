@@ -15,6 +15,7 @@
 #include "ui/construct.h"
 #include "ui/macro_files.h"
 #include "ui/move_list.h"
+#include "ui/move_text.h"
 #include "ui/option_dialogs.h"
 #include "ui/replay_files.h"
 #include "ui/solution.h"
@@ -31,8 +32,7 @@ bool NoConstructMode() { return !Construct.ConstructMode; }
 // The numbers of the menus, the toolbar, the construct pop-up and the OK command.
 bool IsCommand(int command) {
     return command == CommandOk || (command >= CommandAbout && command <= CommandMacroLast) ||
-           (command >= CommandFaceMarkers && command <= CommandHint) ||
-           command == CommandRandomPosition || command == CommandMoveList ||
+           (command >= CommandFaceMarkers && command <= CommandRandomPosition) ||
            (command >= CommandPlace && command <= CommandRotateCubie);
 }
 
@@ -82,6 +82,12 @@ bool CommandAllowed(int command) {
     case CommandPlace:
     case CommandRotateCubie: return Construct.SelectedCubie >= 0;
     case CommandDelete: return IdentifyCubie(Construct.SelectedCubie) >= 0;
+    // Typed and pasted moves play as a macro; a pasted position waits for the same.
+    case CommandEnterMoves:
+    case CommandPaste: return MacroAllowed();
+    case CommandCopyMoves: return CanCopyMoves();
+    // A position without a facelet string is refused with its reason.
+    case CommandCopyPosition: return true;
     default: return false;
     }
 }
@@ -162,6 +168,10 @@ bool DispatchCommand(int command) {
     case CommandPlace: PlaceCubie(); break;
     case CommandDelete: DeleteCubie(); break;
     case CommandRotateCubie: RotateCubie(); break;
+    case CommandEnterMoves: EnterMoves(); break;
+    case CommandCopyMoves: CopyMoves(); break;
+    case CommandCopyPosition: CopyPosition(); break;
+    case CommandPaste: PasteFromClipboard(); break;
     }
     return true;
 }

@@ -29,6 +29,12 @@ constexpr std::array FileItems = {
     Item("Exit", 'x', CommandExit),
 };
 
+constexpr std::array EditItems = {
+    Item("Copy moves", 'C', CommandCopyMoves),
+    Item("Copy position", 'p', CommandCopyPosition),
+    Item("Paste", 'a', CommandPaste),
+};
+
 constexpr std::array SolutionItems = {
     Item("Find (brute-force)", 'F', CommandFind),
     Item("Solve any position", 'S', CommandSolveAny),
@@ -59,6 +65,7 @@ constexpr std::array CubeItems = {
     Item("Random", 'n', CommandRandom),
     Item("Random position", 'p', CommandRandomPosition),
     SubMenu("Macro", 'M', MacroItems),
+    Item("Enter moves…", 'E', CommandEnterMoves),
     // A desktop addition: the toolbar's undo and redo, where the keyboard and the menu find them.
     Separator(),
     Item("Undo", 'U', CommandUndo),
@@ -80,8 +87,9 @@ constexpr std::array ConstructItems = {
     Item("Rotate", 'R', CommandRotateCubie),
 };
 
-constexpr std::array<MenuPopup, 4> Popups = {{
+constexpr std::array<MenuPopup, 5> Popups = {{
     {"File", 'F', FileItems},
+    {"Edit", 'E', EditItems},
     {"Cube", 'C', CubeItems},
     {"View", 'V', ViewItems},
     {"Options", 'O', OptionItems},
@@ -124,9 +132,9 @@ constexpr bool CaptionLettersAreUsable() {
 }
 
 static_assert(CaptionLettersAreUsable(), "each menu bar caption needs a letter of its own");
-static_assert(LettersAreUsable(FileItems) && LettersAreUsable(CubeItems) &&
-                  LettersAreUsable(ViewItems) && LettersAreUsable(OptionItems) &&
-                  LettersAreUsable(ConstructItems),
+static_assert(LettersAreUsable(FileItems) && LettersAreUsable(EditItems) &&
+                  LettersAreUsable(CubeItems) && LettersAreUsable(ViewItems) &&
+                  LettersAreUsable(OptionItems) && LettersAreUsable(ConstructItems),
               "each menu entry needs a letter of its text that no other entry of its pop-up has");
 
 } // namespace

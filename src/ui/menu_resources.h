@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main menu (menu 2001) as data: its four pop-ups with their items in resource order, and
+// The main menu (menu 2001) as data: its five pop-ups with their items in resource order, and
 // at the end of "Cube" the desktop's Undo and Redo. The shell builds its menu bar from this
 // table, so texts, keyboard letters and command numbers live in one place.
 
@@ -29,7 +29,7 @@ struct MenuPopup {
     std::span<const MenuEntry> Items;
 };
 
-// "File", "Cube", "View", "Options", left to right.
+// "File", "Edit", "Cube", "View", "Options", left to right.
 std::span<const MenuPopup> MainMenuPopups();
 
 // The construct pop-up (menu 2002, "Construct"): "Place", "Delete", "Rotate".

@@ -177,14 +177,19 @@ std::optional<ReplayContents> ReadReplay(const std::string& path, ReplayProblem*
 bool LoadReplayFile(const std::string& path, ReplayProblem* problem) {
     const std::optional<ReplayContents> replay = ReadReplay(path, problem);
     if (!replay) return false;
+    StartReplay(*replay);
+    return true;
+}
+
+void StartReplay(const ReplayContents& replay) {
     // A turn still running counts as made, as a save counts it, and never lands on the loaded cube.
     if (IsMoveCode(Animation.TurnCode)) {
         InvalidateCubeExtent(); // with the turning layer's picture
         FinishTurn();
     }
-    if (replay->StartColours) SetCubeColours(*replay->StartColours);
+    if (replay.StartColours) SetCubeColours(*replay.StartColours);
     ClearHistory();
-    StartPlayback(replay->Entries.data(), static_cast<int>(replay->Entries.size()));
+    StartPlayback(replay.Entries.data(), static_cast<int>(replay.Entries.size()));
     // Left without construct mode's own checks.
     DropConstructMode();
     // Otherwise the playback's first tick repaints.
@@ -192,7 +197,6 @@ bool LoadReplayFile(const std::string& path, ReplayProblem* problem) {
         ThePlatform().InvalidateAll();
         ThePlatform().UpdateWindow();
     }
-    return true;
 }
 
 void SaveReplay() {

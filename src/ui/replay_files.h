@@ -78,6 +78,8 @@ std::optional<ReplayContents> ReadReplay(const std::string& path, ReplayProblem*
 // history, construct mode left. False when the file cannot be read or is no replay; then
 // nothing changed.
 bool LoadReplayFile(const std::string& path, ReplayProblem* problem = nullptr);
+// The same with a replay in hand (a pasted position is one without entries).
+void StartReplay(const ReplayContents& replay);
 
 // Save replay and Load replay, with the file dialogs and their messages.
 void SaveReplay();

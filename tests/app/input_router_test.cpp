@@ -94,10 +94,22 @@ TEST_F(InputRouter, KeyTurnRefusals) {
 // Which input is taken in which state: every input against every state that may refuse it.
 TEST_F(InputRouter, RefusalTable) {
     enum State { Idle, Animating, Playback, Scrambling, Constructing, StateCount };
-    enum InputKind { KeyTurn, PointerTurn, ViewDrag, ArrowKey, LayoutKey, EnterKey, InputCount };
+    enum InputKind {
+        KeyTurn,
+        LetterTurn,
+        ShiftedLetterTurn,
+        PointerTurn,
+        ViewDrag,
+        ArrowKey,
+        LayoutKey,
+        EnterKey,
+        InputCount
+    };
     // Whether the input takes effect, by input and state.
     const bool taken[InputCount][StateCount] = {
         {true, false, false, false, false}, // digit key turn
+        {true, false, false, false, false}, // letter key turn
+        {true, false, false, false, false}, // letter key with Shift
         {true, false, false, false, false}, // pointer turn
         {true, true, true, true, true},     // free view drag (sliders hidden)
         {true, true, true, true, true},     // arrow key (sliders hidden)
@@ -105,7 +117,8 @@ TEST_F(InputRouter, RefusalTable) {
         {true, true, true, true, true},     // Enter
     };
     const char* stateNames[] = {"idle", "animating", "playback", "scramble", "construct"};
-    const char* inputNames[] = {"key turn", "pointer turn", "view drag", "arrow", "key 5", "enter"};
+    const char* inputNames[] = {"key turn",  "letter", "shifted letter", "pointer turn",
+                                "view drag", "arrow",  "key 5",          "enter"};
     for (int state = 0; state < StateCount; ++state)
         for (int input = 0; input < InputCount; ++input) {
             test::StartCore();
@@ -125,6 +138,11 @@ TEST_F(InputRouter, RefusalTable) {
             switch (input) {
             case KeyTurn:
                 Press(Key::Digit7);
+                effect = Animation.TurnCode != turn && MoveHistory.HistoryLength == length + 1;
+                break;
+            case LetterTurn:
+            case ShiftedLetterTurn:
+                Press(input == LetterTurn ? Key::LetterF : Key::ShiftF);
                 effect = Animation.TurnCode != turn && MoveHistory.HistoryLength == length + 1;
                 break;
             case PointerTurn:
@@ -208,17 +226,27 @@ TEST_F(InputRouter, DigitKeysTurnRelativeToTheView) {
 }
 
 TEST_F(InputRouter, HeldDigitTurnsAgainOnlyAfterEachTurnEnds) {
-    OnKeyDown(Key::Digit1, false);
-    EXPECT_EQ(Animation.TurnCode, 16);
-    EXPECT_EQ(Input.KeyRepeatCount, 0); // reset after a key turn
-    OnTimerTick();
-    OnKeyDown(Key::Digit1, true); // auto-repeat while animating: refused
-    EXPECT_EQ(MoveHistory.HistoryLength, 1);
-    EXPECT_EQ(Input.KeyRepeatCount, 1);
-    FinishTurn();
-    OnKeyDown(Key::Digit1, true); // the first repeat after it starts the next turn
-    EXPECT_EQ(Animation.TurnCode, 16);
-    EXPECT_EQ(MoveHistory.HistoryLength, 2);
+    // The letter keys, with Shift or without, repeat as the digits do.
+    const struct {
+        Key Held;
+        int Code;
+    } cases[] = {{Key::Digit1, 16}, {Key::LetterR, 12}, {Key::ShiftU, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Held));
+        test::StartCore();
+        test::FitIdentityView();
+        OnKeyDown(c.Held, false);
+        EXPECT_EQ(Animation.TurnCode, c.Code);
+        EXPECT_EQ(Input.KeyRepeatCount, 0); // reset after a key turn
+        OnTimerTick();
+        OnKeyDown(c.Held, true); // auto-repeat while animating: refused
+        EXPECT_EQ(MoveHistory.HistoryLength, 1);
+        EXPECT_EQ(Input.KeyRepeatCount, 1);
+        FinishTurn();
+        OnKeyDown(c.Held, true); // the first repeat after it starts the next turn
+        EXPECT_EQ(Animation.TurnCode, c.Code);
+        EXPECT_EQ(MoveHistory.HistoryLength, 2);
+    }
 }
 
 TEST_F(InputRouter, HeldEnterResetsTheViewTwice) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and drags name turns by what the user sees: at every orientation reached by quarter
-// rotations, a digit key, or a drag between the same two screen points, turns the stickers
-// under the same screen places in the same screen direction as at the start-up view. Checked on
-// the turning block's geometry in view space, not on the mapping tables.
+// rotations, a digit or letter key, or a drag between the same two screen points, turns the
+// stickers under the same screen places in the same screen direction as at the start-up view.
+// Checked on the turning block's geometry in view space, not on the mapping tables.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +99,21 @@ TEST_F(TurnsInView, DigitKeysTurnWhatTheyTurnAtTheStartUpView) {
             }
         }
     }
+}
+
+TEST_F(TurnsInView, LetterKeysTurnWhatTheyTurnAtTheStartUpView) {
+    const std::vector<Matrix3> views = test::QuarterRotationViews();
+    for (const bool shift : {false, true})
+        for (const char letter : SliceLetters) {
+            const Key key = LetterKey(letter, shift);
+            ShowView(views[0]);
+            const std::set<Corner> expected = AfterKey(key);
+            ASSERT_FALSE(expected.empty()) << letter << " shift " << shift;
+            for (size_t v = 1; v < views.size(); ++v) {
+                ShowView(views[v]);
+                EXPECT_EQ(AfterKey(key), expected) << letter << " shift " << shift << " view " << v;
+            }
+        }
 }
 
 TEST_F(TurnsInView, DragsTurnWhatTheyTurnAtTheStartUpView) {

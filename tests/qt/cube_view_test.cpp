@@ -53,7 +53,15 @@ TEST(CubeViewKeys, CoreKeyOfEveryLayoutAndPlatform) {
         {"keypad arrow", {Qt::Key_Down, keypad, 88, ""}, u"xcb", Key::Down},
         {"Return", {Qt::Key_Return, none, 36, "\r"}, u"xcb", Key::Enter},
         {"keypad Enter", {Qt::Key_Enter, keypad, 104, "\r"}, u"xcb", Key::Enter},
-        {"letter", {Qt::Key_A, none, 38, "a"}, u"xcb", Key::Other},
+        {"letter of no slice", {Qt::Key_A, none, 38, "a"}, u"xcb", Key::Other},
+        // The slice letters by the letter the layout gives; Shift for the inverse, which Caps
+        // Lock (an upper-case text without Shift) is not.
+        {"U", {Qt::Key_U, none, 30, "u"}, u"xcb", Key::LetterU},
+        {"Shift and R", {Qt::Key_R, shift, 27, "R"}, u"xcb", Key::ShiftR},
+        {"R with Caps Lock", {Qt::Key_R, none, 27, "R"}, u"xcb", Key::LetterR},
+        {"AZERTY M (the QWERTY ';' key)", {Qt::Key_M, none, 47, "m"}, u"xcb", Key::LetterM},
+        {"S offscreen", {Qt::Key_S, none, 0, "s"}, u"offscreen", Key::LetterS},
+        {"Shift and E on Wayland", {Qt::Key_E, shift, 26, "E"}, u"wayland", Key::ShiftE},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CubeView::CoreKey(c.key, c.platform), c.expected) << c.what;

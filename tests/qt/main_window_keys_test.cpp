@@ -61,12 +61,40 @@ TEST_F(MainWindowTest, KeyTurnReachesTheScreen) {
     EXPECT_EQ(changed, 6); // a quarter turn of the right slice moves 6 stickers of Top and Front
 }
 
+TEST_F(MainWindowTest, LetterKeysTurnTheirSlicesAndShiftTheOtherWay) {
+    // At the start-up view, where the codes are the notation's own: R 12, R' 13, U 1, M 15.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int code;
+    } cases[] = {
+        {Qt::Key_R, Qt::NoModifier, 12},
+        {Qt::Key_R, Qt::ShiftModifier, 13},
+        {Qt::Key_U, Qt::NoModifier, 1},
+        {Qt::Key_M, Qt::NoModifier, 15},
+    };
+    for (const auto& c : cases) {
+        ResetToSolved();
+        RefreshView();
+        QTest::keyClick(&View(), c.key, c.modifiers);
+        EXPECT_EQ(Animation.TurnCode, c.code) << c.key;
+        EXPECT_EQ(MoveHistory.HistoryLength, 1) << c.key;
+        ASSERT_TRUE(WaitForRest()) << c.key;
+        EXPECT_EQ(Colours(Facelets), SolvedThen(c.code)) << c.key;
+    }
+}
+
 TEST_F(MainWindowTest, UnknownAndChordedKeysDoNotReachTheCore) {
     for (auto [key, modifiers] :
          {std::pair{Qt::Key_A, Qt::KeyboardModifiers()},
           std::pair{Qt::Key_0, Qt::KeyboardModifiers()},
           std::pair{Qt::Key_3, Qt::KeyboardModifiers(Qt::AltModifier)},
-          std::pair{Qt::Key_3, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+          std::pair{Qt::Key_3, Qt::KeyboardModifiers(Qt::ControlModifier)},
+          // Slice letters held with Ctrl, Alt or Meta are the desktop's, with Shift too.
+          std::pair{Qt::Key_R, Qt::KeyboardModifiers(Qt::ControlModifier)},
+          std::pair{Qt::Key_U, Qt::KeyboardModifiers(Qt::AltModifier)},
+          std::pair{Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier},
+          std::pair{Qt::Key_D, Qt::KeyboardModifiers(Qt::MetaModifier)}}) {
         QTest::keyPress(&View(), key, modifiers);
         EXPECT_EQ(Input.KeyRepeatCount, 0) << key;
         EXPECT_EQ(Animation.TurnCode, -1) << key;

@@ -134,7 +134,8 @@ TEST_F(MainWindowTest, F10OpensTheFileMenuAndTheKeysWalkTheMenus) {
     ASSERT_TRUE(WaitForRest());
     QMenuBar* bar = window_->menuBar();
     QMenu* file = bar->actions()[0]->menu();
-    QMenu* cube = bar->actions()[1]->menu();
+    QMenu* edit = bar->actions()[1]->menu();
+    QMenu* cube = bar->actions()[2]->menu();
 
     QTest::keyClick(&View(), Qt::Key_F10);
     ASSERT_TRUE(test::WaitFor([&] { return QApplication::activePopupWidget() == file; }));
@@ -142,6 +143,8 @@ TEST_F(MainWindowTest, F10OpensTheFileMenuAndTheKeysWalkTheMenus) {
     QTest::keyClick(file, Qt::Key_Down);
     EXPECT_EQ(file->activeAction(), window_->MenuAction(CommandHelp));
     QTest::keyClick(file, Qt::Key_Right);
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::activePopupWidget() == edit; }));
+    QTest::keyClick(edit, Qt::Key_Right);
     ASSERT_TRUE(test::WaitFor([&] { return QApplication::activePopupWidget() == cube; }));
     // Up from the first item wraps round to the last, Redo, and on to Undo.
     QTest::keyClick(cube, Qt::Key_Up);
@@ -157,7 +160,7 @@ TEST_F(MainWindowTest, EveryWayOfClosingAMenuGivesTheKeysBackToTheView) {
     owned::Settings.AnimationStep =
         90; // the turn that shows where the keys went ends on the next tick
     QMenuBar* bar = window_->menuBar();
-    QAction* cubeCaption = bar->actions()[1];
+    QAction* cubeCaption = bar->actions()[2];
     QMenu* cube = cubeCaption->menu();
     // Reset: an item that runs whatever the history holds.
     QAction* reset = window_->MenuAction(CommandReset);

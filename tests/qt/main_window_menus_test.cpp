@@ -84,6 +84,10 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrderThenUndoAndRedo) {
         "&File>&Load replay=6009 (Ctrl+O)",
         "&File>-",
         "&File>E&xit=6002 (Ctrl+Q)",
+        "&Edit/",
+        "&Edit>&Copy moves=6110 (Ctrl+C)",
+        "&Edit>Co&py position=6111 (Ctrl+Shift+C)",
+        "&Edit>P&aste=6112 (Ctrl+V)",
         "&Cube/",
         "&Cube>&Solution/",
         "&Cube>&Solution>&Find (brute-force)=6105",
@@ -97,6 +101,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMainMenuInResourceOrderThenUndoAndRedo) {
         "&Cube>Ra&ndom=6004",
         "&Cube>Random &position=6114",
         "&Cube>&Macro/",
+        "&Cube>&Enter moves…=6109 (Ctrl+M)",
         "&Cube>-",
         "&Cube>&Undo=6005 (Ctrl+Z)",
         "&Cube>Re&do=6006 (Ctrl+Shift+Z, Ctrl+Y)",
@@ -180,7 +185,9 @@ TEST_F(MainWindowTest, ShortcutsAreCtrlChordsOrF1OnTheirCommands) {
         {QKeySequence("Ctrl+Z"), 6005}, {QKeySequence("Ctrl+Shift+Z"), 6006},
         {QKeySequence("Ctrl+Y"), 6006}, {QKeySequence("Ctrl+O"), 6009},
         {QKeySequence("Ctrl+S"), 6008}, {QKeySequence("Ctrl+Q"), 6002},
-        {QKeySequence("F1"), 6007},
+        {QKeySequence("F1"), 6007},     {QKeySequence("Ctrl+M"), 6109},
+        {QKeySequence("Ctrl+C"), 6110}, {QKeySequence("Ctrl+Shift+C"), 6111},
+        {QKeySequence("Ctrl+V"), 6112},
     };
     const QList<QAction*> all = window_->findChildren<QAction*>();
     for (const auto& e : expected) {
@@ -192,7 +199,7 @@ TEST_F(MainWindowTest, ShortcutsAreCtrlChordsOrF1OnTheirCommands) {
             }
         EXPECT_EQ(owners, 1) << e.keys.toString().toStdString();
     }
-    // Nothing else: the digits, arrows and Enter must reach the view.
+    // Nothing else: the digits, letters, arrows and Enter must reach the view.
     for (QAction* a : all)
         for (const QKeySequence& k : a->shortcuts()) {
             const QKeyCombination c = k[0];

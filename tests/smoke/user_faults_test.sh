@@ -469,6 +469,7 @@ check_menus() {
     open_program
     # With nothing to undo.
     menu_picture c cube_start
+    menu_picture e edit_start
     waiting "the picture to settle with the menus closed at the start"
     settled_window start_closed
     # After a turn, the menus opened again: the state of every item and button is shown anew.
@@ -488,11 +489,20 @@ check_menus() {
     menu_picture c cube_construct
     menu_picture f file_construct
 
-    # The Cube menu: Solution, Construct, Reset, Random, Random position, Macro, Undo, Redo.
-    local cube_items=8
+    # The Cube menu: Solution, Construct, Reset, Random, Random position, Macro, Enter moves…,
+    # Undo, Redo.
+    local cube_items=9
     expect_greyed "Cube > Undo with nothing to undo" \
-        "$(item_darkest cube_start 7 $cube_items "the Cube menu at the start")" \
+        "$(item_darkest cube_start 8 $cube_items "the Cube menu at the start")" \
+        "$(item_darkest cube_normal 8 $cube_items "the Cube menu after a turn")"
+    expect_greyed "Cube > Enter moves… in construct mode" \
+        "$(item_darkest cube_construct 7 $cube_items "the Cube menu in construct mode")" \
         "$(item_darkest cube_normal 7 $cube_items "the Cube menu after a turn")"
+    # Edit: Copy moves, Copy position, Paste. Opened by its key, the menu marks its first
+    # available item, so Copy moves is held against Paste in the same picture.
+    expect_greyed "Edit > Copy moves with nothing to copy" \
+        "$(item_darkest edit_start 1 3 "the Edit menu at the start")" \
+        "$(item_darkest edit_start 3 3 "the Edit menu at the start")"
     expect_greyed "the toolbar's Undo button with nothing to undo" \
         "$(undo_button start_closed)" "$(undo_button normal_closed)"
     expect_greyed "Cube > Random in construct mode" \

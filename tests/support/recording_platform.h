@@ -172,6 +172,27 @@ class RecordingPlatform : public Platform {
     int FrameRequests = 0;
     void RequestDisplayFrame() override { ++FrameRequests; }
 
+    // --- Moves as text ---
+    // How often the Enter moves dialog opened, and the texts of the next ones at OK, first
+    // first; nothing (Cancel) once none is left.
+    int EnterMovesDialogs = 0;
+    std::deque<std::optional<std::string>> EnterMovesAnswers;
+    // The clipboard's text, and every text put on it.
+    std::string Clipboard;
+    std::vector<std::string> ClipboardWrites;
+    std::optional<std::string> RunEnterMovesDialog() override {
+        ++EnterMovesDialogs;
+        if (EnterMovesAnswers.empty()) return std::nullopt;
+        std::optional<std::string> answer = std::move(EnterMovesAnswers.front());
+        EnterMovesAnswers.pop_front();
+        return answer;
+    }
+    void SetClipboardText(const std::string& text) override {
+        Clipboard = text;
+        ClipboardWrites.push_back(text);
+    }
+    std::string ClipboardText() override { return Clipboard; }
+
     // Queues work for the loop; any thread.
     void Post(std::function<void()> work) {
         {

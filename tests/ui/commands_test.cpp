@@ -91,6 +91,10 @@ TEST_F(Commands, GuardTable) {
         {CommandPlace,         "YYYYYY-"},
         {CommandDelete,        "YYYYYY-"},
         {CommandRotateCubie,   "YYYYYY-"},
+        {CommandEnterMoves,    "YY---YY"},
+        {CommandCopyMoves,     "YYYYYYY"}, // a turn to copy in every state here
+        {CommandCopyPosition,  "YYYYYYY"},
+        {CommandPaste,         "YY---YY"},
         {0,                    "-------"},
         {6999,                 "-------"},
         // clang-format on
@@ -134,7 +138,7 @@ TEST_F(Commands, RefusedCommandsChangeNothingAndUnknownOnesArePassedOn) {
     EXPECT_EQ(MoveHistory, history);
     EXPECT_EQ(Scramble.ScrambleRemaining, 2);
     EXPECT_TRUE(platform.Invalidated.empty());
-    for (int command : {0, 2, 6027, 6099, 6109, 6199, 6203, -1})
+    for (int command : {0, 2, 6027, 6099, 6115, 6199, 6203, -1})
         EXPECT_FALSE(DispatchCommand(command)) << command;
 }
 
