@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,6 +34,8 @@
 #include "qt/main_window.h"
 #include "qt/qimage_canvas.h"
 #include "render/colours.h"
+#include "render/lattice.h"
+#include "render/painter.h"
 #include "render/projection.h"
 #include "support/temp_folder.h"
 #include "wait_for.h"
@@ -173,6 +176,24 @@ class MainWindowTest : public ::testing::Test {
         BuildSolved(cube);
         ApplyMove(cube, code);
         return Colours(cube);
+    }
+
+    // The cube at rest lies inside the view, clear of the status line below it, and is still
+    // big enough to aim at.
+    void ExpectTheCubeInsideTheView() const {
+        int top = View().height(), bottom = 0, left = View().width(), right = 0;
+        for (int i = 0; i < VertexTable.Count / 2; ++i) {
+            top = std::min(top, ScreenPointTable[i].y);
+            bottom = std::max(bottom, ScreenPointTable[i].y);
+            left = std::min(left, ScreenPointTable[i].x);
+            right = std::max(right, ScreenPointTable[i].x);
+        }
+        EXPECT_GE(left, 0);
+        EXPECT_LT(right, View().width());
+        EXPECT_GE(top, 0);
+        EXPECT_GT(Painter.StatusTextHeight, 0);
+        EXPECT_LT(bottom, View().height() - Painter.StatusTextHeight);
+        EXPECT_GT(right - left, 80);
     }
 
     TempFolder programFolder_{"window"};

@@ -45,20 +45,7 @@ TEST_F(MainWindowTest, ShrinksNoFurtherThanTheSmallestViewThatStillShowsTheCube)
     EXPECT_EQ(Painter.PaintedWidth, CubeView::MinimumWidth);
     EXPECT_EQ(Projection.HalfWidth, CubeView::MinimumWidth / 2);
     EXPECT_EQ(Projection.HalfHeight, CubeView::MinimumHeight / 2);
-    // The cube lies inside the view and clear of the status line below it.
-    int top = View().height(), bottom = 0, left = View().width(), right = 0;
-    for (int i = 0; i < VertexTable.Count / 2; ++i) {
-        top = std::min(top, ScreenPointTable[i].y);
-        bottom = std::max(bottom, ScreenPointTable[i].y);
-        left = std::min(left, ScreenPointTable[i].x);
-        right = std::max(right, ScreenPointTable[i].x);
-    }
-    EXPECT_GE(left, 0);
-    EXPECT_LT(right, View().width());
-    EXPECT_GE(top, 0);
-    ASSERT_GT(Painter.StatusTextHeight, 0);
-    EXPECT_LT(bottom, View().height() - Painter.StatusTextHeight);
-    EXPECT_GT(right - left, 80); // still a cube to aim at
+    ExpectTheCubeInsideTheView();
     // On screen: the front centre sticker shows its colour.
     ASSERT_TRUE(WaitForTheScreen());
     EXPECT_EQ(Screen().pixel(CentreOf(2 * 9 + 4)), ColourOnScreen(2));

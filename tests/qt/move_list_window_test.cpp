@@ -72,22 +72,6 @@ class MoveListWindow : public test::MainWindowTest {
         window_.reset();
         ASSERT_NO_FATAL_FAILURE(Open());
     }
-
-    // The cube at rest lies inside the view.
-    void ExpectTheCubeInsideTheView() const {
-        int top = View().height(), bottom = 0, left = View().width(), right = 0;
-        for (int i = 0; i < VertexTable.Count / 2; ++i) {
-            top = std::min(top, ScreenPointTable[i].y);
-            bottom = std::max(bottom, ScreenPointTable[i].y);
-            left = std::min(left, ScreenPointTable[i].x);
-            right = std::max(right, ScreenPointTable[i].x);
-        }
-        EXPECT_GE(left, 0);
-        EXPECT_LT(right, View().width());
-        EXPECT_GE(top, 0);
-        EXPECT_LT(bottom, View().height() - Painter.StatusTextHeight);
-        EXPECT_GT(right - left, 80);
-    }
 };
 
 TEST_F(MoveListWindow, AClickOnARowWalksTheCubeThereAndTheKeysStayWithTheCube) {
