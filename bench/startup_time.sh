@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up times, each run a fresh process, in one run with the cases interleaved (each round
-# runs every case once, the order turned by one case a round), on the offscreen platform and
-# on a virtual X display (one Xvfb for the whole run):
+# runs every case once, in an order drawn anew each round), on the offscreen platform and on a
+# virtual X display (one Xvfb for the whole run):
 # - exec to first frame: tesseron --first-frame-exit against the fair floor (a Qt Widgets main
 #   window with a menu bar, a tool bar and a line of text: bench_minimal_window --fair) and the
 #   plain minimal window (bench_minimal_window); each prints the system clock when its first
@@ -114,8 +114,17 @@ median() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{a[NR] = $1} END { prin
 
 echo "load before: $(uptime)"
 count=${#names[@]}
+# Each round in an order of its own, drawn from a fixed seed: no case always follows the same
+# one (the X server may still be busy with the last client's windows when the next one starts).
+RANDOM=1
 for ((round = 0; round < runs; round++)); do
-    for ((k = 0; k < count; k++)); do run_case $(((round + k) % count)); done
+    order=()
+    for ((k = 0; k < count; k++)); do order+=("$k"); done
+    for ((k = count - 1; k > 0; k--)); do
+        j=$((RANDOM % (k + 1)))
+        swap=${order[k]} order[k]=${order[j]} order[j]=$swap
+    done
+    for c in "${order[@]}"; do run_case "$c"; done
 done
 echo "load after:  $(uptime)"
 echo "$runs rounds; milliseconds: median, quartiles, minimum"
