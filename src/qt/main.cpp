@@ -13,7 +13,6 @@
 #include "model/random.h"
 #include "qt/command_line.h"
 #include "qt/cube_view.h"
-#include "qt/icons.h"
 #include "qt/main_window.h"
 #include "qt/single_instance.h"
 #include "solver/any_solve.h"
@@ -54,7 +53,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tesseron::SetApplicationIdentity();
     const tesseron::CommandLineChoices choices = tesseron::CheckCommandLine(app);
-    QApplication::setWindowIcon(tesseron::ProgramIcon());
 
     const std::string programFolder =
         tesseron::ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
