@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/command_line.h"
 
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "ui/option_dialogs.h"
 
@@ -18,7 +20,10 @@ namespace tesseron {
 
 namespace {
 
-// The options the program takes: --help (with -h and --help-all) and --version (with -v).
+const QString FirstFrameExitOption = QStringLiteral("first-frame-exit");
+
+// The options the program takes: --help (with -h and --help-all), --version (with -v) and,
+// not shown in the help, --first-frame-exit.
 void AddOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         "A 3x3x3 twisting cube to turn, scramble and solve, in one window: mouse drags and the "
@@ -26,6 +31,10 @@ void AddOptions(QCommandLineParser& parser) {
         "one copy runs at a time; starting it again brings the running window to the front.");
     parser.addHelpOption();
     parser.addVersionOption();
+    // A tool for measuring, not a user's choice.
+    QCommandLineOption firstFrameExit(FirstFrameExitOption);
+    firstFrameExit.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(firstFrameExit);
 }
 
 } // namespace
@@ -59,7 +68,7 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv) {
     return 0;
 }
 
-void CheckCommandLine(const QCoreApplication& app) {
+CommandLineChoices CheckCommandLine(const QCoreApplication& app) {
     QCommandLineParser parser;
     AddOptions(parser);
     parser.process(app);
@@ -68,6 +77,15 @@ void CheckCommandLine(const QCoreApplication& app) {
                      qPrintable(parser.positionalArguments().first()));
         std::exit(1);
     }
+    return {.FirstFrameExit = parser.isSet(FirstFrameExitOption)};
+}
+
+void SayFirstFramePainted() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("%s %lld.%06ld\n", FirstFramePaintedLine, static_cast<long long>(now.tv_sec),
+                now.tv_nsec / 1000);
+    std::fflush(stdout);
 }
 
 } // namespace tesseron

@@ -13,7 +13,6 @@
 #include "model/random.h"
 #include "qt/command_line.h"
 #include "qt/cube_view.h"
-#include "qt/icons.h"
 #include "qt/main_window.h"
 #include "qt/single_instance.h"
 #include "solver/any_solve.h"
@@ -53,8 +52,7 @@ int main(int argc, char** argv) {
         return *status;
     QApplication app(argc, argv);
     tesseron::SetApplicationIdentity();
-    tesseron::CheckCommandLine(app);
-    QApplication::setWindowIcon(tesseron::ProgramIcon());
+    const tesseron::CommandLineChoices choices = tesseron::CheckCommandLine(app);
 
     const std::string programFolder =
         tesseron::ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
@@ -67,7 +65,11 @@ int main(int argc, char** argv) {
     tesseron::SingleInstance instance(tesseron::SingleInstanceName());
     switch (instance.Start()) {
     case tesseron::SingleInstance::Role::Run: break;
-    case tesseron::SingleInstance::Role::Forwarded: return 0;
+    case tesseron::SingleInstance::Role::Forwarded:
+        if (!choices.FirstFrameExit) return 0;
+        // The benchmark would time a start that drew nothing.
+        std::fprintf(stderr, "tesseron: a running copy took this start; no frame was painted\n");
+        return 1;
     case tesseron::SingleInstance::Role::NoAnswer:
         std::fprintf(stderr, "tesseron: a running copy does not answer on %s\n",
                      qPrintable(instance.Name()));
@@ -79,12 +81,17 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &tesseron::SingleInstance::ActivationRequested, window.get(),
                      &tesseron::MainWindow::BringToFront);
 
-    // For the start-up benchmark: the program ends once its first frame is painted. Otherwise
-    // the cached solver tables are read then, on the engine's thread, so that the first Solve
-    // any position is as quick as the later ones; nothing is built before a command needs it.
-    if (QCoreApplication::arguments().contains("--first-frame-exit"))
-        window->View().AfterFirstPaint(
-            [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+    // For the start-up benchmark: the program says so and ends once its first frame is painted,
+    // and only then with status 0. Otherwise the cached solver tables are read then, on the
+    // engine's thread, so that the first Solve any position is as quick as the later ones;
+    // nothing is built before a command needs it.
+    bool firstFramePainted = false;
+    if (choices.FirstFrameExit)
+        window->View().AfterFirstPaint([&firstFramePainted] {
+            firstFramePainted = true;
+            tesseron::SayFirstFramePainted();
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
     else
         window->View().AfterFirstPaint([] { tesseron::PreloadSolverTables(); });
     window->show();
@@ -93,5 +100,6 @@ int main(int argc, char** argv) {
 
     tesseron::ShutDown();
     window.reset();
+    if (choices.FirstFrameExit && !firstFramePainted) return 1;
     return exitCode;
 }

@@ -102,7 +102,6 @@ QString WithMnemonic(std::string_view text, char mnemonic) {
 
 MainWindow::MainWindow() {
     setWindowTitle("Tesseron");
-    setWindowIcon(ProgramIcon());
     // No pop-up for hiding the toolbar.
     setContextMenuPolicy(Qt::PreventContextMenu);
 
@@ -117,14 +116,14 @@ MainWindow::MainWindow() {
     view_ = new CubeView(this);
     setCentralWidget(view_);
     view_->setFocus();
-    moveList_ = new MoveListPanel(this);
-    addDockWidget(Qt::RightDockWidgetArea, moveList_);
-    moveList_->AfterClick([this] { ShowEnabledCommands(); });
+    // The move list's panel only when it is first shown.
     ShowCheckMarks();
     platform_ = std::make_unique<QtPlatform>(*this, *view_);
     // A menu closed with Escape leaves the menu bar in keyboard mode, holding the focus; the
     // digit and arrow keys would then walk the menus instead of turning the cube.
     menuBar()->installEventFilter(this);
+    // The program icon once the first frame is painted (eventFilter).
+    view_->installEventFilter(this);
     // A replay or macro dropped anywhere on the window, the view included.
     setAcceptDrops(true);
     // The desktop's key for the menu bar; Alt and a caption's letter open one pop-up directly.
@@ -159,6 +158,15 @@ MainWindow::~MainWindow() {
 Platform& MainWindow::Services() const { return *platform_; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::Paint && !iconShown_) {
+        // Drawn and handed to the window system only after the first frame, which it is no
+        // part of (the title bar and the task bar take it when it comes, on X11 and Wayland
+        // alike): queued, it follows the paint and its flush to the screen. The application's,
+        // so that the dialogs have it too.
+        iconShown_ = true;
+        QMetaObject::invokeMethod(
+            this, [] { QApplication::setWindowIcon(ProgramIcon()); }, Qt::QueuedConnection);
+    }
     if (watched == menuBar() && event->type() == QEvent::FocusIn) {
         // Checked once the menu bar has settled: a pop-up that is still open keeps the focus.
         QTimer::singleShot(0, this, [this] {
@@ -225,9 +233,22 @@ void MainWindow::ShowCheckMarks() {
         construct->setChecked(Construct.ConstructMode != 0);
     if (QAction* list = MenuAction(CommandMoveList)) list->setChecked(Settings.MoveListShown);
     // The cube view takes the room the panel leaves, and fits the cube to it.
-    if (moveList_->isHidden() == Settings.MoveListShown)
-        moveList_->setVisible(Settings.MoveListShown);
-    moveList_->Follow();
+    if (!moveList_ && !Settings.MoveListShown) return;
+    MoveListPanel& panel = MoveList();
+    if (panel.isHidden() == Settings.MoveListShown) panel.setVisible(Settings.MoveListShown);
+    panel.Follow();
+}
+
+MoveListPanel& MainWindow::MoveList() {
+    if (!moveList_) {
+        // Made when first needed: a start with the panel hidden does without it, and without
+        // the bold font of its width.
+        moveList_ = new MoveListPanel(this);
+        moveList_->hide();
+        addDockWidget(Qt::RightDockWidgetArea, moveList_);
+        moveList_->AfterClick([this] { ShowEnabledCommands(); });
+    }
+    return *moveList_;
 }
 
 // --- Enabled and greyed ---
@@ -278,7 +299,7 @@ void MainWindow::ShowEnabledCommands() {
     for (const auto& [command, action] : menuActions_) ShowAllowed(action.data(), command);
     for (const auto& [command, action] : toolActions_) ShowAllowed(action, command);
     // The history changes at the same moments as the guards.
-    moveList_->Follow();
+    if (moveList_) moveList_->Follow();
 }
 
 // Queued: the filter sees the event before the view does.

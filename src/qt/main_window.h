@@ -31,7 +31,8 @@ class MainWindow final : public QMainWindow {
     ~MainWindow() override;
 
     CubeView& View() const { return *view_; }
-    MoveListPanel& MoveList() const { return *moveList_; }
+    // The move list's panel, made when first shown (or asked for here).
+    MoveListPanel& MoveList();
     QToolBar* ToolBar() const { return toolBar_; }
     // The core's platform services on this window.
     Platform& Services() const;
@@ -92,6 +93,8 @@ class MainWindow final : public QMainWindow {
     // with it yet.
     QSize fittedFrame_;
     bool frameChecked_ = false;
+    // Whether the program icon was asked for: after the view's first paint.
+    bool iconShown_ = false;
 };
 
 // The client size a window opens with: start, or if that does not fit in room the largest size

@@ -28,12 +28,17 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tesseron ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 depends=$(field Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     case ", $depends," in
     *", $library "* | *", $library,"*) ;;
     *) fail "Depends lacks $library: $depends" ;;
     esac
 done
+# The single instance's local socket needs no network module (nor its Kerberos and proxy
+# libraries).
+case ", $depends," in
+*", libqt6network6"*) fail "Depends names libqt6network6: $depends" ;;
+esac
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 
 # The same files as a DESTDIR install below /usr.

@@ -29,6 +29,8 @@ using test::MainWindowTest;
 
 TEST_F(MainWindowTest, OpensTitledWithItsIconAndTheViewFocusedAt480x536) {
     EXPECT_EQ(window_->windowTitle(), "Tesseron");
+    // The icon comes once the first frame is painted, for the window and its dialogs alike.
+    ASSERT_TRUE(test::WaitFor([] { return !QApplication::windowIcon().isNull(); }));
     const QList<QSize> sizes = window_->windowIcon().availableSizes();
     for (int s : {16, 32, 48, 64}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
 
