@@ -283,6 +283,17 @@ class SuffixTable {
 // Tables 1..SuffixLength (index 0 unused).
 using SuffixTables = std::array<SuffixTable, SuffixLength + 1>;
 
+// Suffixes that break the reference's rules within themselves are left out of the tables, which
+// changes no answer: the first suffix of a position in counting order never has two same-axis
+// moves the wrong way round (swapped, they come earlier), and one with a move beside its inverse
+// or three equal moves reaches a position that fewer moves reach, so a prefix it would solve has
+// a shorter solution, which an earlier length has found.
+bool ObeysTheRules(const Suffix& s, int length) {
+    for (int k = 0; k < length; ++k)
+        if (!MayFollow(k > 1 ? s[k - 2] : NoMove, k > 0 ? s[k - 1] : NoMove, s[k])) return false;
+    return true;
+}
+
 // The position of a suffix s of j moves (the solved cube after the inverse of s) is that of its
 // last j - 1 moves turned by the inverse of its first, so each length turns the positions of the
 // one before once more: one turn a suffix, made afresh by every process that searches.
@@ -303,6 +314,7 @@ SuffixTables BuildSuffixTables() {
             Suffix s{};
             for (int k = j - 1, rest = n; k >= 0; --k, rest /= MoveCodeCount)
                 s[k] = static_cast<std::int8_t>(rest % MoveCodeCount);
+            if (!ObeysTheRules(s, j)) continue;
             Colours& position = positions[keep ? static_cast<std::size_t>(n) : 0];
             Turn(shorter[static_cast<std::size_t>(n % shorterCount)], InverseMove(s[0]), position);
             // n counts upwards, so the first s of a position stays.
