@@ -206,20 +206,22 @@ const std::array<int, FaceCount>& CentreFacelets() {
 
 // Only for colours 0..5, which the nine-of-each test ensures.
 std::optional<PackedPosition> Canonical(const Colours& colours) {
-    // The new label of colour c in bits 3c..3c + 2, so that relabelling reads no memory.
-    std::uint32_t labels = 0, seen = 0;
+    std::array<std::uint8_t, 8> label{};
+    std::uint32_t seen = 0;
     for (int k = 0; k < FaceCount; ++k) {
         const int c = colours[CentreFacelets()[k]];
         seen |= 1u << c;
-        labels |= static_cast<std::uint32_t>(k) << (3 * c);
+        label[c] = static_cast<std::uint8_t>(k);
     }
     if (seen != (1u << FaceCount) - 1) return std::nullopt;
+    // Each sticker's bits are placed on their own, not shifted along a chain.
     PackedPosition packed{};
     for (int w = 0; w < 3; ++w) {
         const int first = w * StickersPerWord;
         const int end = std::min(first + StickersPerWord, FaceletCount);
         std::uint64_t word = 0;
-        for (int i = end - 1; i >= first; --i) word = word << 3 | (labels >> (3 * colours[i]) & 7);
+        for (int i = first; i < end; ++i)
+            word |= static_cast<std::uint64_t>(label[colours[i]]) << (3 * (i - first));
         packed[w] = word;
     }
     return packed;
