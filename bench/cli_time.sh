@@ -7,7 +7,7 @@
 # than 0 stops the script with that run's stderr.
 #
 # Give a second build folder to time its tesseron-cli in the same run (the program before a
-# change, say). solve --any reads the solver tables from the user's cache folder, as a user's
+# change, say); a command its --help does not list is left out for it. solve --any reads the solver tables from the user's cache folder, as a user's
 # call does; a first run before the timed ones makes them when they are missing.
 #
 # Usage: bench/cli_time.sh BUILD_DIR [OTHER_BUILD_DIR] [RUNS]
@@ -58,10 +58,18 @@ time_once() {
     echo $((${end/./} - ${start/./})) >>"$file"
 }
 
+# Whether build $1's tesseron-cli lists the command of row $2 in its help.
+knows() {
+    local word=${labels[$2]%% *} help
+    help=$("${builds[$1]}/bin/tesseron-cli" --help)
+    grep -q "^  $word " <<<"$help"
+}
+
 # The tables for solve --any, and every program's pages in the cache, before the timed runs.
-for b in "${builds[@]}"; do
-    for c in "${commands[@]}"; do
-        eval "time_once $work/warm $(printf '%q' "$b/bin/tesseron-cli") $c"
+for j in "${!builds[@]}"; do
+    for i in "${!commands[@]}"; do
+        knows "$j" "$i" || continue
+        eval "time_once $work/warm $(printf '%q' "${builds[$j]}/bin/tesseron-cli") ${commands[$i]}"
     done
 done
 time_once "$work/warm" /bin/true
@@ -70,6 +78,7 @@ for ((r = 0; r < runs; r++)); do
     time_once "$work/true" /bin/true
     for i in "${!commands[@]}"; do
         for j in "${!builds[@]}"; do
+            knows "$j" "$i" || continue
             eval "time_once $work/t.$i.$j $(printf '%q' "${builds[$j]}/bin/tesseron-cli") ${commands[$i]}"
         done
         time_once "$work/true" /bin/true
@@ -85,7 +94,9 @@ echo "runs: $runs each; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-34s %-8s %s\n' "/bin/true" "" "$(summary "$work/true")"
 for i in "${!commands[@]}"; do
     for j in "${!builds[@]}"; do
-        printf '%-34s %-8s %s\n' "${labels[$i]}" "build $((j + 1))" "$(summary "$work/t.$i.$j")"
+        result="(not a command of this build)"
+        [ -f "$work/t.$i.$j" ] && result=$(summary "$work/t.$i.$j")
+        printf '%-34s %-8s %s\n' "${labels[$i]}" "build $((j + 1))" "$result"
     done
 done
 for j in "${!builds[@]}"; do echo "build $((j + 1)): ${builds[$j]}"; done
