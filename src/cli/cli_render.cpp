@@ -89,7 +89,10 @@ int RunRender(const std::vector<std::string>& args) {
     static char name[] = "tesseron-cli";
     static char* argv[] = {name, nullptr};
     QtStartupHandler = qInstallMessageHandler(QuietStartup);
-    const QGuiApplication app(argc, argv);
+    // Never destroyed: the helper ends at once when the file is written (render_main.cpp), and
+    // Qt's teardown would only cost time.
+    static QGuiApplication* const app = new QGuiApplication(argc, argv);
+    (void)app;
     qInstallMessageHandler(QtStartupHandler);
 
     QImageCanvas canvas(options.Ratio);
