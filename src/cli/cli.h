@@ -21,9 +21,14 @@ constexpr int ExitUsage = 2;
 int RunTurn(const std::vector<std::string>& args);
 extern const char* const TurnUsage;
 
-// Draws one frame with the real painter into a PNG file; needs no display.
+// Draws one frame with the real painter into a PNG file; needs no display. Qt's: only the render
+// helper (render_main.cpp) has it.
 int RunRender(const std::vector<std::string>& args);
 extern const char* const RenderUsage;
+// tesseron-cli's render: reads the options as RunRender does (the help text and usage errors
+// need no Qt), then becomes the render helper with the same arguments, which draws the frame.
+// ExitFailure when the helper is missing or cannot start.
+int LaunchRender(const std::vector<std::string>& args);
 
 // The shortest solution of up to six turns, by the program's search; needs no display. Exits
 // with ExitFailure, saying so on stdout, when there is none.

@@ -24,6 +24,31 @@
 
 namespace tesseron::cli {
 
+const char* const RenderUsage =
+    "Usage: tesseron-cli render -o FILE.png [OPTIONS]\n"
+    "\n"
+    "Draws one frame of the cube view, as the program shows it, into a PNG file. Needs no\n"
+    "display.\n"
+    "\n"
+    "  -o, --output FILE      the PNG file to write (required)\n"
+    "  --size WxH             client size in logical pixels (default 240x268)\n"
+    "  --ratio N              device pixel ratio, a positive number (default 1)\n"
+    "  --from COLOURS         start position: 54 colour indices 0..5 separated by commas,\n"
+    "                         or a facelet string of 54 letters U R F D L B\n"
+    "  --moves CODES          move codes 0..17 applied at once, separated by commas, or\n"
+    "                         notation such as \"R U R' U'\"\n"
+    "  --rotby 0|1            rotate the view about the screen axes (0) or the cube's\n"
+    "                         own axes (1, default)\n"
+    "  --rotate AXIS:DEG,...  view rotations, applied in order; AXIS is X, Y or Z\n"
+    "  --turn CODE --angle DEG\n"
+    "                         a frame in mid-turn: move CODE at DEG degrees (0 <= DEG < 90)\n"
+    "  --bars                 show the on-screen sliders\n"
+    "  --markers              mark the faces seen lower left and lower right\n"
+    "  --colour INDEX=COLORREF\n"
+    "                         colour table entry 0..8 as a decimal 0x00BBGGRR value\n"
+    "                         (0..16777215); may be repeated\n"
+    "  --help                 show this text\n";
+
 namespace {
 
 // --- Parsing of values ---

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tesseron-cli: the cube core on the command line, for scripts, diagrams and tests.
+// tesseron-cli: the cube core on the command line, for scripts, diagrams and tests. It links the
+// core only; render's drawing is the render helper's, so no other command loads Qt.
 
 #include <cstdio>
 #include <string>
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "turn") return RunTurn(args);
-    if (command == "render") return RunRender(args);
+    if (command == "render") return LaunchRender(args);
     if (command == "solve") return RunSolve(args);
     if (command == "play") return RunPlay(args);
     if (command == "scramble") return RunScramble(args);

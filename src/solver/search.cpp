@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "model/moves.h"
 
@@ -167,11 +168,13 @@ class ReferenceSearch {
 // - With nine of each colour, the five uniform faces IsSolved asks for hold five different
 //   colours and leave the sixth to face 5; so IsSolved(Y) holds exactly when Y is the solved
 //   cube S relabelled.
-// - Canonical relabels the colours in order of first appearance over facelets 0..53; two
-//   positions with all six colours give the same value exactly when one is the other
-//   relabelled.
+// - A move carries the centres' colours to centres, so S after any moves shows six different
+//   colours on its six centres, and so does any relabelling of it. Canonical relabels a
+//   position whose centres show six different colours after them (the colour of the k-th
+//   centre becomes k), which only a relabelling of the same position matches; others are no
+//   relabelled S after moves, and Canonical gives nothing for them.
 // So X after s is solved exactly when X is (S after the inverse of s) relabelled, that is when
-// Canonical(X) == Canonical(S after the inverse of s). Table j maps that value to the first s
+// Canonical(X) is Canonical(S after the inverse of s). Table j maps that value to the first s
 // of exactly j moves in counting order. A sequence of L = 4..6 moves is a prefix of L - 3 moves
 // (the slower digits) and a suffix of three, so the first solution of length L has the first
 // prefix that has any solving suffix, and then the table's suffix. Prefixes are left out by the
@@ -183,31 +186,42 @@ constexpr int SuffixLength = 3;
 using PackedPosition = std::array<std::uint64_t, 3>;
 constexpr int StickersPerWord = 21;
 
-struct PackedHash {
-    std::size_t operator()(const PackedPosition& p) const {
-        std::uint64_t h = p[0] * 0x9e3779b97f4a7c15ULL;
-        h = (h ^ (h >> 29) ^ p[1]) * 0xbf58476d1ce4e5b9ULL;
-        h = (h ^ (h >> 31) ^ p[2]) * 0x94d049bb133111ebULL;
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
-};
+std::size_t PackedHash(const PackedPosition& p) {
+    std::uint64_t h = p[0] * 0x9e3779b97f4a7c15ULL;
+    h = (h ^ (h >> 29) ^ p[1]) * 0xbf58476d1ce4e5b9ULL;
+    h = (h ^ (h >> 31) ^ p[2]) * 0x94d049bb133111ebULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
-// Only for colours 0..5, all six present, which the nine-of-each test ensures.
-PackedPosition Canonical(const Colours& colours) {
-    // The new label of colour c in bits 3c..3c + 2, so that relabelling reads no memory.
-    std::uint32_t labels = 0, seen = 0;
-    for (int i = 0, next = 0; next < FaceCount; ++i) {
-        const int c = colours[i];
-        if (seen & (1u << c)) continue;
+// The six centre facelets, in order.
+const std::array<int, FaceCount>& CentreFacelets() {
+    static const std::array<int, FaceCount> centres = [] {
+        std::array<int, FaceCount> found{};
+        for (int i = 0, k = 0; i < FaceletCount; ++i)
+            if (FaceletCubieTable[i] == -1) found[k++] = i;
+        return found;
+    }();
+    return centres;
+}
+
+// Only for colours 0..5, which the nine-of-each test ensures.
+std::optional<PackedPosition> Canonical(const Colours& colours) {
+    std::array<std::uint8_t, 8> label{};
+    std::uint32_t seen = 0;
+    for (int k = 0; k < FaceCount; ++k) {
+        const int c = colours[CentreFacelets()[k]];
         seen |= 1u << c;
-        labels |= static_cast<std::uint32_t>(next++) << (3 * c);
+        label[c] = static_cast<std::uint8_t>(k);
     }
+    if (seen != (1u << FaceCount) - 1) return std::nullopt;
+    // Each sticker's bits are placed on their own, not shifted along a chain.
     PackedPosition packed{};
     for (int w = 0; w < 3; ++w) {
         const int first = w * StickersPerWord;
         const int end = std::min(first + StickersPerWord, FaceletCount);
         std::uint64_t word = 0;
-        for (int i = end - 1; i >= first; --i) word = word << 3 | (labels >> (3 * colours[i]) & 7);
+        for (int i = first; i < end; ++i)
+            word |= static_cast<std::uint64_t>(label[colours[i]]) << (3 * (i - first));
         packed[w] = word;
     }
     return packed;
@@ -225,33 +239,90 @@ bool HasNineOfEachColour(const Colours& colours) {
 }
 
 using Suffix = std::array<std::int8_t, SuffixLength>;
-using SuffixTable = std::unordered_map<PackedPosition, Suffix, PackedHash>;
+// Positions to the first suffix that reaches them: the positions side by side in the order they
+// came, and an index of open addressing with linear probing over them. Small, because the
+// tables are made afresh by every process that searches and each new page of memory costs it
+// a page fault.
+class SuffixTable {
+  public:
+    void Reserve(std::size_t entries) {
+        std::size_t size = 16;
+        while (size < entries + entries / 3) size *= 2;
+        index_.assign(size, 0);
+        mask_ = size - 1;
+        keys_.reserve(entries);
+        moves_.reserve(entries);
+    }
+    // Keeps the suffix added first for a position.
+    void AddFirst(const PackedPosition& key, const Suffix& moves) {
+        std::uint16_t& slot = index_[SlotOf(key)];
+        if (slot != 0) return;
+        keys_.push_back(key);
+        moves_.push_back(moves);
+        slot = static_cast<std::uint16_t>(keys_.size());
+    }
+    const Suffix* Find(const PackedPosition& key) const {
+        const std::uint16_t slot = index_[SlotOf(key)];
+        return slot != 0 ? &moves_[slot - 1] : nullptr;
+    }
+
+  private:
+    // The key's slot, or the free one where it belongs; the index is never full.
+    std::size_t SlotOf(const PackedPosition& key) const {
+        for (std::size_t i = PackedHash(key) & mask_;; i = (i + 1) & mask_) {
+            const std::uint16_t slot = index_[i];
+            if (slot == 0 || keys_[slot - 1] == key) return i;
+        }
+    }
+
+    // Entry k + 1 of the index is keys_[k] and moves_[k]; 0 is a free slot.
+    std::vector<std::uint16_t> index_;
+    std::vector<PackedPosition> keys_;
+    std::vector<Suffix> moves_;
+    std::size_t mask_ = 0;
+};
 
 // Tables 1..SuffixLength (index 0 unused).
 using SuffixTables = std::array<SuffixTable, SuffixLength + 1>;
 
+// Suffixes that break the reference's rules within themselves are left out of the tables, which
+// changes no answer: the first suffix of a position in counting order never has two same-axis
+// moves the wrong way round (swapped, they come earlier), and one with a move beside its inverse
+// or three equal moves reaches a position that fewer moves reach, so a prefix it would solve has
+// a shorter solution, which an earlier length has found.
+bool ObeysTheRules(const Suffix& s, int length) {
+    for (int k = 0; k < length; ++k)
+        if (!MayFollow(k > 1 ? s[k - 2] : NoMove, k > 0 ? s[k - 1] : NoMove, s[k])) return false;
+    return true;
+}
+
+// The position of a suffix s of j moves (the solved cube after the inverse of s) is that of its
+// last j - 1 moves turned by the inverse of its first, so each length turns the positions of the
+// one before once more: one turn a suffix, made afresh by every process that searches.
 SuffixTables BuildSuffixTables() {
     FaceletArray solved;
     BuildSolved(solved);
-    const Colours solvedColours = ColoursOf(solved);
+    std::vector<Colours> shorter{ColoursOf(solved)}, positions;
     SuffixTables tables;
     int count = 1;
     for (int j = 1; j <= SuffixLength; ++j) {
+        const int shorterCount = count;
         count *= MoveCodeCount;
-        tables[j].reserve(static_cast<std::size_t>(count));
+        tables[j].Reserve(static_cast<std::size_t>(count));
+        // The longest suffixes' positions are not turned again: one at a time will do.
+        const bool keep = j < SuffixLength;
+        positions.resize(keep ? static_cast<std::size_t>(count) : 1);
         for (int n = 0; n < count; ++n) {
             Suffix s{};
             for (int k = j - 1, rest = n; k >= 0; --k, rest /= MoveCodeCount)
                 s[k] = static_cast<std::int8_t>(rest % MoveCodeCount);
-            // The inverse of s: the inverse moves, last first.
-            Colours position = solvedColours, turned;
-            for (int k = j - 1; k >= 0; --k) {
-                Turn(position, InverseMove(s[k]), turned);
-                position = turned;
-            }
+            if (!ObeysTheRules(s, j)) continue;
+            Colours& position = positions[keep ? static_cast<std::size_t>(n) : 0];
+            Turn(shorter[static_cast<std::size_t>(n % shorterCount)], InverseMove(s[0]), position);
             // n counts upwards, so the first s of a position stays.
-            tables[j].try_emplace(Canonical(position), s);
+            tables[j].AddFirst(*Canonical(position), s);
         }
+        std::swap(shorter, positions);
     }
     return tables;
 }
@@ -302,11 +373,12 @@ class TableSearch {
     bool LookUp(const Colours& position, int suffixLength) {
         if (run_.CountCandidate()) return true;
         const SuffixTable& table = tables_[suffixLength];
-        const auto hit = table.find(Canonical(position));
-        if (hit == table.end()) return false;
+        const std::optional<PackedPosition> key = Canonical(position);
+        const Suffix* hit = key ? table.Find(*key) : nullptr;
+        if (!hit) return false;
         const int prefixLength = suffixLength == SuffixLength ? prefixLength_ : 0;
         moves_.assign(prefix_.begin(), prefix_.begin() + prefixLength);
-        moves_.insert(moves_.end(), hit->second.begin(), hit->second.begin() + suffixLength);
+        moves_.insert(moves_.end(), hit->begin(), hit->begin() + suffixLength);
         return true;
     }
 

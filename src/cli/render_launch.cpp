@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tesseron-cli render, on tesseron-cli's side: the options are read here, and the render helper
+// (render_main.cpp), which alone links Qt, Cairo and libpng, draws the frame. The helper lies
+// beside the program in a build folder or a copy of one, and in the package's private folder
+// (TESSERON_PRIVATE_FROM_PROGRAM, relative to the program's folder) when installed.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_render_options.h"
+
+#ifndef TESSERON_PRIVATE_FROM_PROGRAM
+#error "TESSERON_PRIVATE_FROM_PROGRAM must name the installed private folder, from the program's"
+#endif
+
+namespace tesseron::cli {
+
+namespace {
+
+constexpr const char* HelperName = "tesseron-render";
+
+// The folder of the running executable, ending in '/'; empty when the system does not tell.
+std::string OwnFolder() {
+    std::vector<char> path(4096);
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
+    const std::string exe(path.data(), static_cast<size_t>(length));
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+} // namespace
+
+int LaunchRender(const std::vector<std::string>& args) {
+    RenderOptions options;
+    const int parsed = ParseRenderOptions(args, options);
+    if (parsed == -1) {
+        std::fputs(RenderUsage, stdout);
+        return 0;
+    }
+    if (parsed != 0) return parsed;
+
+    const std::string folder = OwnFolder();
+    const std::string beside = folder + HelperName;
+    const std::string installed = folder + TESSERON_PRIVATE_FROM_PROGRAM + "/" + HelperName;
+    const std::string& helper = ::access(beside.c_str(), X_OK) == 0 ? beside : installed;
+
+    // execv takes writable strings: copies of the helper's path and the arguments.
+    std::vector<std::string> words{helper};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // The frame's buffer is megabytes that the helper fills at once: in large pages where the
+    // system gives them on request, a few page faults instead of one per 4 KiB (some 2 ms of a
+    // 1000x1000 render). A choice of the caller's own stays.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::string chosen = tunables ? tunables : "";
+    if (chosen.find("glibc.malloc.hugetlb") == std::string::npos) {
+        if (!chosen.empty()) chosen += ':';
+        chosen += "glibc.malloc.hugetlb=1";
+        ::setenv("GLIBC_TUNABLES", chosen.c_str(), 1);
+    }
+    std::fflush(nullptr);
+    ::execv(helper.c_str(), argv.data());
+    // Only a failed start comes back.
+    const int error = errno;
+    std::fprintf(stderr, "tesseron-cli: cannot render: cannot start %s: %s\n", helper.c_str(),
+                 std::strerror(error));
+    return ExitFailure;
+}
+
+} // namespace tesseron::cli
