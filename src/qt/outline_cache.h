@@ -40,6 +40,7 @@ class OutlineCache {
     // The most bytes the kept outlines may take, both generations together; forgets them all.
     // 0 keeps none.
     void SetRoom(size_t bytes);
+    size_t Room() const { return room_; }
 
     // The outline kept for this key (one from the older generation moves to the newer), or
     // null when none is.

@@ -57,6 +57,8 @@ class QImageCanvas final : public Canvas {
     void SetBufferLimit(long long devicePixels) { limit_ = devicePixels; }
     // The most bytes that the outlines kept for later frames may take; 0 keeps none.
     void SetOutlineRoom(size_t bytes);
+    // Forgets the outlines kept, the room unchanged (a benchmark's shapes all new).
+    void ForgetOutlines() { outlines_.SetRoom(outlines_.Room()); }
 
     // The part of the client the back buffer holds from the next frame on, its top left corner
     // at the buffer's first pixel; frames draw only there. An empty rectangle (the start value)
