@@ -25,9 +25,9 @@
 
 #include "animation/turn.h"
 #include "app/input_router.h"
-#include "input/keys.h"
 #include "app/startup.h"
 #include "base/platform.h"
+#include "input/keys.h"
 #include "qpainter_canvas.h"
 #include "qt/qimage_canvas.h"
 #include "render/lattice.h"
@@ -236,8 +236,10 @@ void BM_HeldKeySecond(benchmark::State& state) {
         }
         now = end;
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
-    state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns) / static_cast<double>(state.iterations()));
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["turns/s"] =
+        benchmark::Counter(static_cast<double>(turns) / static_cast<double>(state.iterations()));
     state.SetLabel(state.range(2) == 0 ? "now" : "before");
     DropTurn();
     SetPlatform(nullptr);
