@@ -108,7 +108,12 @@ program_folder() {
 open_program() {
     local folder=$1 trace=$2 size=$3 info w h
     if [ -n "$trace" ]; then
-        DISPLAY=$display xtrace -n -d "$display" -D :$((number + 1)) -o "$trace" -- \
+        # The tracer's own display: a number no other server on the machine holds.
+        local fake=$((number + 100))
+        while [ -e "/tmp/.X11-unix/X$fake" ] || [ -e "/tmp/.X$fake-lock" ]; do
+            fake=$((fake + 1))
+        done
+        DISPLAY=$display xtrace -n -d "$display" -D ":$fake" -o "$trace" -- \
             "$folder/tesseron" >"$work/program.log" 2>&1 &
     else
         DISPLAY=$display "$folder/tesseron" >"$work/program.log" 2>&1 &
