@@ -7,7 +7,10 @@
 // - one timer tick mid-turn, with the paint of the region it asks for and the copy of that
 //   region to a window-sized screen image, as the view does;
 // - one in-between frame of a smooth turn, the same way;
-// - one full refresh of the core.
+// - one full refresh of the core;
+// - one simulated second of a held digit key, as the window lives it (BM_HeldKeySecond): the
+//   one before repeats its angles, so that the outlines of the turn come from what the canvas
+//   keeps; here every angle of the turning layer is new.
 // Arguments: client width and height; 1 for mid-turn; 0 for today's canvas, 1 for the one
 // before.
 
@@ -17,12 +20,14 @@
 #include <QRegion>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "animation/turn.h"
 #include "app/input_router.h"
 #include "app/startup.h"
 #include "base/platform.h"
+#include "input/keys.h"
 #include "qpainter_canvas.h"
 #include "qt/qimage_canvas.h"
 #include "render/lattice.h"
@@ -68,6 +73,10 @@ class BenchScreen final : public HeadlessPlatform {
         pending_ = QRegion();
     }
     const QImage& Screen() const { return screen_; }
+    // The canvas forgets the outlines it keeps (a canvas that keeps none has nothing to forget).
+    void ForgetOutlines() {
+        if (auto* c = dynamic_cast<QImageCanvas*>(canvas_.get())) c->ForgetOutlines();
+    }
 
   private:
     std::unique_ptr<Canvas> canvas_;
@@ -170,6 +179,72 @@ void BM_DisplayFrame(benchmark::State& state) {
     SetPlatform(nullptr);
 }
 
+// One second of a digit key held down, simulated on a clock of its own that runs on from one
+// iteration to the next: the 60 ms tick at the set speed (AStep 10, a quarter turn in nine
+// ticks), the key's repeats every 40 ms as the view passes them on (each starts a turn once the
+// one before has ended), and a display frame every 1/60 s between, each painting the region that
+// changed and copying it to the screen image. Whenever a turn starts, the canvas forgets the
+// outlines it keeps and the cube at rest is painted once more, outside the timing: the blocks at
+// rest come from what it keeps, as in the window, and no outline of the turning layer comes from
+// an earlier turn (a held key turns the same slice through the same angles again).
+void BM_HeldKeySecond(benchmark::State& state) {
+    const Size size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    BenchScreen screen(size, CanvasOf(state.range(2)));
+    SetUpView(screen);
+    screen.InvalidateAll();
+    screen.UpdateWindow();
+    const Key key = DigitKey(3);
+    OnKeyDown(key, false);
+    OnKeyUp();
+    DropTurn();
+    RefreshView();
+    screen.UpdateWindow();
+    constexpr double Tick = 60, Repeat = 40, Frame = 1000.0 / 60;
+    double now = 0, lastTick = 0, nextTick = Tick, nextRepeat = 0, nextFrame = Frame;
+    long long frames = 0, turns = 0;
+    for (auto _ : state) {
+        const double end = now + 1000;
+        while (true) {
+            const double next = std::min({nextTick, nextRepeat, nextFrame});
+            if (next >= end) break;
+            now = next;
+            if (now == nextTick) {
+                lastTick = now;
+                nextTick += Tick;
+                OnTimerTick();
+            } else if (now == nextRepeat) {
+                nextRepeat += Repeat;
+                if (Animation.TurnCode == NoMove) {
+                    state.PauseTiming();
+                    screen.ForgetOutlines();
+                    screen.InvalidateAll();
+                    screen.UpdateWindow();
+                    state.ResumeTiming();
+                    ++turns;
+                }
+                OnKeyDown(key, true);
+                // Qt paints what the key asked for on its next pass through the event loop.
+                screen.UpdateWindow();
+            } else {
+                nextFrame += Frame;
+                if (Animation.TurnCode != NoMove) {
+                    OnDisplayFrame((now - lastTick) / Tick);
+                    ++frames;
+                }
+            }
+            benchmark::DoNotOptimize(screen.Screen().constBits());
+        }
+        now = end;
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    state.counters["turns/s"] =
+        benchmark::Counter(static_cast<double>(turns) / static_cast<double>(state.iterations()));
+    state.SetLabel(state.range(2) == 0 ? "now" : "before");
+    DropTurn();
+    SetPlatform(nullptr);
+}
+
 void Sizes(benchmark::internal::Benchmark* b, bool restToo) {
     for (int path : {0, 1})
         for (auto [w, h] : {std::pair{240, 268}, {480, 536}, {1920, 1080}})
@@ -182,6 +257,10 @@ BENCHMARK(BM_PaintFrame)->Apply([](auto* b) { Sizes(b, true); });
 BENCHMARK(BM_PaintDraggedView)->Apply([](auto* b) { Sizes(b, true); });
 BENCHMARK(BM_TickMidTurn)->Apply([](auto* b) { Sizes(b, false); });
 BENCHMARK(BM_DisplayFrame)->Apply([](auto* b) { Sizes(b, false); });
+BENCHMARK(BM_HeldKeySecond)
+    ->ArgsProduct({{480}, {536}, {0, 1}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RefreshView(benchmark::State& state) {
     HeadlessPlatform platform({240, 268});

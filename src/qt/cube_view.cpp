@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "app/input_router.h"
@@ -34,7 +36,15 @@ CubeView::CubeView(QWidget* parent) : QWidget(parent) {
             sinceTick_.isValid()
                 ? static_cast<double>(sinceTick_.nsecsElapsed()) / (TickInterval * 1e6)
                 : 0.0;
+        QElapsedTimer cost;
+        cost.start();
+        const long long paintsBefore = paints_;
         OnDisplayFrame(std::min(progress, 1.0));
+        // What a frame that painted cost, painting and showing it, smoothed over a few frames.
+        if (paints_ != paintsBefore) {
+            const double ms = static_cast<double>(cost.nsecsElapsed()) / 1e6;
+            frameCostMs_ = frameCostMs_ > 0 ? 0.75 * frameCostMs_ + 0.25 * ms : ms;
+        }
     });
     // The press of a repeat pair is sent with its release, but on a loaded machine it can reach
     // the queue after the events at hand are handled; no key-up needs to be felt sooner.
@@ -66,11 +76,25 @@ void CubeView::PaintPending() {
     repaint(pending_);
 }
 
+int CubeView::FrameInterval(double refreshRate, double frameCostMs) {
+    const double rate = refreshRate > 1 ? refreshRate : 60.0;
+    const double display = std::clamp(1000.0 / rate, 4.0, 33.0);
+    const double affordable = frameCostMs / FrameShare;
+    return static_cast<int>(
+        std::lround(std::clamp(affordable, display, std::max(display, TickInterval / 2.0))));
+}
+
 void CubeView::RequestFrame() {
     if (frameTimer_.isActive()) return;
     const QScreen* s = screen();
-    const double rate = s && s->refreshRate() > 1 ? s->refreshRate() : 60.0;
-    frameTimer_.start(std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 4, 33));
+    const int interval = FrameInterval(s ? s->refreshRate() : 0, frameCostMs_);
+    // A frame that would come less than a third of an interval before the next tick is left to
+    // the tick, whose paint asks for the next frame: the frames stay evenly spaced.
+    if (sinceTick_.isValid()) {
+        const double toTick = TickInterval - static_cast<double>(sinceTick_.elapsed());
+        if (toTick > 0 && interval + interval / 3.0 > toTick) return;
+    }
+    frameTimer_.start(interval);
 }
 
 // --- Painting and size ---
@@ -108,7 +132,46 @@ std::vector<QRect> CubeView::Parts(long long limit, double ratio) const {
     return parts;
 }
 
+bool CubeView::CopyStraight(QPainter& p, const QImage& buffer, const QRect& part,
+                            const QRegion& region) {
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* target = static_cast<QImage*>(device);
+    if ((target->format() != QImage::Format_RGB32 &&
+         target->format() != QImage::Format_ARGB32_Premultiplied) ||
+        buffer.format() != QImage::Format_RGB32)
+        return false;
+    // Only a whole ratio that puts the view on whole device pixels: else Qt's copy.
+    const double r = buffer.devicePixelRatio();
+    const QTransform t = p.deviceTransform();
+    if (r != std::floor(r) || t.type() > QTransform::TxScale || t.m11() != r || t.m22() != r ||
+        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const int ratio = static_cast<int>(r), dx = static_cast<int>(t.dx()),
+              dy = static_cast<int>(t.dy());
+    const QRect source = buffer.rect(), into = target->rect();
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    for (const QRect& logical : region) {
+        // In the buffer's device pixels, then where they lie in the target.
+        QRect from(
+            QPoint((logical.left() - part.left()) * ratio, (logical.top() - part.top()) * ratio),
+            logical.size() * ratio);
+        from &= source;
+        QRect to = from.translated(part.left() * ratio + dx, part.top() * ratio + dy) & into;
+        from = to.translated(-(part.left() * ratio + dx), -(part.top() * ratio + dy));
+        if (to.isEmpty()) continue;
+        for (int y = 0; y < to.height(); ++y)
+            std::memcpy(bits + (to.top() + y) * stride + to.left() * qsizetype{4},
+                        buffer.constScanLine(from.top() + y) + from.left() * qsizetype{4},
+                        static_cast<size_t>(to.width()) * 4);
+    }
+    return true;
+}
+
 void CubeView::paintEvent(QPaintEvent* event) {
+    ++paints_;
     pending_ -= event->region();
     const double ratio = devicePixelRatioF();
     // A new canvas when the window moved to a screen of another pixel density.
@@ -135,7 +198,7 @@ void CubeView::paintEvent(QPaintEvent* event) {
             continue;
         }
         // Only the region drawn is copied; the buffer's first pixel is the part's corner.
-        p.drawImage(part.topLeft(), buffer);
+        if (!CopyStraight(p, buffer, part, region)) p.drawImage(part.topLeft(), buffer);
         // A buffer smaller than the part (no memory for a larger one) leaves no stale pixels.
         const QRect covered(part.topLeft(), buffer.deviceIndependentSize().toSize());
         for (const QRect& r : region.subtracted(covered)) p.fillRect(r, Qt::white);

@@ -4,6 +4,7 @@
 // as the core's plain events and paints the frames the core draws.
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRegion>
 #include <QString>
 #include <QTimer>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "input/keys.h"
+
+class QPainter;
 
 namespace tesseron {
 
@@ -54,8 +57,14 @@ class CubeView final : public QWidget {
     static constexpr int TickInterval = 60;
     // The tick has come: in-between frames count their progress from now.
     void NoteTick() { sinceTick_.start(); }
-    // One OnDisplayFrame at the display's next refresh, about; one at a time.
+    // One OnDisplayFrame at the display's next refresh, about; one at a time. Frames that cost
+    // more than FrameShare of the time between them come less often, down to one between two
+    // ticks; a frame due shortly before a tick is left to the tick.
     void RequestFrame();
+    static constexpr double FrameShare = 0.025;
+    // The milliseconds between two in-between frames: the display's refresh interval, or more
+    // when a frame costs more than FrameShare of that, at most half the tick interval.
+    static int FrameInterval(double refreshRate, double frameCostMs);
     bool FramePending() const { return frameTimer_.isActive(); }
 
     // The most device pixels the back buffer may take: the screens' total area. A view larger
@@ -93,6 +102,12 @@ class CubeView final : public QWidget {
     // The parts of the view that are drawn one after the other: the whole view when its frame
     // fits in the limit, else bands (or tiles) that each do.
     std::vector<QRect> Parts(long long limit, double ratio) const;
+    // The region of the part just drawn, copied from the back buffer straight into the image
+    // that the painter paints into (the window's backing store) where that is a plain image of
+    // 32-bit pixels and the view lies on whole device pixels; false to leave it to QPainter,
+    // whose copy of a large region wakes threads of its own.
+    static bool CopyStraight(QPainter& p, const QImage& buffer, const QRect& part,
+                             const QRegion& region);
 
     // A key's release that may be half of an auto-repeat: on X11 a held key sends a release
     // and a press with the same timestamp, flagged as repeats only at times. The release waits
@@ -118,6 +133,8 @@ class CubeView final : public QWidget {
     std::function<void()> afterFirstPaint_;
     QElapsedTimer sinceTick_;
     QTimer frameTimer_;
+    double frameCostMs_ = 0; // smoothed cost of an in-between frame that painted; 0: none yet
+    long long paints_ = 0;
     QRegion pending_;
     bool started_ = false;
     bool pointerDown_ = false;

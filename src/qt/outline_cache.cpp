@@ -30,17 +30,19 @@ void OutlineCache::SetRoom(size_t bytes) {
     room_ = bytes;
     newer_.clear();
     older_.clear();
-    newerBytes_ = 0;
+    newerBytes_ = olderBytes_ = 0;
 }
 
 const Outline* OutlineCache::Find(const std::vector<double>& key) {
     const quint64 hash = HashOf(key);
     if (const auto found = newer_.find(hash); found != newer_.end()) {
         if (found->second.Key == key) return &found->second;
+        newerBytes_ -= found->second.Bytes();
         newer_.erase(found); // another shape of the same hash: the one asked for takes its place
     }
     if (auto older = older_.find(hash); older != older_.end() && older->second.Key == key) {
         Outline shape = std::move(older->second);
+        olderBytes_ -= shape.Bytes();
         older_.erase(older);
         return Keep(std::move(shape), hash);
     }
@@ -62,6 +64,7 @@ const Outline* OutlineCache::Keep(Outline&& shape, quint64 hash) {
     if (newerBytes_ + bytes > room_ / 2) {
         older_ = std::move(newer_);
         newer_.clear();
+        olderBytes_ = newerBytes_;
         newerBytes_ = 0;
     }
     newerBytes_ += bytes;

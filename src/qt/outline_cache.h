@@ -40,6 +40,9 @@ class OutlineCache {
     // The most bytes the kept outlines may take, both generations together; forgets them all.
     // 0 keeps none.
     void SetRoom(size_t bytes);
+    size_t Room() const { return room_; }
+    // The bytes the kept outlines take, both generations together.
+    size_t Bytes() const { return newerBytes_ + olderBytes_; }
 
     // The outline kept for this key (one from the older generation moves to the newer), or
     // null when none is.
@@ -54,7 +57,7 @@ class OutlineCache {
     // Both generations by hash of the key.
     using Generation = std::unordered_map<quint64, Outline>;
     Generation newer_, older_;
-    size_t newerBytes_ = 0;
+    size_t newerBytes_ = 0, olderBytes_ = 0;
     size_t room_;
     Outline uncached_;
 };

@@ -92,6 +92,8 @@ bool QImageCanvas::PrepareBuffer(const Rect& part, bool& fresh) {
 
 const PaintRegion& QImageCanvas::BeginFrame(int width, int height, const PaintRegion& region) {
     drawing_ = false;
+    shapesRecur_ = true;
+    frameShapeCount_ = 0;
     deviceClip_.clear();
     clip_ = {};
     width = std::max(width, 0);
@@ -286,6 +288,18 @@ const Outline* QImageCanvas::OutlineOf(double lineWidth, int left, int top, int 
     for (size_t i = 0; i < e.X.size(); ++i) {
         key_.push_back(e.X[i] - left);
         key_.push_back(e.Y[i] - top);
+    }
+    if (!shapesRecur_) {
+        for (size_t i = 0; i < frameShapeCount_; ++i)
+            if (frameShapes_[i].Key == key_) return &frameShapes_[i];
+        if (frameShapeCount_ == frameShapes_.size()) frameShapes_.emplace_back();
+        Outline& scratch = frameShapes_[frameShapeCount_];
+        scratch.Key = key_;
+        scratch.Width = width;
+        scratch.Height = height;
+        if (!rasteriser_.Rasterise(scratch)) return nullptr;
+        ++frameShapeCount_;
+        return &scratch;
     }
     if (const Outline* kept = outlines_.Find(key_)) return kept;
     Outline shape;

@@ -50,6 +50,8 @@ class QImageCanvas final : public Canvas {
     void Line(ScreenPoint a, ScreenPoint b, const Pen& pen) override;
     int BottomCentredText(const std::string& text, int width, int height) override;
     int TextWidth(const std::string& text) override;
+    // Outlines of shapes that do not recur are drawn from scratch space that holds one frame's.
+    void ShapesRecur(bool recur) override { shapesRecur_ = recur; }
 
     double DevicePixelRatio() const { return ratio_; }
 
@@ -57,6 +59,10 @@ class QImageCanvas final : public Canvas {
     void SetBufferLimit(long long devicePixels) { limit_ = devicePixels; }
     // The most bytes that the outlines kept for later frames may take; 0 keeps none.
     void SetOutlineRoom(size_t bytes);
+    // Forgets the outlines kept, the room unchanged (a benchmark's shapes all new).
+    void ForgetOutlines() { outlines_.SetRoom(outlines_.Room()); }
+    // The bytes that the outlines kept for later frames take now.
+    size_t KeptOutlineBytes() const { return outlines_.Bytes(); }
 
     // The part of the client the back buffer holds from the next frame on, its top left corner
     // at the buffer's first pixel; frames draw only there. An empty rectangle (the start value)
@@ -133,6 +139,11 @@ class QImageCanvas final : public Canvas {
     std::vector<double> key_;
     CairoRasteriser rasteriser_;
     OutlineCache outlines_;
+    // This frame's outlines of shapes that do not recur, the first frameShapeCount_ of them;
+    // shared by equal shapes within the frame, their memory reused by the next frame's.
+    bool shapesRecur_ = true;
+    std::vector<Outline> frameShapes_;
+    size_t frameShapeCount_ = 0;
 
     // The status text's pixels, white box and all, where they were last drawn.
     struct TextCache {

@@ -136,8 +136,11 @@ void DrawTurningPicture(Canvas& canvas) {
         order[0] = &a.FarRestList;
         order[2] = &a.NearRestList;
     }
-    for (const PolygonList* list : order)
+    for (const PolygonList* list : order) {
+        canvas.ShapesRecur(list != &a.TurningList);
         DrawPolygonList(canvas, list->Records.data(), list->Count);
+    }
+    canvas.ShapesRecur(true);
 }
 
 // One line each, first point to second; per key layout mode.

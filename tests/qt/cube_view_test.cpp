@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cube view's key mapping: the digit row by its physical keys where the platform names
-// them, the Qt key and the text elsewhere, the keypad apart, and the keys the core does not know.
+// them, the Qt key and the text elsewhere, the keypad apart, and the keys the core does not know;
+// the interval of the in-between frames of a turn.
 
 #include "qt/cube_view.h"
 
@@ -65,6 +66,26 @@ TEST(CubeViewKeys, CoreKeyOfEveryLayoutAndPlatform) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CubeView::CoreKey(c.key, c.platform), c.expected) << c.what;
+}
+
+// In-between frames at the display's refresh while a frame costs at most 2.5 % of the interval;
+// a costlier frame spaces them out, never further than one frame half way between two ticks.
+TEST(CubeViewFrames, IntervalFollowsTheRefreshAndTheFramesCost) {
+    const struct {
+        double rate, costMs;
+        int interval;
+    } cases[] = {
+        {60, 0, 17},                 // no frame measured yet
+        {60, 0.2, 17},               // cheap: the display's rate
+        {60, 0.5, 20},               // 0.5 ms is 2.5 % of 20 ms
+        {60, 0.6, 24},  {60, 5, 30}, // dear: one frame between two ticks
+        {144, 0.1, 7},               // a faster display, cheap frames
+        {144, 0.3, 12}, {0, 0, 17},  // no rate known: 60 Hz
+        {20, 0, 33},                 // a slow display: its own interval, at most 33 ms as ever
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CubeView::FrameInterval(c.rate, c.costMs), c.interval)
+            << c.rate << " Hz, " << c.costMs << " ms";
 }
 
 } // namespace

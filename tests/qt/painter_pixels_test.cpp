@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "animation/turn.h"
 #include "app/input_router.h"
 #include "app/startup.h"
 #include "base/platform.h"
@@ -61,6 +62,33 @@ TEST(PainterPixels, EveryVisibleFaceletShowsItsColourAtItsCentre) {
         }
         EXPECT_GE(checked, 18) << "view " << v.Y << "," << v.X;
     }
+    ResetCoreState();
+}
+
+// A turn shown at a new angle in every frame, as between ticks, keeps no outlines of the turning
+// layer: what the canvas keeps after many such frames is what it kept after the first one. The
+// frames are still exactly what a fresh canvas paints.
+TEST(PainterPixels, ATurnAtNewAnglesKeepsNoOutlinesOfTheTurningLayer) {
+    HeadlessPlatform platform({480, 536});
+    ScopedPlatform installed(platform);
+    ResetCoreState();
+    StartView();
+    QImageCanvas canvas;
+    OnPaint(canvas);
+    StartTurn(2);
+    SetTurnAngle(1);
+    RefreshView();
+    OnPaint(canvas);
+    const size_t afterFirst = canvas.KeptOutlineBytes();
+    for (int step = 1; step < 60; ++step) {
+        ShowTurnAt(1 + step * 1.37);
+        OnPaint(canvas);
+    }
+    EXPECT_EQ(canvas.KeptOutlineBytes(), afterFirst);
+    QImageCanvas fresh;
+    OnPaint(fresh);
+    EXPECT_EQ(canvas.Frame(), fresh.Frame());
+    DropTurn();
     ResetCoreState();
 }
 

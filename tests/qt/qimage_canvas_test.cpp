@@ -412,7 +412,9 @@ TEST(QImageCanvas, AClippedFrameRedrawsItsRegionExactlyAndKeepsTheRest) {
 
 // Frames of overlapping outlined and pen-less polygons, a few shapes again and again at other
 // places, so that outlines come from what earlier polygons and frames left.
-void DrawShapes(QImageCanvas& c, int frame) {
+// With `recurring` false the shapes are said not to recur, as the painter says of the turning
+// layer.
+void DrawShapes(QImageCanvas& c, int frame, bool recurring = true) {
     const ScreenPoint shapes[][4] = {
         {{0, 0}, {21, 5}, {25, 27}, {3, 22}},
         {{0, 10}, {14, 0}, {28, 10}, {14, 20}},
@@ -422,6 +424,7 @@ void DrawShapes(QImageCanvas& c, int frame) {
     const Size size{120, 90};
     c.BeginFrame(size.width, size.height);
     c.FillRect({0, 0, size.width, size.height}, {Background, false});
+    c.ShapesRecur(recurring);
     for (int i = 0; i < 14; ++i) {
         const auto& shape = shapes[(i * 3 + frame) % 4];
         const int dx = (i * 17 + frame * 11) % 90, dy = (i * 13 + frame * 7) % 60;
@@ -451,6 +454,29 @@ TEST(QImageCanvas, OutlinesKeptForLaterAreExactlyThoseDrawnAfresh) {
             EXPECT_EQ(kept.Frame(), expected) << "frame " << frame;
             EXPECT_EQ(tight.Frame(), expected) << "frame " << frame;
         }
+    }
+}
+
+// Shapes said not to recur (the turning layer's) look exactly as kept ones, equal shapes of one
+// frame included, and leave nothing kept behind however many frames draw them; those said to
+// recur are kept as before.
+TEST(QImageCanvas, OutlinesOfShapesThatDoNotRecurAreExactAndNotKept) {
+    for (double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImageCanvas kept(ratio), passing(ratio);
+        for (int frame = 0; frame < 8; ++frame) {
+            DrawShapes(kept, frame);
+            DrawShapes(passing, frame, false);
+            EXPECT_EQ(passing.Frame(), kept.Frame()) << "frame " << frame;
+        }
+        EXPECT_EQ(passing.KeptOutlineBytes(), 0u);
+        EXPECT_GT(kept.KeptOutlineBytes(), 0u);
+        // Each frame starts with shapes that recur.
+        passing.BeginFrame(120, 90);
+        const ScreenPoint quad[4] = {{10, 10}, {40, 12}, {38, 40}, {8, 37}};
+        passing.Polygon(quad, 4, {0x808080, 3, false}, {0x123456, false});
+        passing.EndFrame();
+        EXPECT_GT(passing.KeptOutlineBytes(), 0u);
     }
 }
 
