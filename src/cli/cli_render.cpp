@@ -73,12 +73,7 @@ bool WritePng(const QImage& image, QSize size, const std::string& path, std::str
 
 int RunRender(const std::vector<std::string>& args) {
     RenderOptions options;
-    const int parsed = ParseRenderOptions(args, options);
-    if (parsed == -1) {
-        std::fputs(RenderUsage, stdout);
-        return 0;
-    }
-    if (parsed != 0) return parsed;
+    if (const auto exit = ReadRenderOptions(args, options)) return *exit;
 
     // Fonts and painting need a QGuiApplication; without a display the offscreen platform
     // serves, unless the caller chose one. It draws no OpenGL, so it needs no X server's GLX.

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "animation/turn.h"
@@ -124,6 +125,16 @@ bool ParseRotations(std::string_view text, std::vector<Rotation>& out, std::stri
 
 // Returns 0 and fills the options, or the exit status of a usage error (already reported);
 // -1 asks for the help text.
+std::optional<int> ReadRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
+    const int parsed = ParseRenderOptions(args, options);
+    if (parsed == -1) {
+        std::fputs(RenderUsage, stdout);
+        return 0;
+    }
+    if (parsed != 0) return parsed;
+    return std::nullopt;
+}
+
 int ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o) {
     bool haveOutput = false;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -41,6 +41,9 @@ constexpr int MaxDevicePixels = 16384;
 // Returns 0 and fills the options, or the exit status of a usage error (already reported);
 // -1 asks for the help text.
 int ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options);
+// The same for a command that draws: nothing when there is a frame to draw, else the status to
+// exit with, the help text printed when it was asked for.
+std::optional<int> ReadRenderOptions(const std::vector<std::string>& args, RenderOptions& options);
 
 // The program's start-up, then the requested view and turn, then one paint as the window
 // does it, into the canvas.

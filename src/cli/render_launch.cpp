@@ -40,12 +40,7 @@ std::string OwnFolder() {
 
 int LaunchRender(const std::vector<std::string>& args) {
     RenderOptions options;
-    const int parsed = ParseRenderOptions(args, options);
-    if (parsed == -1) {
-        std::fputs(RenderUsage, stdout);
-        return 0;
-    }
-    if (parsed != 0) return parsed;
+    if (const auto exit = ReadRenderOptions(args, options)) return *exit;
 
     const std::string folder = OwnFolder();
     const std::string beside = folder + HelperName;
