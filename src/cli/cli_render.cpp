@@ -91,6 +91,7 @@ int RunRender(const std::vector<std::string>& args) {
     qInstallMessageHandler(QtStartupHandler);
 
     QImageCanvas canvas(options.Ratio);
+    canvas.UseLargePages(true);
     PaintFrame(options, canvas);
     if (!canvas.HasFrame()) {
         std::fprintf(stderr, "tesseron-cli: cannot render: no memory for the image\n");

@@ -5,6 +5,9 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <QtEndian>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tesseron {
@@ -32,6 +35,27 @@ void OnError(png_structp png, png_const_charp message) {
 }
 
 void OnWarning(png_structp, png_const_charp) {}
+
+// 0xffRRGGBB as the bytes R, G, B, 0 of a little-endian word.
+inline std::uint32_t RgbWord(QRgb p) { return qFromBigEndian(p) >> 8; }
+
+// Four pixels at a time make three whole words, stored unaligned: the one copy of every pixel
+// that the writing takes, and most of the writer's own time before it was done this way.
+void PackRgb(const QRgb* pixels, int width, png_byte* rgb) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4, rgb += 12) {
+        const std::uint32_t a = RgbWord(pixels[x]), b = RgbWord(pixels[x + 1]),
+                            c = RgbWord(pixels[x + 2]), d = RgbWord(pixels[x + 3]);
+        const std::uint32_t words[3] = {a | b << 24, b >> 8 | c << 16, c >> 16 | d << 8};
+        std::memcpy(rgb, words, sizeof words);
+    }
+    for (; x < width; ++x, rgb += 3) {
+        const QRgb p = pixels[x];
+        rgb[0] = static_cast<png_byte>(qRed(p));
+        rgb[1] = static_cast<png_byte>(qGreen(p));
+        rgb[2] = static_cast<png_byte>(qBlue(p));
+    }
+}
 
 } // namespace
 
@@ -68,14 +92,7 @@ bool WritePngRows(const QImage& image, QSize size,
     // which a plain loop does faster than libpng's general transforms.
     std::vector<png_byte> row(static_cast<std::size_t>(size.width()) * 3);
     for (int y = 0; y < size.height(); ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        png_byte* rgb = row.data();
-        for (int x = 0; x < size.width(); ++x, rgb += 3) {
-            const QRgb p = pixels[x];
-            rgb[0] = static_cast<png_byte>(qRed(p));
-            rgb[1] = static_cast<png_byte>(qGreen(p));
-            rgb[2] = static_cast<png_byte>(qBlue(p));
-        }
+        PackRgb(reinterpret_cast<const QRgb*>(image.constScanLine(y)), size.width(), row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, info);

@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTransform>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -43,6 +46,41 @@ constexpr long long ShrinkFactor = 4;
 // frame's take under 200 KiB.
 constexpr size_t DefaultOutlineRoom = size_t{8} << 20;
 
+constexpr size_t LargePage = size_t{2} << 20;
+
+// An RGB32 image in memory of its own that starts on a 2 MiB boundary and asks for large pages;
+// null when it would take less than one such page or the memory is not there.
+QImage LargePageImage(int width, int height) {
+    const qsizetype stride = qsizetype{width} * 4;
+    const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    if (width <= 0 || height <= 0 || bytes < LargePage) return {};
+    const size_t length = (bytes + LargePage - 1) / LargePage * LargePage;
+    // Mapped with a page to spare, the unaligned ends given back.
+    void* mapped = ::mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return {};
+    auto* const start = static_cast<uchar*>(mapped);
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    const size_t head = (LargePage - address % LargePage) % LargePage;
+    if (head > 0) ::munmap(start, head);
+    ::munmap(start + head + length, LargePage - head);
+    uchar* const data = start + head;
+    ::madvise(data, length, MADV_HUGEPAGE);
+    struct Mapping {
+        void* Data;
+        size_t Length;
+    };
+    auto* const mapping = new Mapping{data, length};
+    const auto release = [](void* info) {
+        const auto* m = static_cast<Mapping*>(info);
+        ::munmap(m->Data, m->Length);
+        delete m;
+    };
+    QImage image(data, width, height, stride, QImage::Format_RGB32, release, mapping);
+    if (image.isNull()) release(mapping);
+    return image;
+}
+
 } // namespace
 
 QImageCanvas::QImageCanvas(double devicePixelRatio)
@@ -75,8 +113,10 @@ bool QImageCanvas::PrepareBuffer(const Rect& part, bool& fresh) {
             size = grown;
     }
     image_ = QImage();
-    image_ = QImage(DeviceLength(size.width, ratio_), DeviceLength(size.height, ratio_),
-                    QImage::Format_RGB32);
+    const int deviceWidth = DeviceLength(size.width, ratio_);
+    const int deviceHeight = DeviceLength(size.height, ratio_);
+    if (largePages_) image_ = LargePageImage(deviceWidth, deviceHeight);
+    if (image_.isNull()) image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
     fresh = true;
     if (image_.isNull()) {
         bufferSize_ = {};

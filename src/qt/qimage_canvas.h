@@ -57,6 +57,10 @@ class QImageCanvas final : public Canvas {
 
     // The most device pixels the back buffer may hold; 0 (the start value) for no limit.
     void SetBufferLimit(long long devicePixels) { limit_ = devicePixels; }
+    // A back buffer of megabytes from then on lies in whole 2 MiB pages where the system gives
+    // them: a one-frame program (tesseron-cli render) pays a few page faults for it instead of
+    // one per 4 KiB. Off to start with: the last page may hold up to 2 MiB more than the frame.
+    void UseLargePages(bool use) { largePages_ = use; }
     // The most bytes that the outlines kept for later frames may take; 0 keeps none.
     void SetOutlineRoom(size_t bytes);
     // Forgets the outlines kept, the room unchanged (a benchmark's shapes all new).
@@ -120,6 +124,7 @@ class QImageCanvas final : public Canvas {
 
     double ratio_;
     long long limit_ = 0;
+    bool largePages_ = false;
     Rect viewport_{};
     QImage image_;
     uchar* bits_ = nullptr;

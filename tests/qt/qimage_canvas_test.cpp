@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace tesseron {
@@ -490,6 +491,48 @@ TEST(QImageCanvas, ANewOrResizedBufferRedrawsTheWholeFrame) {
     c.EndFrame();
     EXPECT_EQ(c.BeginFrame(21, 10, small), PaintRegion::Whole({21, 10}));
     c.EndFrame();
+}
+
+// One scene on a canvas: fills, a polygon, a line, the status text.
+void DrawScene(QImageCanvas& c, int w, int h, const PaintRegion& region) {
+    c.BeginFrame(w, h, region);
+    c.FillRect({0, 0, w, h}, {Background, false});
+    const ScreenPoint quad[] = {
+        {w / 5, h / 4}, {w / 2, h / 8}, {4 * w / 5, h / 2}, {w / 3, h - 20}};
+    c.Polygon(quad, 4, {0x000000, 2, false}, {0x00ff00, false});
+    c.Line({3, 3}, {w - 3, h / 3}, Black);
+    c.BottomCentredText("Turns=12/40", w, h);
+    c.EndFrame();
+}
+
+TEST(QImageCanvas, LargePagesHoldTheSameFramesOnAlignedMemory) {
+    const struct {
+        int W, H;
+        double Ratio;
+    } cases[] = {{240, 268, 1.0}, {1000, 1000, 1.0}, {1001, 777, 1.0}, {700, 500, 1.5}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.W << "x" << k.H << " at " << k.Ratio);
+        QImageCanvas plain(k.Ratio), large(k.Ratio);
+        large.UseLargePages(true);
+        DrawScene(plain, k.W, k.H, PaintRegion::Whole({k.W, k.H}));
+        DrawScene(large, k.W, k.H, PaintRegion::Whole({k.W, k.H}));
+        ASSERT_EQ(large.BackBuffer(), plain.BackBuffer());
+        const QImage& buffer = large.BackBuffer();
+        const bool megabytes = buffer.sizeInBytes() >= (qsizetype{2} << 20);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.constBits()) % (2u << 20) == 0,
+                  megabytes);
+
+        // A frame taken keeps its pixels while the next frame draws over part of the buffer.
+        const QImage taken = large.Frame();
+        const QImage before = taken.copy();
+        PaintRegion part;
+        part.Add({0, 0, k.W / 2, k.H / 2});
+        large.BeginFrame(k.W, k.H, part);
+        large.FillRect({0, 0, k.W, k.H}, White);
+        large.EndFrame();
+        EXPECT_EQ(taken, before);
+        EXPECT_EQ(large.BackBuffer().pixel(0, 0), WhiteRgb);
+    }
 }
 
 // QPainter on a buffer of that ratio, as the canvas drew before.
