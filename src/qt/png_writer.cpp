@@ -115,15 +115,18 @@ std::uint32_t Adler32(std::uint32_t adler, const unsigned char* data, size_t len
 // 0xffRRGGBB as the bytes R, G, B, 0 of a little-endian word.
 inline std::uint32_t RgbWord(QRgb p) { return qFromBigEndian(p) >> 8; }
 
-// Four pixels at a time make three whole words, stored unaligned: the one copy of every pixel
-// that the writing takes.
+// Four pixels at a time make twelve bytes, stored unaligned as one 8-byte and one 4-byte word
+// made in registers (words put together in memory first would stall each load on the stores):
+// the one copy of every pixel that the writing takes.
 void PackRgb(const QRgb* pixels, int width, unsigned char* rgb) {
     int x = 0;
     for (; x + 4 <= width; x += 4, rgb += 12) {
-        const std::uint32_t a = RgbWord(pixels[x]), b = RgbWord(pixels[x + 1]),
+        const std::uint64_t a = RgbWord(pixels[x]), b = RgbWord(pixels[x + 1]),
                             c = RgbWord(pixels[x + 2]), d = RgbWord(pixels[x + 3]);
-        const std::uint32_t words[3] = {a | b << 24, b >> 8 | c << 16, c >> 16 | d << 8};
-        std::memcpy(rgb, words, sizeof words);
+        const std::uint64_t low = a | b << 24 | c << 48;
+        const auto high = static_cast<std::uint32_t>(c >> 16 | d << 8);
+        std::memcpy(rgb, &low, sizeof low);
+        std::memcpy(rgb + 8, &high, sizeof high);
     }
     for (; x < width; ++x, rgb += 3) {
         const QRgb p = pixels[x];
