@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,16 +52,6 @@ int LaunchRender(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    // The frame's buffer is megabytes that the helper fills at once: in large pages where the
-    // system gives them on request, a few page faults instead of one per 4 KiB (some 2 ms of a
-    // 1000x1000 render). A choice of the caller's own stays.
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    std::string chosen = tunables ? tunables : "";
-    if (chosen.find("glibc.malloc.hugetlb") == std::string::npos) {
-        if (!chosen.empty()) chosen += ':';
-        chosen += "glibc.malloc.hugetlb=1";
-        ::setenv("GLIBC_TUNABLES", chosen.c_str(), 1);
-    }
     std::fflush(nullptr);
     ::execv(helper.c_str(), argv.data());
     // Only a failed start comes back.
