@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding one rendered frame as PNG: Qt's writer at its default compression (what
-// tesseron-cli render did before) and at lower levels, against libpng written straight from the
-// back buffer's rows with fast settings. Prints each file's size once.
+// tesseron-cli render did before) and at lower levels, against the project's writer straight from
+// the back buffer's rows (libpng's bytes at zlib level 1 without filters). Prints each file's
+// size once.
 // Arguments: frame side in logical pixels; the writer.
 
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <cstdio>
 #include <vector>
@@ -37,7 +37,7 @@ QImage RenderedFrame(int side) {
 
 enum Writer { QtDefault, QtQuality50, QtQuality90, PngFast };
 constexpr const char* WriterNames[] = {"Qt default", "Qt quality 50", "Qt quality 90",
-                                       "libpng fast"};
+                                       "own writer, level 1"};
 
 size_t Encode(const QImage& image, Writer writer) {
     QByteArray bytes;
