@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +62,40 @@ TEST_F(MainWindowTest, ATurnIsShownBetweenTheTicksAndTheViewAtRestPaintsNothing)
     test::RunTimerPeriods(QuietTicks, CubeView::TickInterval);
     EXPECT_EQ(counter.Paints, 0) << "after the turn";
     EXPECT_FALSE(View().FramePending());
+}
+
+// Keeps the regions of the paint events that come while a turn runs.
+class TurnPaints final : public QObject {
+  public:
+    explicit TurnPaints(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRegion> Regions;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && Animation.TurnCode != NoMove)
+            Regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// The turn counter moves as the turn starts: the ticks and frames after it repaint no pixel of
+// the status line, and the screen shows the new count all the same.
+TEST_F(MainWindowTest, ATurnRepaintsTheStatusLineOnlyAsItStarts) {
+    ASSERT_TRUE(WaitForTheScreen());
+    owned::Settings.AnimationStep = 2;
+    QTest::keyClick(&View(), Qt::Key_1);
+    ASSERT_NE(Animation.TurnCode, -1);
+    const QRect strip(0, Painter.PaintedHeight - Painter.StatusTextHeight, Painter.PaintedWidth,
+                      Painter.StatusTextHeight);
+    ASSERT_GT(strip.height(), 0);
+    ASSERT_TRUE(test::WaitFor([&] { return Screen() == FreshFrame(); })) << "the count shown";
+    TurnPaints paints(View());
+    ASSERT_TRUE(test::WaitFor([&] { return Animation.TurnCode == NoMove; }));
+    EXPECT_GT(paints.Regions.size(), 20u);
+    for (const QRegion& region : paints.Regions)
+        EXPECT_FALSE(region.intersects(strip)) << region.boundingRect().y() << " "
+                                               << region.boundingRect().height();
+    ASSERT_TRUE(WaitForTheScreen());
 }
 
 TEST_F(MainWindowTest, AViewLargerThanTheScreensIsDrawnInBandsWithinTheirArea) {
