@@ -93,8 +93,8 @@ TEST_F(MainWindowTest, ATurnRepaintsTheStatusLineOnlyAsItStarts) {
     ASSERT_TRUE(test::WaitFor([&] { return Animation.TurnCode == NoMove; }));
     EXPECT_GT(paints.Regions.size(), 20u);
     for (const QRegion& region : paints.Regions)
-        EXPECT_FALSE(region.intersects(strip)) << region.boundingRect().y() << " "
-                                               << region.boundingRect().height();
+        EXPECT_FALSE(region.intersects(strip))
+            << region.boundingRect().y() << " " << region.boundingRect().height();
     ASSERT_TRUE(WaitForTheScreen());
 }
 
