@@ -57,11 +57,23 @@ CubeView::~CubeView() = default;
 
 // --- Repaint region ---
 
+QRegion CubeView::Joined(const QRegion& pending, const QRect& rect) {
+    const QRegion joined = pending + rect;
+    const QRect bound = joined.boundingRect();
+    long long area = 0;
+    for (const QRect& r : joined) area += static_cast<long long>(r.width()) * r.height();
+    const long long boundArea = static_cast<long long>(bound.width()) * bound.height();
+    if (joined.rectCount() > 1 &&
+        static_cast<double>(boundArea) <= (1 + JoinSlack) * static_cast<double>(area))
+        return bound;
+    return joined;
+}
+
 void CubeView::Invalidate(const QRect& rect) {
     const QRect r = rect.intersected(this->rect());
     if (r.isEmpty()) return;
-    pending_ += r;
-    update(r);
+    pending_ = Joined(pending_, r);
+    update(pending_);
 }
 
 void CubeView::InvalidateAll() {

@@ -41,6 +41,11 @@ class CubeView final : public QWidget {
     // The repaint region as the core sees it: rectangles are added, UpdateWindow paints what
     // is pending at once, a normal paint takes what it covers.
     void Invalidate(const QRect& rect);
+    // The pending region with a rectangle added: their bounding rectangle where that has at most
+    // JoinSlack more pixels (the boxes of a layer before and after a tick overlap mostly), else
+    // their union. Each rectangle of a paint's region is one image sent to the window system.
+    static QRegion Joined(const QRegion& pending, const QRect& rect);
+    static constexpr double JoinSlack = 0.25;
     void InvalidateAll();
     void PaintPending();
 

@@ -481,8 +481,15 @@ void QImageCanvas::DrawTextDirectly(const QString& s, int left, int top, int asc
 }
 
 int QImageCanvas::TextWidth(const std::string& text) {
-    return QFontMetrics(QGuiApplication::font())
-        .horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // The painter measures the status line on every paint; its text seldom changes.
+    const QFont font = QGuiApplication::font();
+    if (measured_.Text != text || measured_.Font != font || measured_.Width < 0) {
+        measured_.Text = text;
+        measured_.Font = font;
+        measured_.Width = QFontMetrics(font).horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    return measured_.Width;
 }
 
 int QImageCanvas::BottomCentredText(const std::string& text, int width, int height) {
@@ -492,17 +499,19 @@ int QImageCanvas::BottomCentredText(const std::string& text, int width, int heig
     if (!drawing_) return lineHeight;
     TextCache& cache = text_;
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (!cache.Valid || cache.Text != text || cache.Height != lineHeight) {
+    if (!cache.Valid || cache.Text != text || cache.Height != lineHeight || cache.Font != font) {
         cache = {};
         cache.Text = text;
+        cache.Font = font;
         cache.Width = metrics.horizontalAdvance(s);
         cache.Height = lineHeight;
+        cache.Ink = metrics.boundingRect(s);
     }
     const int textWidth = cache.Width;
     const int left = (width - textWidth) / 2, top = height - lineHeight;
     const Rect box{left, top, left + textWidth, height};
     // The ink of some glyphs may reach out of the box.
-    const QRect ink = metrics.boundingRect(s).translated(left, top + metrics.ascent());
+    const QRect ink = cache.Ink.translated(left, top + metrics.ascent());
     const Rect reach{std::min(box.left, ink.left() - 1), std::min(box.top, ink.top() - 1),
                      std::max(box.right, ink.right() + 2), std::max(box.bottom, ink.bottom() + 2)};
     if (!clip_.Touches(reach)) return lineHeight;

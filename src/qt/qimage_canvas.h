@@ -15,6 +15,7 @@
 // there exactly as a whole frame has it; the rest of the buffer keeps the last frame. The status
 // text uses the application's font, so a QGuiApplication must exist.
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -148,11 +149,19 @@ class QImageCanvas final : public Canvas {
     // The status text's pixels, white box and all, where they were last drawn.
     struct TextCache {
         std::string Text;
+        QFont Font;
+        QRect Ink; // the text's ink at the origin of its base line
         int Left = 0, Top = 0, Width = 0, Height = 0; // logical box
         DeviceRect Box{};                             // in client device pixels
         QImage Pixels;                                // null: the ink leaves the box
         bool Valid = false;
     } text_;
+    // The width of the text measured last, in that font; -1: none.
+    struct Measured {
+        std::string Text;
+        QFont Font;
+        int Width = -1;
+    } measured_;
 };
 
 // 0x00BBGGRR to an opaque QColor.

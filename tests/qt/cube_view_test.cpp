@@ -5,6 +5,7 @@
 
 #include "qt/cube_view.h"
 
+#include <QRegion>
 #include <gtest/gtest.h>
 
 #include "app/input_router.h"
@@ -86,6 +87,32 @@ TEST(CubeViewFrames, IntervalFollowsTheRefreshAndTheFramesCost) {
     for (const auto& c : cases)
         EXPECT_EQ(CubeView::FrameInterval(c.rate, c.costMs), c.interval)
             << c.rate << " Hz, " << c.costMs << " ms";
+}
+
+// A paint's region is sent to the window system one rectangle at a time: rectangles that overlap
+// mostly become their bounding rectangle, others stay apart.
+TEST(CubeViewFrames, RectanglesThatOverlapMostlyArePaintedAsOne) {
+    const QRect layer(100, 100, 200, 150);
+    const struct {
+        const char* what;
+        QRegion pending;
+        QRect added;
+        QRegion joined;
+    } cases[] = {
+        {"the layer's box before and after a tick", layer, layer.translated(12, -8),
+         QRect(100, 92, 212, 158)},
+        {"inside the pending region", layer, QRect(120, 120, 10, 10), layer},
+        {"the first rectangle", QRegion(), layer, layer},
+        {"the status strip far below", layer, QRect(0, 500, 480, 16),
+         QRegion(layer) + QRect(0, 500, 480, 16)},
+        {"two boxes at opposite corners", QRect(0, 0, 50, 50), QRect(60, 60, 50, 50),
+         QRegion(0, 0, 50, 50) + QRect(60, 60, 50, 50)},
+    };
+    for (const auto& c : cases) {
+        const QRegion joined = CubeView::Joined(c.pending, c.added);
+        EXPECT_EQ(joined, c.joined) << c.what;
+        EXPECT_TRUE(joined.contains(c.pending.boundingRect()) || c.pending.isEmpty()) << c.what;
+    }
 }
 
 } // namespace
