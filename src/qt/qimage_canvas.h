@@ -17,6 +17,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <string>
@@ -64,6 +65,13 @@ class QImageCanvas final : public Canvas {
     void ForgetOutlines() { outlines_.SetRoom(outlines_.Room()); }
     // The bytes that the outlines kept for later frames take now.
     size_t KeptOutlineBytes() const { return outlines_.Bytes(); }
+
+    // Frames from the next BeginFrame on are drawn straight into `target` (a window's backing
+    // store, which keeps what it showed last), the client's first device pixel at `origin` in
+    // it; the canvas gives its own buffer back. A frame there draws its region and nothing else,
+    // also the first one. nullptr: frames go into the canvas's own buffer again. The target must
+    // stay valid until then; the canvas never reads it after.
+    void DrawInto(QImage* target, QPoint origin = {});
 
     // The part of the client the back buffer holds from the next frame on, its top left corner
     // at the buffer's first pixel; frames draw only there. An empty rectangle (the start value)
@@ -118,6 +126,16 @@ class QImageCanvas final : public Canvas {
     // The pixel blended into the buffer by the outline's coverage, its box's first pixel at
     // buffer pixel (left, top), inside the frame's clip only.
     void BlendOutline(const Outline& shape, int left, int top, quint32 pixel);
+
+    // The target's memory where the client begins, or null: what a frame there drew on, and
+    // whether the frames there since it was new have covered the whole client.
+    const uchar* TargetBits() const;
+    QImage* target_ = nullptr;
+    QPoint targetOrigin_;
+    const uchar* lastTargetBits_ = nullptr;
+    qsizetype lastTargetStride_ = 0;
+    bool targetComplete_ = false;
+    int surfaceWidth_ = 0, surfaceHeight_ = 0; // device pixels drawn into, from BeginFrame
 
     double ratio_;
     long long limit_ = 0;

@@ -98,6 +98,34 @@ TEST_F(MainWindowTest, ATurnRepaintsTheStatusLineOnlyAsItStarts) {
     ASSERT_TRUE(WaitForTheScreen());
 }
 
+// The backing store keeps the last frame: the view draws into it, with no buffer of its own and
+// no copy, and what it shows is the frame of the core, during a turn and after it.
+TEST_F(MainWindowTest, TheViewDrawsStraightIntoTheBackingStore) {
+    ASSERT_TRUE(WaitForTheScreen());
+    EXPECT_TRUE(View().Canvas()->BackBuffer().isNull());
+    owned::Settings.AnimationStep = 2;
+    QTest::keyClick(&View(), Qt::Key_3);
+    ASSERT_TRUE(test::WaitFor([&] { return Animation.TurnAngle >= 20; }));
+    // Frames go on: the screen catches up with the frame of the tick.
+    ASSERT_TRUE(test::WaitFor([&] { return Screen() == FreshFrame(); }));
+    EXPECT_TRUE(View().Canvas()->BackBuffer().isNull());
+    ASSERT_TRUE(WaitForRest());
+    ASSERT_TRUE(WaitForTheScreen());
+    // A grab paints into its pixmap, and the backing store goes on where it was.
+    EXPECT_EQ(View().grab().toImage().convertToFormat(QImage::Format_RGB32), FreshFrame());
+    View().update(QRect(10, 10, 30, 30));
+    ASSERT_TRUE(WaitForTheScreen());
+    EXPECT_TRUE(View().Canvas()->BackBuffer().isNull());
+}
+
+// An image of another pixel format (16-bit pixels here) is drawn through the canvas's own buffer.
+QImage RenderedIn16Bits(QWidget& view) {
+    QImage image(view.size() * view.devicePixelRatioF(), QImage::Format_RGB16);
+    image.setDevicePixelRatio(view.devicePixelRatioF());
+    view.render(&image);
+    return image;
+}
+
 TEST_F(MainWindowTest, AViewLargerThanTheScreensIsDrawnInBandsWithinTheirArea) {
     const long long limit = View().BufferLimit();
     ASSERT_GT(limit, 0);
@@ -108,12 +136,16 @@ TEST_F(MainWindowTest, AViewLargerThanTheScreensIsDrawnInBandsWithinTheirArea) {
     ASSERT_TRUE(test::WaitFor([&] { return View().size() == client; }));
     ASSERT_GT(static_cast<long long>(client.width()) * client.height(), limit);
     ASSERT_TRUE(WaitForTheScreen());
+    const QImage rendered = RenderedIn16Bits(View());
     const QImage& buffer = View().Canvas()->BackBuffer();
+    EXPECT_GT(buffer.width(), 0);
     EXPECT_LE(static_cast<long long>(buffer.width()) * buffer.height(), limit);
+    EXPECT_EQ(rendered, FreshFrame().convertToFormat(QImage::Format_RGB16));
     // Down to the smallest view: the buffer is given back for one of that size.
     window_->FitClientArea(CubeView::MinimumWidth, CubeView::MinimumHeight);
     ASSERT_TRUE(test::WaitFor([&] { return View().width() < 2 * CubeView::MinimumWidth; }));
     ASSERT_TRUE(WaitForTheScreen());
+    RenderedIn16Bits(View());
     const QSize shown = View().size() * View().devicePixelRatioF();
     EXPECT_EQ(View().Canvas()->BackBuffer().size(), shown);
 }
