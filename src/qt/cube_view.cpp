@@ -147,7 +147,7 @@ std::vector<QRect> CubeView::Parts(long long limit, double ratio) const {
     return parts;
 }
 
-CubeView::Target CubeView::DirectTarget(QPainter& p, QSize deviceSize) {
+CubeView::Target CubeView::DirectTarget(QPainter& p, QSize deviceSize, double ratio) {
     QPaintEngine* engine = p.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image) return {};
@@ -159,8 +159,8 @@ CubeView::Target CubeView::DirectTarget(QPainter& p, QSize deviceSize) {
     // Only a whole ratio that puts the view on whole device pixels.
     const QTransform t = p.deviceTransform();
     const double r = t.m11();
-    if (r < 1 || r != std::floor(r) || t.type() > QTransform::TxScale || t.m22() != r ||
-        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+    if (r != ratio || r < 1 || r != std::floor(r) || t.type() > QTransform::TxScale ||
+        t.m22() != r || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
         return {};
     const QPoint origin(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
     if (!target->rect().contains(QRect(origin, deviceSize))) return {};
@@ -178,7 +178,7 @@ void CubeView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QSize deviceSize(static_cast<int>(std::ceil(width() * ratio - 1e-9)),
                            static_cast<int>(std::ceil(height() * ratio - 1e-9)));
-    if (const Target target = DirectTarget(p, deviceSize); target.Image) {
+    if (const Target target = DirectTarget(p, deviceSize, ratio); target.Image) {
         // Straight into the backing store, which keeps the rest of the last frame: no buffer of
         // our own and no copy.
         canvas_->DrawInto(target.Image, target.Origin);

@@ -118,7 +118,7 @@ class CubeView final : public QWidget {
         QImage* Image = nullptr;
         QPoint Origin;
     };
-    static Target DirectTarget(QPainter& p, QSize deviceSize);
+    static Target DirectTarget(QPainter& p, QSize deviceSize, double ratio);
 
     // A key's release that may be half of an auto-repeat: on X11 a held key sends a release
     // and a press with the same timestamp, flagged as repeats only at times. The release waits
