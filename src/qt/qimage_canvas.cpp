@@ -65,6 +65,10 @@ void QImageCanvas::DrawInto(QImage* target, QPoint origin) {
     if (target_) image_ = QImage();
 }
 
+QImage QImageCanvas::Surface() const {
+    return QImage(bits_, surfaceWidth_, surfaceHeight_, stride_, QImage::Format_RGB32);
+}
+
 const uchar* QImageCanvas::TargetBits() const {
     if (!target_ || target_->isNull()) return nullptr;
     // constBits() does not detach: only a frame writes, through bits().
@@ -528,7 +532,7 @@ void QImageCanvas::Polyline(const ScreenPoint* points, int count, const Pen& pen
 
 void QImageCanvas::DrawTextDirectly(const QString& s, int left, int top, int ascent) {
     // The same memory seen at ratio 1, so that the clip can be given in device pixels.
-    QImage device(bits_, surfaceWidth_, surfaceHeight_, stride_, QImage::Format_RGB32);
+    QImage device = Surface();
     QPainter painter(&device);
     QRegion clip;
     for (const DeviceRect& d : deviceClip_)

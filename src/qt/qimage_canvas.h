@@ -130,6 +130,9 @@ class QImageCanvas final : public Canvas {
     // The target's memory where the client begins, or null: what a frame there drew on, and
     // whether the frames there since it was new have covered the whole client.
     const uchar* TargetBits() const;
+    // The memory this frame draws into, the own buffer's or the target's, seen at ratio 1;
+    // valid from BeginFrame to EndFrame.
+    QImage Surface() const;
     QImage* target_ = nullptr;
     QPoint targetOrigin_;
     const uchar* lastTargetBits_ = nullptr;
