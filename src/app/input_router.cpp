@@ -125,9 +125,12 @@ namespace {
 void TickWork() {
     if (Animation.TurnCode != NoMove) {
         // The first tick switches the picture from the cube at rest to the three lists.
-        if (Animation.TurnAngle == 0.0) RefreshView();
+        // The turn counter moves as a turn starts, not with its ticks: the status strip only
+        // when it does not show the text of now.
+        if (Animation.TurnAngle == 0.0) RefreshView(WithStatus::No);
         const TurnProgress progress = AdvanceTurn();
         RefreshTurningLayer();
+        if (StatusLineText() != Painter.StatusLine) InvalidateStatusStrip();
         // The cube at rest is drawn differently from the blocks of the turn outside the layer
         // too (outline overlaps, face markers, colours reset during the turn).
         if (progress.Completed) InvalidateCubeExtent();

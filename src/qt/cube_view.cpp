@@ -57,11 +57,23 @@ CubeView::~CubeView() = default;
 
 // --- Repaint region ---
 
+QRegion CubeView::Joined(const QRegion& pending, const QRect& rect) {
+    const QRegion joined = pending + rect;
+    const QRect bound = joined.boundingRect();
+    long long area = 0;
+    for (const QRect& r : joined) area += static_cast<long long>(r.width()) * r.height();
+    const long long boundArea = static_cast<long long>(bound.width()) * bound.height();
+    if (joined.rectCount() > 1 &&
+        static_cast<double>(boundArea) <= (1 + JoinSlack) * static_cast<double>(area))
+        return bound;
+    return joined;
+}
+
 void CubeView::Invalidate(const QRect& rect) {
     const QRect r = rect.intersected(this->rect());
     if (r.isEmpty()) return;
-    pending_ += r;
-    update(r);
+    pending_ = Joined(pending_, r);
+    update(pending_);
 }
 
 void CubeView::InvalidateAll() {
@@ -79,9 +91,12 @@ void CubeView::PaintPending() {
 int CubeView::FrameInterval(double refreshRate, double frameCostMs) {
     const double rate = refreshRate > 1 ? refreshRate : 60.0;
     const double display = std::clamp(1000.0 / rate, 4.0, 33.0);
-    const double affordable = frameCostMs / FrameShare;
+    // Every refresh while a frame costs at most FrameShare of the time between two, else every
+    // second, third, ... one: the frames keep the display's beat, and costlier frames cost no
+    // more of the time for being cheaper than the last.
+    const double refreshes = std::max(1.0, std::ceil(frameCostMs / FrameShare / display - 1e-9));
     return static_cast<int>(
-        std::lround(std::clamp(affordable, display, std::max(display, TickInterval / 2.0))));
+        std::lround(std::min(refreshes * display, std::max(display, TickInterval / 2.0))));
 }
 
 void CubeView::RequestFrame() {
@@ -132,42 +147,24 @@ std::vector<QRect> CubeView::Parts(long long limit, double ratio) const {
     return parts;
 }
 
-bool CubeView::CopyStraight(QPainter& p, const QImage& buffer, const QRect& part,
-                            const QRegion& region) {
+CubeView::Target CubeView::DirectTarget(QPainter& p, QSize deviceSize, double ratio) {
     QPaintEngine* engine = p.paintEngine();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return false;
+    if (!device || device->devType() != QInternal::Image) return {};
     auto* target = static_cast<QImage*>(device);
-    if ((target->format() != QImage::Format_RGB32 &&
-         target->format() != QImage::Format_ARGB32_Premultiplied) ||
-        buffer.format() != QImage::Format_RGB32)
-        return false;
-    // Only a whole ratio that puts the view on whole device pixels: else Qt's copy.
-    const double r = buffer.devicePixelRatio();
+    // Opaque pixels are the same words in both formats.
+    if (target->format() != QImage::Format_RGB32 &&
+        target->format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    // Only a whole ratio that puts the view on whole device pixels.
     const QTransform t = p.deviceTransform();
-    if (r != std::floor(r) || t.type() > QTransform::TxScale || t.m11() != r || t.m22() != r ||
-        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return false;
-    const int ratio = static_cast<int>(r), dx = static_cast<int>(t.dx()),
-              dy = static_cast<int>(t.dy());
-    const QRect source = buffer.rect(), into = target->rect();
-    uchar* bits = target->bits();
-    const qsizetype stride = target->bytesPerLine();
-    for (const QRect& logical : region) {
-        // In the buffer's device pixels, then where they lie in the target.
-        QRect from(
-            QPoint((logical.left() - part.left()) * ratio, (logical.top() - part.top()) * ratio),
-            logical.size() * ratio);
-        from &= source;
-        QRect to = from.translated(part.left() * ratio + dx, part.top() * ratio + dy) & into;
-        from = to.translated(-(part.left() * ratio + dx), -(part.top() * ratio + dy));
-        if (to.isEmpty()) continue;
-        for (int y = 0; y < to.height(); ++y)
-            std::memcpy(bits + (to.top() + y) * stride + to.left() * qsizetype{4},
-                        buffer.constScanLine(from.top() + y) + from.left() * qsizetype{4},
-                        static_cast<size_t>(to.width()) * 4);
-    }
-    return true;
+    const double r = t.m11();
+    if (r != ratio || r < 1 || r != std::floor(r) || t.type() > QTransform::TxScale ||
+        t.m22() != r || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return {};
+    const QPoint origin(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    if (!target->rect().contains(QRect(origin, deviceSize))) return {};
+    return {target, origin};
 }
 
 void CubeView::paintEvent(QPaintEvent* event) {
@@ -177,10 +174,26 @@ void CubeView::paintEvent(QPaintEvent* event) {
     // A new canvas when the window moved to a screen of another pixel density.
     if (!canvas_ || canvas_->DevicePixelRatio() != ratio)
         canvas_ = std::make_unique<QImageCanvas>(ratio);
-    const long long limit = BufferLimit();
-    canvas_->SetBufferLimit(limit);
 
     QPainter p(this);
+    const QSize deviceSize(static_cast<int>(std::ceil(width() * ratio - 1e-9)),
+                           static_cast<int>(std::ceil(height() * ratio - 1e-9)));
+    if (const Target target = DirectTarget(p, deviceSize, ratio); target.Image) {
+        // Straight into the backing store, which keeps the rest of the last frame: no buffer of
+        // our own and no copy.
+        canvas_->DrawInto(target.Image, target.Origin);
+        canvas_->SetViewport({});
+        PaintRegion asked;
+        for (const QRect& r : event->region())
+            asked.Add({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        OnPaint(*canvas_, asked);
+        if (afterFirstPaint_) std::exchange(afterFirstPaint_, nullptr)();
+        canvas_->DrawInto(nullptr);
+        return;
+    }
+
+    const long long limit = BufferLimit();
+    canvas_->SetBufferLimit(limit);
     const std::vector<QRect> parts = Parts(limit, ratio);
     for (const QRect& part : parts) {
         const QRegion region = event->region() & part;
@@ -198,7 +211,7 @@ void CubeView::paintEvent(QPaintEvent* event) {
             continue;
         }
         // Only the region drawn is copied; the buffer's first pixel is the part's corner.
-        if (!CopyStraight(p, buffer, part, region)) p.drawImage(part.topLeft(), buffer);
+        p.drawImage(part.topLeft(), buffer);
         // A buffer smaller than the part (no memory for a larger one) leaves no stale pixels.
         const QRect covered(part.topLeft(), buffer.deviceIndependentSize().toSize());
         for (const QRect& r : region.subtracted(covered)) p.fillRect(r, Qt::white);

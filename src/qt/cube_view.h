@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +43,11 @@ class CubeView final : public QWidget {
     // The repaint region as the core sees it: rectangles are added, UpdateWindow paints what
     // is pending at once, a normal paint takes what it covers.
     void Invalidate(const QRect& rect);
+    // The pending region with a rectangle added: their bounding rectangle where that has at most
+    // JoinSlack more pixels (the boxes of a layer before and after a tick overlap mostly), else
+    // their union. Each rectangle of a paint's region is one image sent to the window system.
+    static QRegion Joined(const QRegion& pending, const QRect& rect);
+    static constexpr double JoinSlack = 0.25;
     void InvalidateAll();
     void PaintPending();
 
@@ -62,8 +69,9 @@ class CubeView final : public QWidget {
     // ticks; a frame due shortly before a tick is left to the tick.
     void RequestFrame();
     static constexpr double FrameShare = 0.025;
-    // The milliseconds between two in-between frames: the display's refresh interval, or more
-    // when a frame costs more than FrameShare of that, at most half the tick interval.
+    // The milliseconds between two in-between frames: the display's refresh interval, or a
+    // whole number of them when a frame costs more than FrameShare of one, at most half the
+    // tick interval.
     static int FrameInterval(double refreshRate, double frameCostMs);
     bool FramePending() const { return frameTimer_.isActive(); }
 
@@ -102,12 +110,15 @@ class CubeView final : public QWidget {
     // The parts of the view that are drawn one after the other: the whole view when its frame
     // fits in the limit, else bands (or tiles) that each do.
     std::vector<QRect> Parts(long long limit, double ratio) const;
-    // The region of the part just drawn, copied from the back buffer straight into the image
-    // that the painter paints into (the window's backing store) where that is a plain image of
-    // 32-bit pixels and the view lies on whole device pixels; false to leave it to QPainter,
-    // whose copy of a large region wakes threads of its own.
-    static bool CopyStraight(QPainter& p, const QImage& buffer, const QRect& part,
-                             const QRegion& region);
+    // The image that the painter paints into (the window's backing store) and the view's first
+    // device pixel in it, where the canvas may draw there itself: a plain image of 32-bit pixels
+    // that holds the whole view on whole device pixels. Else the canvas draws into a buffer of
+    // its own, which QPainter copies (a grab, another pixel format, a fractional ratio).
+    struct Target {
+        QImage* Image = nullptr;
+        QPoint Origin;
+    };
+    static Target DirectTarget(QPainter& p, QSize deviceSize, double ratio);
 
     // A key's release that may be half of an auto-repeat: on X11 a held key sends a release
     // and a press with the same timestamp, flagged as repeats only at times. The release waits

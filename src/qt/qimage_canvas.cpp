@@ -90,7 +90,29 @@ QImageCanvas::~QImageCanvas() = default;
 
 // --- The buffer and frames ---
 
-bool QImageCanvas::HasFrame() const { return !image_.isNull() && complete_; }
+bool QImageCanvas::HasFrame() const {
+    if (target_)
+        return targetComplete_ && TargetBits() == lastTargetBits_ &&
+               target_->bytesPerLine() == lastTargetStride_;
+    return !image_.isNull() && complete_;
+}
+
+void QImageCanvas::DrawInto(QImage* target, QPoint origin) {
+    target_ = target;
+    targetOrigin_ = origin;
+    if (target_) image_ = QImage();
+}
+
+QImage QImageCanvas::Surface() const {
+    return QImage(bits_, surfaceWidth_, surfaceHeight_, stride_, QImage::Format_RGB32);
+}
+
+const uchar* QImageCanvas::TargetBits() const {
+    if (!target_ || target_->isNull()) return nullptr;
+    // constBits() does not detach: only a frame writes, through bits().
+    return target_->constBits() + targetOrigin_.y() * target_->bytesPerLine() +
+           targetOrigin_.x() * qsizetype{4};
+}
 
 bool QImageCanvas::PrepareBuffer(const Rect& part, bool& fresh) {
     const int w = part.right - part.left, h = part.bottom - part.top;
@@ -139,24 +161,62 @@ const PaintRegion& QImageCanvas::BeginFrame(int width, int height, const PaintRe
     width = std::max(width, 0);
     height = std::max(height, 0);
     const Rect client{0, 0, width, height};
-    const Rect part = IsEmpty(viewport_) ? client : Intersection(viewport_, client);
-    bool fresh = false;
-    if (IsEmpty(part) || !PrepareBuffer(part, fresh)) {
-        complete_ = false;
-        frameSize_ = {};
-        held_ = {};
-        return clip_;
+    if (target_) {
+        // The target keeps what the window showed; the region asked is what it lacks.
+        const bool same = TargetBits() == lastTargetBits_ &&
+                          target_->bytesPerLine() == lastTargetStride_ &&
+                          frameSize_ == Size{width, height};
+        bits_ = target_->isNull() ? nullptr : target_->bits();
+        if (!bits_ || IsEmpty(client)) {
+            targetComplete_ = false;
+            lastTargetBits_ = nullptr;
+            frameSize_ = {};
+            return clip_;
+        }
+        stride_ = target_->bytesPerLine();
+        bits_ += targetOrigin_.y() * stride_ + targetOrigin_.x() * qsizetype{4};
+        surfaceWidth_ = std::min(DeviceLength(width, ratio_), target_->width() - targetOrigin_.x());
+        surfaceHeight_ =
+            std::min(DeviceLength(height, ratio_), target_->height() - targetOrigin_.y());
+        originX_ = originY_ = 0;
+        clip_ = region.Within(client);
+        const auto& rects = clip_.Rects();
+        targetComplete_ = (same && targetComplete_) ||
+                          std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+                              return Intersection(r, client) == client;
+                          });
+        lastTargetBits_ = bits_;
+        lastTargetStride_ = stride_;
+        frameSize_ = {width, height};
+        held_ = client;
+        complete_ = false; // the canvas's own buffer holds nothing now
+    } else {
+        const Rect part = IsEmpty(viewport_) ? client : Intersection(viewport_, client);
+        bool fresh = false;
+        if (IsEmpty(part) || !PrepareBuffer(part, fresh)) {
+            complete_ = false;
+            frameSize_ = {};
+            held_ = {};
+            return clip_;
+        }
+        // A new buffer, another size or another part holds nothing of this frame yet: all of it
+        // is drawn.
+        const bool whole =
+            fresh || frameSize_ != Size{width, height} || held_ != part || !complete_;
+        frameSize_ = {width, height};
+        held_ = part;
+        originX_ = static_cast<int>(std::lround(part.left * ratio_));
+        originY_ = static_cast<int>(std::lround(part.top * ratio_));
+        clip_ = whole ? PaintRegion::Whole(frameSize_).Within(part) : region.Within(part);
+        // Only a buffer that covers the whole client can hold the whole last frame.
+        complete_ = part == client;
+        // bits() detaches a buffer shared with a Frame() taken earlier: the frame draws into
+        // memory of its own.
+        bits_ = image_.bits();
+        stride_ = image_.bytesPerLine();
+        surfaceWidth_ = image_.width();
+        surfaceHeight_ = image_.height();
     }
-    // A new buffer, another size or another part holds nothing of this frame yet: all of it is
-    // drawn.
-    const bool whole = fresh || frameSize_ != Size{width, height} || held_ != part || !complete_;
-    frameSize_ = {width, height};
-    held_ = part;
-    originX_ = static_cast<int>(std::lround(part.left * ratio_));
-    originY_ = static_cast<int>(std::lround(part.top * ratio_));
-    clip_ = whole ? PaintRegion::Whole(frameSize_).Within(part) : region.Within(part);
-    // Only a buffer that covers the whole client can hold the whole last frame.
-    complete_ = part == client;
 
     for (const Rect& r : clip_.Rects()) {
         // Every device pixel the rectangle touches.
@@ -166,25 +226,30 @@ const PaintRegion& QImageCanvas::BeginFrame(int width, int height, const PaintRe
                      DeviceLength(r.bottom, ratio_) - originY_};
         d.left = std::max(d.left, 0);
         d.top = std::max(d.top, 0);
-        d.right = std::min(d.right, image_.width());
-        d.bottom = std::min(d.bottom, image_.height());
+        d.right = std::min(d.right, surfaceWidth_);
+        d.bottom = std::min(d.bottom, surfaceHeight_);
         if (d.right > d.left && d.bottom > d.top) deviceClip_.push_back(d);
     }
-    // bits() detaches a buffer shared with a Frame() taken earlier: the frame draws into
-    // memory of its own.
-    bits_ = image_.bits();
-    stride_ = image_.bytesPerLine();
     drawing_ = true;
     return clip_;
 }
 
 void QImageCanvas::EndFrame() { drawing_ = false; }
 
-// The widget copies the back buffer to the screen when it paints; it already holds the last
-// complete frame.
+// The widget copies the back buffer to the screen when it paints, or the backing store drawn
+// into keeps the last frame; either holds the last complete frame.
 void QImageCanvas::ShowLastFrame() {}
 
 QImage QImageCanvas::Frame() const {
+    if (target_) {
+        const uchar* bits = TargetBits();
+        if (!bits || frameSize_.width == 0) return {};
+        QImage in(bits, surfaceWidth_, surfaceHeight_, target_->bytesPerLine(),
+                  QImage::Format_RGB32);
+        QImage copy = in.copy();
+        copy.setDevicePixelRatio(ratio_);
+        return copy;
+    }
     if (image_.isNull()) return {};
     const int w = DeviceLength(frameSize_.width, ratio_),
               h = DeviceLength(frameSize_.height, ratio_);
@@ -507,8 +572,7 @@ void QImageCanvas::Polyline(const ScreenPoint* points, int count, const Pen& pen
 
 void QImageCanvas::DrawTextDirectly(const QString& s, int left, int top, int ascent) {
     // The same memory seen at ratio 1, so that the clip can be given in device pixels.
-    QImage device(image_.bits(), image_.width(), image_.height(), image_.bytesPerLine(),
-                  QImage::Format_RGB32);
+    QImage device = Surface();
     QPainter painter(&device);
     QRegion clip;
     for (const DeviceRect& d : deviceClip_)
@@ -521,8 +585,15 @@ void QImageCanvas::DrawTextDirectly(const QString& s, int left, int top, int asc
 }
 
 int QImageCanvas::TextWidth(const std::string& text) {
-    return QFontMetrics(QGuiApplication::font())
-        .horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // The painter measures the status line on every paint; its text seldom changes.
+    const QFont font = QGuiApplication::font();
+    if (measured_.Text != text || measured_.Font != font || measured_.Width < 0) {
+        measured_.Text = text;
+        measured_.Font = font;
+        measured_.Width = QFontMetrics(font).horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    return measured_.Width;
 }
 
 int QImageCanvas::BottomCentredText(const std::string& text, int width, int height) {
@@ -532,17 +603,19 @@ int QImageCanvas::BottomCentredText(const std::string& text, int width, int heig
     if (!drawing_) return lineHeight;
     TextCache& cache = text_;
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (!cache.Valid || cache.Text != text || cache.Height != lineHeight) {
+    if (!cache.Valid || cache.Text != text || cache.Height != lineHeight || cache.Font != font) {
         cache = {};
         cache.Text = text;
+        cache.Font = font;
         cache.Width = metrics.horizontalAdvance(s);
         cache.Height = lineHeight;
+        cache.Ink = metrics.boundingRect(s);
     }
     const int textWidth = cache.Width;
     const int left = (width - textWidth) / 2, top = height - lineHeight;
     const Rect box{left, top, left + textWidth, height};
     // The ink of some glyphs may reach out of the box.
-    const QRect ink = metrics.boundingRect(s).translated(left, top + metrics.ascent());
+    const QRect ink = cache.Ink.translated(left, top + metrics.ascent());
     const Rect reach{std::min(box.left, ink.left() - 1), std::min(box.top, ink.top() - 1),
                      std::max(box.right, ink.right() + 2), std::max(box.bottom, ink.bottom() + 2)};
     if (!clip_.Touches(reach)) return lineHeight;

@@ -15,7 +15,9 @@
 // there exactly as a whole frame has it; the rest of the buffer keeps the last frame. The status
 // text uses the application's font, so a QGuiApplication must exist.
 
+#include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <string>
@@ -67,6 +69,13 @@ class QImageCanvas final : public Canvas {
     void ForgetOutlines() { outlines_.SetRoom(outlines_.Room()); }
     // The bytes that the outlines kept for later frames take now.
     size_t KeptOutlineBytes() const { return outlines_.Bytes(); }
+
+    // Frames from the next BeginFrame on are drawn straight into `target` (a window's backing
+    // store, which keeps what it showed last), the client's first device pixel at `origin` in
+    // it; the canvas gives its own buffer back. A frame there draws its region and nothing else,
+    // also the first one. nullptr: frames go into the canvas's own buffer again. The target must
+    // stay valid until then; the canvas never reads it after.
+    void DrawInto(QImage* target, QPoint origin = {});
 
     // The part of the client the back buffer holds from the next frame on, its top left corner
     // at the buffer's first pixel; frames draw only there. An empty rectangle (the start value)
@@ -122,6 +131,19 @@ class QImageCanvas final : public Canvas {
     // buffer pixel (left, top), inside the frame's clip only.
     void BlendOutline(const Outline& shape, int left, int top, quint32 pixel);
 
+    // The target's memory where the client begins, or null: what a frame there drew on, and
+    // whether the frames there since it was new have covered the whole client.
+    const uchar* TargetBits() const;
+    // The memory this frame draws into, the own buffer's or the target's, seen at ratio 1;
+    // valid from BeginFrame to EndFrame.
+    QImage Surface() const;
+    QImage* target_ = nullptr;
+    QPoint targetOrigin_;
+    const uchar* lastTargetBits_ = nullptr;
+    qsizetype lastTargetStride_ = 0;
+    bool targetComplete_ = false;
+    int surfaceWidth_ = 0, surfaceHeight_ = 0; // device pixels drawn into, from BeginFrame
+
     double ratio_;
     long long limit_ = 0;
     bool largePages_ = false;
@@ -153,11 +175,19 @@ class QImageCanvas final : public Canvas {
     // The status text's pixels, white box and all, where they were last drawn.
     struct TextCache {
         std::string Text;
+        QFont Font;
+        QRect Ink; // the text's ink at the origin of its base line
         int Left = 0, Top = 0, Width = 0, Height = 0; // logical box
         DeviceRect Box{};                             // in client device pixels
         QImage Pixels;                                // null: the ink leaves the box
         bool Valid = false;
     } text_;
+    // The width of the text measured last, in that font; -1: none.
+    struct Measured {
+        std::string Text;
+        QFont Font;
+        int Width = -1;
+    } measured_;
 };
 
 // 0x00BBGGRR to an opaque QColor.

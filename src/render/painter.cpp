@@ -238,6 +238,8 @@ void PaintMainWindow(Canvas& canvas, Size client, const FrameText& text,
     else
         DrawTurningPicture(canvas);
     owned::Painter.StatusTextHeight = DrawStatusLine(canvas, text.StatusLine, w, h);
+    if (clip.Touches({0, h - Painter.StatusTextHeight, w, h}))
+        owned::Painter.StatusLine = text.StatusLine;
     DrawKeyLayoutIndicator(canvas, w, h, text.KeyLayoutMode);
     owned::Painter.PaintedWidth = w;
     owned::Painter.PaintedHeight = h;

@@ -20,6 +20,8 @@ struct PainterState {
     // that a change of the picture invalidates with it.
     int StatusTextHeight = 0;
     int PaintedWidth = 0, PaintedHeight = 0;
+    // The status text of the last paint that drew in its strip: what the strip shows.
+    std::string StatusLine;
     friend bool operator==(const PainterState&, const PainterState&) = default;
 };
 

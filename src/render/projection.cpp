@@ -37,16 +37,12 @@ struct Box {
     }
 };
 
-enum class WithStatus { No, Yes };
-
 void InvalidateBox(const Box& box, WithStatus status = WithStatus::Yes) {
     Platform& platform = ThePlatform();
     platform.InvalidateRect({box.left - ExtentWidening, box.top - ExtentWidening,
                              box.right + ExtentWidening, box.bottom + ExtentWidening});
     // The turn counter under the cube may change with the picture.
-    if (status == WithStatus::Yes && Painter.StatusTextHeight != 0)
-        platform.InvalidateRect({0, Painter.PaintedHeight - Painter.StatusTextHeight,
-                                 Painter.PaintedWidth, Painter.PaintedHeight});
+    if (status == WithStatus::Yes) InvalidateStatusStrip();
 }
 
 const double CosProjection = std::cos(ProjectionAngle);
@@ -144,14 +140,14 @@ void FitViewToWindow() {
     owned::Projection.DragScaleY = 180.0 / halfHeight;
 }
 
-void InvalidateCubeExtent() {
+namespace {
+Box CubeBox() {
     const int n = Animation.TurnCode == NoMove ? VertexTable.Count / 2 : VertexTable.Count;
     Box box;
     for (int i = 0; i < n; ++i) box.Add(owned::ScreenPointTable[i]);
-    InvalidateBox(box);
+    return box;
 }
 
-namespace {
 Box TurningBox() {
     Box box;
     const PolygonList& list = Animation.TurningList;
@@ -162,18 +158,26 @@ Box TurningBox() {
 }
 } // namespace
 
+void InvalidateCubeExtent() { InvalidateBox(CubeBox()); }
+
 void InvalidateTurningExtent() { InvalidateBox(TurningBox()); }
 
-void RefreshView() {
-    InvalidateCubeExtent();
+void RefreshView(WithStatus status) {
+    InvalidateBox(CubeBox(), status);
     Recompute();
-    InvalidateCubeExtent();
+    InvalidateBox(CubeBox(), status);
 }
 
 void RefreshTurningLayer() {
-    InvalidateTurningExtent();
+    InvalidateBox(TurningBox(), WithStatus::No);
     Recompute();
-    InvalidateTurningExtent();
+    InvalidateBox(TurningBox(), WithStatus::No);
+}
+
+void InvalidateStatusStrip() {
+    if (Painter.StatusTextHeight != 0)
+        ThePlatform().InvalidateRect({0, Painter.PaintedHeight - Painter.StatusTextHeight,
+                                      Painter.PaintedWidth, Painter.PaintedHeight});
 }
 
 void ResetProjection() {

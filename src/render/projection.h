@@ -58,11 +58,16 @@ void FitViewToWindow();
 void InvalidateCubeExtent();
 void InvalidateTurningExtent();
 
+// Whether a box is invalidated with the status strip under the cube.
+enum class WithStatus { No, Yes };
 // Full refresh of the cube: old box, recompute, new box. Does not paint. With no turn
 // animating, the faces in view are worked out again.
-void RefreshView();
-// The same for one frame of an animated turn, over the turning layer only.
+void RefreshView(WithStatus status = WithStatus::Yes);
+// The same for one frame of an animated turn, over the turning layer only, without the status
+// strip.
 void RefreshTurningLayer();
+// The status strip of the last paint, when one drew the status text.
+void InvalidateStatusStrip();
 
 // A picture between two ticks of a turn: the turning layer shown at `angle` (its box before and
 // after invalidated), nothing else changed; ViewVertexTable and the animation keep the turn's

@@ -48,8 +48,11 @@ struct Snapshot {
 };
 
 Snapshot Take() {
+    // What the status strip shows follows the paints, which the pictures add.
+    PainterState paint = Painter;
+    paint.StatusLine.clear();
     return {Animation,       Facelets,   MoveHistory, PlaybackQueue, Scramble, ScreenPointTable,
-            ViewVertexTable, ViewMatrix, Projection,  FacesInView,   Sliders,  Painter};
+            ViewVertexTable, ViewMatrix, Projection,  FacesInView,   Sliders,  paint};
 }
 
 // The turning copies as a refresh at `angle` would project them.

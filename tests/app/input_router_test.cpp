@@ -442,13 +442,47 @@ TEST_F(InputRouter, TicksRefreshTheTurningLayerAndPaint) {
     OnPaint(canvas); // the status text is drawn: its strip comes with every box
     Press(Key::Digit3);
     platform.Clear();
-    // Each box comes with the status strip, since a paint has drawn the status text.
+    // The boxes come with one status strip: a paint has drawn the status text, and the strip
+    // does not show the new count yet.
     OnTimerTick(); // first tick: whole cube, then the turning layer
-    EXPECT_EQ(platform.Invalidated.size(), 8u);
+    EXPECT_EQ(platform.Invalidated.size(), 5u);
     EXPECT_EQ(platform.Updates, 1);
     platform.Clear();
+    OnTimerTick(); // the strip still shows "Turns=0/0": it comes with the boxes
+    EXPECT_EQ(platform.Invalidated.size(), 3u);
+}
+
+// The turn counter moves as a turn starts, not with its ticks: a tick in mid-turn repaints the
+// status strip only while the strip does not show the text of now.
+TEST_F(InputRouter, MidTurnTicksLeaveOutTheStatusStripWhoseTextIsShown) {
+    const auto touchesStrip = [&] {
+        const Rect strip{0, Painter.PaintedHeight - Painter.StatusTextHeight, Painter.PaintedWidth,
+                         Painter.PaintedHeight};
+        return std::any_of(platform.Invalidated.begin(), platform.Invalidated.end(),
+                           [&](const Rect& r) { return !IsEmpty(Intersection(r, strip)); });
+    };
+    OnPaint(canvas);
+    Press(Key::Digit3);
     OnTimerTick();
-    EXPECT_EQ(platform.Invalidated.size(), 4u);
+    OnPaint(canvas); // "Turns=1/1" shown
+    for (int tick = 0; tick < 3; ++tick) {
+        platform.Clear();
+        OnTimerTick();
+        ASSERT_NE(Animation.TurnCode, NoMove);
+        EXPECT_EQ(platform.Invalidated.size(), 2u) << "the turning layer's boxes only";
+        EXPECT_FALSE(touchesStrip()) << "tick " << tick;
+        OnPaint(canvas);
+    }
+    // The count changes in mid-turn (the history cleared, say): the next tick shows it.
+    owned::MoveHistory.HistoryPosition = 0;
+    owned::MoveHistory.HistoryLength = 0;
+    platform.Clear();
+    OnTimerTick();
+    EXPECT_TRUE(touchesStrip());
+    OnPaint(canvas);
+    platform.Clear();
+    OnTimerTick();
+    EXPECT_FALSE(touchesStrip());
 }
 
 // The cube at rest differs from the blocks of the turn outside the turning layer too (outline

@@ -69,7 +69,7 @@ void DirtyEveryState() {
     owned::FacesInView = {4, 5, 3};
     owned::ColourTable[2] = 0x123456;
     CreateDrawingObjects();
-    owned::Painter = {1, 13, 20, 30};
+    owned::Painter = {1, 13, 20, 30, "Turns=1/1"};
     owned::Sliders.TopSliderAngle = 30;
     owned::Sliders.LeftSliderRect = {1, 2, 3, 4};
     owned::Drag.Mode = DragMode::Facelet;

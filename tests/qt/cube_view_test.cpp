@@ -5,6 +5,7 @@
 
 #include "qt/cube_view.h"
 
+#include <QRegion>
 #include <gtest/gtest.h>
 
 #include "app/input_router.h"
@@ -69,7 +70,8 @@ TEST(CubeViewKeys, CoreKeyOfEveryLayoutAndPlatform) {
 }
 
 // In-between frames at the display's refresh while a frame costs at most 2.5 % of the interval;
-// a costlier frame spaces them out, never further than one frame half way between two ticks.
+// a costlier frame spaces them out by whole refreshes, never further than one frame half way
+// between two ticks.
 TEST(CubeViewFrames, IntervalFollowsTheRefreshAndTheFramesCost) {
     const struct {
         double rate, costMs;
@@ -77,15 +79,44 @@ TEST(CubeViewFrames, IntervalFollowsTheRefreshAndTheFramesCost) {
     } cases[] = {
         {60, 0, 17},                 // no frame measured yet
         {60, 0.2, 17},               // cheap: the display's rate
-        {60, 0.5, 20},               // 0.5 ms is 2.5 % of 20 ms
-        {60, 0.6, 24},  {60, 5, 30}, // dear: one frame between two ticks
+        {60, 0.4, 17},               // under 2.5 % of one refresh
+        {60, 0.5, 30},               // 0.5 ms is 2.5 % of 20 ms: every other refresh, at most 30
+        {60, 0.6, 30},  {60, 5, 30}, // dear: one frame between two ticks
         {144, 0.1, 7},               // a faster display, cheap frames
-        {144, 0.3, 12}, {0, 0, 17},  // no rate known: 60 Hz
+        {144, 0.3, 14},              // 2.5 % of 12 ms: every second refresh of 6.9 ms
+        {144, 0.4, 21},              // every third
+        {0, 0, 17},                  // no rate known: 60 Hz
         {20, 0, 33},                 // a slow display: its own interval, at most 33 ms as ever
     };
     for (const auto& c : cases)
         EXPECT_EQ(CubeView::FrameInterval(c.rate, c.costMs), c.interval)
             << c.rate << " Hz, " << c.costMs << " ms";
+}
+
+// A paint's region is sent to the window system one rectangle at a time: rectangles that overlap
+// mostly become their bounding rectangle, others stay apart.
+TEST(CubeViewFrames, RectanglesThatOverlapMostlyArePaintedAsOne) {
+    const QRect layer(100, 100, 200, 150);
+    const struct {
+        const char* what;
+        QRegion pending;
+        QRect added;
+        QRegion joined;
+    } cases[] = {
+        {"the layer's box before and after a tick", layer, layer.translated(12, -8),
+         QRect(100, 92, 212, 158)},
+        {"inside the pending region", layer, QRect(120, 120, 10, 10), layer},
+        {"the first rectangle", QRegion(), layer, layer},
+        {"the status strip far below", layer, QRect(0, 500, 480, 16),
+         QRegion(layer) + QRect(0, 500, 480, 16)},
+        {"two boxes at opposite corners", QRect(0, 0, 50, 50), QRect(60, 60, 50, 50),
+         QRegion(0, 0, 50, 50) + QRect(60, 60, 50, 50)},
+    };
+    for (const auto& c : cases) {
+        const QRegion joined = CubeView::Joined(c.pending, c.added);
+        EXPECT_EQ(joined, c.joined) << c.what;
+        EXPECT_TRUE(joined.contains(c.pending.boundingRect()) || c.pending.isEmpty()) << c.what;
+    }
 }
 
 } // namespace

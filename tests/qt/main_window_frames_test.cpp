@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -62,6 +64,68 @@ TEST_F(MainWindowTest, ATurnIsShownBetweenTheTicksAndTheViewAtRestPaintsNothing)
     EXPECT_FALSE(View().FramePending());
 }
 
+// Keeps the regions of the paint events that come while a turn runs.
+class TurnPaints final : public QObject {
+  public:
+    explicit TurnPaints(QWidget& widget) { widget.installEventFilter(this); }
+    std::vector<QRegion> Regions;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && Animation.TurnCode != NoMove)
+            Regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// The turn counter moves as the turn starts: the ticks and frames after it repaint no pixel of
+// the status line, and the screen shows the new count all the same.
+TEST_F(MainWindowTest, ATurnRepaintsTheStatusLineOnlyAsItStarts) {
+    ASSERT_TRUE(WaitForTheScreen());
+    owned::Settings.AnimationStep = 2;
+    QTest::keyClick(&View(), Qt::Key_1);
+    ASSERT_NE(Animation.TurnCode, -1);
+    const QRect strip(0, Painter.PaintedHeight - Painter.StatusTextHeight, Painter.PaintedWidth,
+                      Painter.StatusTextHeight);
+    ASSERT_GT(strip.height(), 0);
+    ASSERT_TRUE(test::WaitFor([&] { return Screen() == FreshFrame(); })) << "the count shown";
+    TurnPaints paints(View());
+    ASSERT_TRUE(test::WaitFor([&] { return Animation.TurnCode == NoMove; }));
+    EXPECT_GT(paints.Regions.size(), 20u);
+    for (const QRegion& region : paints.Regions)
+        EXPECT_FALSE(region.intersects(strip))
+            << region.boundingRect().y() << " " << region.boundingRect().height();
+    ASSERT_TRUE(WaitForTheScreen());
+}
+
+// The backing store keeps the last frame: the view draws into it, with no buffer of its own and
+// no copy, and what it shows is the frame of the core, during a turn and after it.
+TEST_F(MainWindowTest, TheViewDrawsStraightIntoTheBackingStore) {
+    ASSERT_TRUE(WaitForTheScreen());
+    EXPECT_TRUE(View().Canvas()->BackBuffer().isNull());
+    owned::Settings.AnimationStep = 2;
+    QTest::keyClick(&View(), Qt::Key_3);
+    ASSERT_TRUE(test::WaitFor([&] { return Animation.TurnAngle >= 20; }));
+    // Frames go on: the screen catches up with the frame of the tick.
+    ASSERT_TRUE(test::WaitFor([&] { return Screen() == FreshFrame(); }));
+    EXPECT_TRUE(View().Canvas()->BackBuffer().isNull());
+    ASSERT_TRUE(WaitForRest());
+    ASSERT_TRUE(WaitForTheScreen());
+    // A grab paints into its pixmap, and the backing store goes on where it was.
+    EXPECT_EQ(View().grab().toImage().convertToFormat(QImage::Format_RGB32), FreshFrame());
+    View().update(QRect(10, 10, 30, 30));
+    ASSERT_TRUE(WaitForTheScreen());
+    EXPECT_TRUE(View().Canvas()->BackBuffer().isNull());
+}
+
+// An image of another pixel format (16-bit pixels here) is drawn through the canvas's own buffer.
+QImage RenderedIn16Bits(QWidget& view) {
+    QImage image(view.size() * view.devicePixelRatioF(), QImage::Format_RGB16);
+    image.setDevicePixelRatio(view.devicePixelRatioF());
+    view.render(&image);
+    return image;
+}
+
 TEST_F(MainWindowTest, AViewLargerThanTheScreensIsDrawnInBandsWithinTheirArea) {
     const long long limit = View().BufferLimit();
     ASSERT_GT(limit, 0);
@@ -72,12 +136,16 @@ TEST_F(MainWindowTest, AViewLargerThanTheScreensIsDrawnInBandsWithinTheirArea) {
     ASSERT_TRUE(test::WaitFor([&] { return View().size() == client; }));
     ASSERT_GT(static_cast<long long>(client.width()) * client.height(), limit);
     ASSERT_TRUE(WaitForTheScreen());
+    const QImage rendered = RenderedIn16Bits(View());
     const QImage& buffer = View().Canvas()->BackBuffer();
+    EXPECT_GT(buffer.width(), 0);
     EXPECT_LE(static_cast<long long>(buffer.width()) * buffer.height(), limit);
+    EXPECT_EQ(rendered, FreshFrame().convertToFormat(QImage::Format_RGB16));
     // Down to the smallest view: the buffer is given back for one of that size.
     window_->FitClientArea(CubeView::MinimumWidth, CubeView::MinimumHeight);
     ASSERT_TRUE(test::WaitFor([&] { return View().width() < 2 * CubeView::MinimumWidth; }));
     ASSERT_TRUE(WaitForTheScreen());
+    RenderedIn16Bits(View());
     const QSize shown = View().size() * View().devicePixelRatioF();
     EXPECT_EQ(View().Canvas()->BackBuffer().size(), shown);
 }

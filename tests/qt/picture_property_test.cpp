@@ -54,10 +54,11 @@ Difference DifferenceOutside(const QImage& before, const QImage& after, const QR
 
 class Picture : public ::testing::Test {
   protected:
-    void Start(int hideBars, Size client) {
+    void Start(int hideBars, Size client,
+               test::SimulatedScreen::Delivery delivery = test::SimulatedScreen::Delivery::Copy) {
         ResetCoreState();
         owned::Settings.HideSliders = hideBars;
-        screen_ = std::make_unique<test::SimulatedScreen>(client);
+        screen_ = std::make_unique<test::SimulatedScreen>(client, delivery);
         SetPlatform(screen_.get());
         StartView();
         screen_->InvalidateAll();
@@ -196,6 +197,14 @@ TEST_F(Picture, FollowsTheModelWithTheSlidersHidden) {
 TEST_F(Picture, FollowsTheModelWithTheSlidersShown) {
     Start(0, {330, 360});
     RunSequence(700);
+}
+
+// Drawn straight into the screen's image, which keeps the last frame outside each region.
+TEST_F(Picture, FollowsTheModelDrawnStraightIntoTheScreen) {
+    for (const int hideBars : {1, 0}) {
+        Start(hideBars, {300, 330}, test::SimulatedScreen::Delivery::Direct);
+        RunSequence(500);
+    }
 }
 
 } // namespace

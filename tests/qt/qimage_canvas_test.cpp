@@ -411,6 +411,65 @@ TEST(QImageCanvas, AClippedFrameRedrawsItsRegionExactlyAndKeepsTheRest) {
     }
 }
 
+// A window's backing store drawn into: the client at an offset in a larger image, the rest
+// the window's other widgets. Each frame draws its region and nothing else, the first one too,
+// exactly as a frame of the canvas's own buffer; nothing outside the client changes.
+TEST(QImageCanvas, FramesDrawnIntoATargetChangeOnlyTheirRegion) {
+    const Size size{110, 90};
+    const QRgb marker = 0xff123456;
+    for (double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImageCanvas before(ratio), after(ratio);
+        DrawScene(before, size, PaintRegion::Whole(size), 0);
+        DrawScene(after, size, PaintRegion::Whole(size), 1);
+        const QImage a = before.Frame().copy(), b = after.Frame().copy();
+        const QPoint origin(7, 5);
+        const QRect client(origin, a.size());
+        for (const QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            QImage store(a.width() + 20, a.height() + 12, format);
+            store.fill(marker);
+            QImageCanvas c(ratio);
+            c.DrawInto(&store, origin);
+            EXPECT_FALSE(c.HasFrame());
+            PaintRegion region;
+            region.Add({8, 3, 47, 31});
+            region.Add({60, 30, 90, 90});
+            // The first frame asks for its region only: the target keeps the rest.
+            EXPECT_EQ(c.BeginFrame(size.width, size.height, region), region);
+            c.EndFrame();
+            EXPECT_FALSE(c.HasFrame());
+            DrawScene(c, size, PaintRegion::Whole(size), 0);
+            EXPECT_TRUE(c.HasFrame());
+            DrawScene(c, size, region, 1);
+            EXPECT_EQ(c.BackBuffer(), QImage()) << "no buffer of its own";
+            int wrong = 0, outside = 0;
+            for (int y = 0; y < store.height(); ++y) {
+                for (int x = 0; x < store.width(); ++x) {
+                    const QRgb pixel = store.pixel(x, y) | 0xff000000u;
+                    if (!client.contains(x, y)) {
+                        outside += store.pixel(x, y) != marker;
+                        continue;
+                    }
+                    const int cx = x - origin.x(), cy = y - origin.y();
+                    const int lx = static_cast<int>(cx / ratio), ly = static_cast<int>(cy / ratio);
+                    const bool inside = region.Touches({lx, ly, lx + 1, ly + 1});
+                    wrong += pixel != (inside ? b : a).pixel(cx, cy);
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(c.Frame().convertToFormat(QImage::Format_RGB32),
+                      store.copy(client).convertToFormat(QImage::Format_RGB32));
+            // Other memory holds nothing of the last frame.
+            QImage other(store.size(), format);
+            c.DrawInto(&other, origin);
+            EXPECT_FALSE(c.HasFrame());
+            c.DrawInto(nullptr);
+        }
+    }
+}
+
 // Frames of overlapping outlined and pen-less polygons, a few shapes again and again at other
 // places, so that outlines come from what earlier polygons and frames left.
 // With `recurring` false the shapes are said not to recur, as the painter says of the turning

@@ -18,7 +18,11 @@ namespace tesseron::test {
 
 class SimulatedScreen final : public HeadlessPlatform {
   public:
-    explicit SimulatedScreen(Size client) : client_(client), screen_(Blank(client)) {}
+    // How a paint reaches the screen: drawn into the back buffer and copied, or drawn straight
+    // into the screen's image, as the view draws into the window's backing store.
+    enum class Delivery { Copy, Direct };
+    explicit SimulatedScreen(Size client, Delivery delivery = Delivery::Copy)
+        : client_(client), screen_(Blank(client)), delivery_(delivery) {}
 
     void InvalidateRect(const Rect& r) override {
         const QRegion area = Whole() & QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -39,6 +43,13 @@ class SimulatedScreen final : public HeadlessPlatform {
     // What the event loop does once an event is handled: paint what is pending.
     void PaintPending() {
         if (pending_.isEmpty()) return;
+        if (delivery_ == Delivery::Direct) {
+            canvas_.DrawInto(&screen_);
+            OnPaint(canvas_, RegionOf(pending_));
+            canvas_.DrawInto(nullptr);
+            pending_ = QRegion();
+            return;
+        }
         OnPaint(canvas_, RegionOf(pending_));
         const QImage frame = canvas_.Frame();
         QPainter p(&screen_);
@@ -83,6 +94,7 @@ class SimulatedScreen final : public HeadlessPlatform {
 
     Size client_;
     QImage screen_;
+    Delivery delivery_;
     QImageCanvas canvas_;
     QRegion pending_;
     QRegion asked_;
