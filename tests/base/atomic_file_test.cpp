@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,56 @@ TEST_F(AtomicFile, TheFileKeepsItsPermissionBitsAndANewOneFollowsTheUmask) {
         EXPECT_EQ(ModeOf("file"), c.Expected) << std::oct << ModeOf("file");
         EXPECT_EQ(Get("file"), NewText);
     }
+}
+
+std::string Octal(mode_t mode) {
+    std::ostringstream text;
+    text << std::oct << mode;
+    return text.str();
+}
+
+// The set-user-ID, set-group-ID and sticky bits are kept too, by root and by a user saving a
+// file of their own: the kernel takes the set-ID bits off a file that a user without rights
+// writes to, so they must come after the text.
+TEST_F(AtomicFile, TheReplacedFileKeepsItsSetIdAndStickyBits) {
+    Put("probe", "x", 07755);
+    if (ModeOf("probe") != 07755)
+        GTEST_SKIP() << "the file system of " << Folder << " keeps only " << std::oct
+                     << ModeOf("probe") << " of the mode 7755 on a file";
+    fs::remove(Path("probe"));
+    ASSERT_TRUE(test::HandToChildUser(Folder));
+    const struct {
+        const char* Note;
+        mode_t Mode;
+    } cases[] = {
+        {"set-group-ID", 02640},
+        {"sticky", 01644},
+        {"set-user-ID and set-group-ID, executable", 06755},
+        {"all three", 07775},
+    };
+    for (const auto& c : cases)
+        for (const bool unprivileged : {false, true}) {
+            SCOPED_TRACE(std::string(c.Note) + (unprivileged ? ", an unprivileged user's own file"
+                                                             : ", as the tests run"));
+            fs::remove(Path("file"));
+            Put("file", "old\n");
+            // A change of owner takes the set-ID bits off, so the mode is given after it.
+            if (unprivileged) {
+                ASSERT_TRUE(test::HandToChildUser(Path("file")));
+            }
+            ASSERT_EQ(chmod(Path("file").c_str(), c.Mode), 0);
+            ASSERT_EQ(Octal(ModeOf("file")), Octal(c.Mode));
+            const auto save = [&] { return WriteFileAtomically(Path("file"), NewText); };
+            if (unprivileged) {
+                const std::optional<WriteOutcome> outcome = test::RunUnprivileged(save);
+                ASSERT_TRUE(outcome) << "the child could not run as an unprivileged user";
+                ExpectWritten(*outcome);
+            } else {
+                ExpectWritten(save());
+            }
+            EXPECT_EQ(Octal(ModeOf("file")), Octal(c.Mode));
+            EXPECT_EQ(Get("file"), NewText);
+        }
 }
 
 TEST_F(AtomicFile, RootSavingAnotherUsersFileLeavesItTheirs) {

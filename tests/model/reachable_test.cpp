@@ -116,6 +116,24 @@ TEST(Reachable, TurnedPositionsAreReachableAndOneTwistFlipOrSwapIsNot) {
                  c[CubieFaceletTable[s.CornerB][i]] = c[CubieFaceletTable[s.CornerA][i]];
          },
          {}},
+        {"an edge twice, another missing",
+         [](Colours& c, const Slots& s) {
+             for (int i = 0; i < 2; ++i)
+                 c[CubieFaceletTable[s.EdgeB][i]] = c[CubieFaceletTable[s.EdgeA][i]];
+         },
+         {}},
+        {"an edge twice, flipped, another missing",
+         [](Colours& c, const Slots& s) {
+             for (int i = 0; i < 2; ++i)
+                 c[CubieFaceletTable[s.EdgeB][i]] = c[CubieFaceletTable[s.EdgeA][1 - i]];
+         },
+         {}},
+        {"a corner twice, turned, another missing",
+         [](Colours& c, const Slots& s) {
+             const auto from = CornerOrder(s.CornerA), to = CornerOrder(s.CornerB);
+             for (int i = 0; i < 3; ++i) c[to[i]] = c[from[(i + 1) % 3]];
+         },
+         {}},
         {"a corner mirrored",
          [](Colours& c, const Slots& s) {
              std::swap(c[CubieFaceletTable[s.CornerA][1]], c[CubieFaceletTable[s.CornerA][2]]);

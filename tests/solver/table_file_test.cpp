@@ -38,13 +38,13 @@ struct StandIn {
     }
 };
 
-std::unique_ptr<StandIn> MakeStandIn(std::uint32_t seed) {
+std::unique_ptr<StandIn> MakeStandIn(std::uint32_t seed, std::size_t bytes = 333) {
     auto t = std::make_unique<StandIn>();
     std::mt19937 random(seed);
     t->Words.resize(1001);
     for (auto& w : t->Words) w = static_cast<std::uint16_t>(random());
     t->Size = static_cast<std::int32_t>(random());
-    t->Bytes.resize(333);
+    t->Bytes.resize(bytes);
     for (auto& b : t->Bytes) b = static_cast<std::uint8_t>(random());
     return t;
 }
@@ -153,6 +153,52 @@ TEST_F(TableCache, WhatIsNotTheseTablesIsTurnedDownThenBuiltAndWrittenAgain) {
         EXPECT_EQ(again.Figures.Source, TableSource::BuiltAndCached);
         EXPECT_EQ(builds_, before + 1);
         EXPECT_TRUE(Bytes() == good);
+    }
+}
+
+// The checksum reads the payload a word at a time and its last bytes one by one, so a flipped
+// bit is looked for at both ends: in each of the first array's first eight bytes and of the
+// payload's last sixteen, for payloads that leave every remainder of eight at the end.
+TEST_F(TableCache, DamageInThePayloadsLastBytesIsCaughtAsSurelyAsAtItsStart) {
+    for (std::size_t bytes = 330; bytes < 338; ++bytes) {
+        const std::size_t payload = Counts + 1001 * 2 + 4 + bytes;
+        SCOPED_TRACE("a payload of " + std::to_string(payload) + " bytes, " +
+                     std::to_string(payload % 8) + " past its last whole word");
+        const TableFileKind kind{"TSNSTAND", 7, ChecksumOfTables(*MakeStandIn(1, bytes))};
+        int builds = 0;
+        const auto load = [&] {
+            return LoadTables<StandIn>(file_, kind, TableLoad::ReadOrBuild, nullptr,
+                                       [&](const BuildAbandon&) {
+                                           ++builds;
+                                           return MakeStandIn(1, bytes);
+                                       })
+                .Figures.Source;
+        };
+        std::filesystem::remove(file_);
+        ASSERT_EQ(load(), TableSource::BuiltAndCached);
+        const std::string good = Bytes();
+        ASSERT_EQ(good.size(), Header + payload);
+
+        std::vector<std::size_t> damaged;
+        for (std::size_t i = 0; i < 8; ++i) damaged.push_back(Header + Counts + i);
+        for (std::size_t i = 16; i > 0; --i) damaged.push_back(good.size() - i);
+        for (const std::size_t at : damaged) {
+            const std::size_t fromEnd = good.size() - at;
+            SCOPED_TRACE(at < good.size() - 16 ? "byte " + std::to_string(at - Header - Counts) +
+                                                     " of the first array"
+                                               : std::to_string(fromEnd) + " from the end");
+            std::string bad = good;
+            bad[at] = static_cast<char>(bad[at] ^ (1 << (at % 8)));
+            Write(bad);
+            StandIn t;
+            TableLayout layout;
+            t.Describe(layout);
+            EXPECT_FALSE(ReadTableFile(file_, kind, layout));
+            const int before = builds;
+            EXPECT_EQ(load(), TableSource::BuiltAndCached);
+            EXPECT_EQ(builds, before + 1);
+            EXPECT_TRUE(Bytes() == good);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "support/owned_state.h"
 #include "support/recording_platform.h"
 #include "ui/construct.h"
+#include "ui/macro_files.h"
 
 namespace tesseron {
 namespace {
@@ -80,7 +81,6 @@ TEST_F(Commands, GuardTable) {
         {CommandReset,         "YY--YYY"},
         {CommandRandom,        "YY---YY"},
         {CommandRandomPosition, "YY---YY"},
-        {CommandMacroFirst,    "-------"}, // no macro loaded
         {CommandRotateOptions, "YYYYYYY"},
         {CommandColourOptions, "YYYYYYY"},
         {CommandUndo,          "Y--YYYY"},
@@ -116,6 +116,19 @@ TEST_F(Commands, GuardTable) {
         for (const auto& row : rows)
             EXPECT_EQ(CommandAllowed(row.Command), row.Allowed[state] == 'Y')
                 << "command " << row.Command << ", " << names[state];
+        // Every macro command, with no macro, some and every slot loaded: one whose slot holds a
+        // macro is allowed where a macro may start, one whose slot is empty in no state.
+        const char* const macro = "YY---YY";
+        for (const int loaded : {0, 10, MacroSlots}) {
+            ResetMacroTable();
+            for (int m = 0; m < loaded; ++m)
+                ASSERT_TRUE(AddMacro({"Macro " + std::to_string(m + 1), {std::int8_t{3}}}));
+            for (int command = CommandMacroFirst; command <= CommandMacroLast; ++command)
+                EXPECT_EQ(CommandAllowed(command),
+                          command - CommandMacroFirst < loaded && macro[state] == 'Y')
+                    << "macro command " << command << ", " << names[state] << ", " << loaded
+                    << " macros loaded";
+        }
     }
     // Delete needs a cubie in the slot, not only a selected slot.
     test::StartCore();

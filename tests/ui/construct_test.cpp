@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/cube.h"
@@ -315,6 +316,49 @@ TEST_F(ConstructMode, TheStatusLineJudgesTheCompletedPosition) {
     EXPECT_EQ(IdentifyCubie(1), a);
     EXPECT_EQ(ConstructStatusText().rfind("Construct Mode: not reachable (", 0), 0u);
     EXPECT_NE(ConstructStatusText().find("swap"), std::string::npos);
+}
+
+// A colouring that shows one cubie twice, and so lacks another, is no position turns reach, and
+// the status line names the colours as the reason: for an edge as for a corner, the copy in any
+// orientation. (A replay's colour line can give the cube such colours.)
+TEST_F(ConstructMode, ACubieShownTwiceIsNotReachableForItsColours) {
+    const struct {
+        const char* What;
+        int From, To;
+        std::size_t Turn; // the copy turned by this many steps round its slot
+    } cases[] = {
+        {"an edge twice", 9, 14, 0},
+        {"an edge twice, flipped", 17, 10, 1},
+        {"a corner twice", 2, 5, 0},
+        {"a corner twice, turned", 6, 1, 1},
+        {"a corner twice, turned the other way", 0, 7, 2},
+    };
+    for (int code : {3, 14, 9}) ApplyMove(code); // the middle slices move the centres
+    const ColourSnapshot turned = ColoursOf(Facelets);
+    // A slot's facelets in the order of the cubie table: a corner's first, third and second.
+    const auto order = [](int slot) {
+        std::vector<std::size_t> facelets;
+        for (const int f : CubieFaceletTable[slot])
+            if (f >= 0) facelets.push_back(static_cast<std::size_t>(f));
+        if (slot < CornerCount) std::swap(facelets[1], facelets[2]);
+        return facelets;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ColourLine colours = turned;
+        const std::vector<std::size_t> from = order(c.From), to = order(c.To);
+        for (std::size_t i = 0; i < to.size(); ++i)
+            colours[to[i]] = turned[from[(i + c.Turn) % from.size()]];
+        SetCubeColours(colours);
+        Enter();
+        // An edit of a slot of neither, undone again, has the status line judge the colours.
+        On(11, CommandRotateCubie);
+        On(11, CommandRotateCubie);
+        EXPECT_EQ(ColoursOf(Facelets), colours);
+        EXPECT_EQ(ConstructStatusText(), "Construct Mode: not reachable (colours)");
+        DispatchCommand(CommandConstruct);
+        ASSERT_EQ(Construct.ConstructMode, false);
+    }
 }
 
 TEST_F(ConstructMode, CubiePicturesShowEachCubiesColoursInItsCell) {
