@@ -28,6 +28,7 @@
 #include "solver/any_solve.h"
 #include "solver/facelet_permutation.h"
 #include "solver/optimal_solve.h"
+#include "solver/phase_one_table.h"
 
 namespace {
 
@@ -70,17 +71,20 @@ int RunOptimal(int argc, char** argv) {
     for (int i = first + 1; i < argc; ++i) turnCounts.push_back(std::atoi(argv[i]));
     if (turnCounts.empty()) turnCounts = {10, 12, 14, 16};
     const double before = ResidentMb();
-    const TableFigures tables = LoadNearOptimalTables("").Figures;
+    const LoadedTables<NearOptimalTables> near = LoadNearOptimalTables("");
+    const TableFigures& tables = near.Figures;
     const double twoPhase = ResidentMb();
-    const LoadedTables<OptimalTables> loaded = LoadOptimalTables(cacheFile);
+    // On the near-optimal tables' phase-one table, as the program's searches share it.
+    const LoadedTables<OptimalTables> loaded =
+        LoadOptimalTables(cacheFile, TableLoad::ReadOrBuild, nullptr, PhaseOneOf(*near.Tables));
     const OptimalTables& optimalTables = *loaded.Tables;
     const TableFigures& optimal = loaded.Figures;
     std::printf(
-        "tables: two-phase %.0f ms, %.1f MB more resident; optimal %.0f ms (%s), %.1f MB "
-        "counted, %.1f MB more resident\n",
+        "tables: two-phase with the phase-one table %.0f ms, %.1f MB more resident; optimal's "
+        "own %.0f ms (%s), %.1f MB counted, %.1f MB more resident; both %.1f MB resident\n",
         tables.Ms, twoPhase - before, optimal.Ms,
         optimal.Source == TableSource::ReadFromCache ? "read from the cache" : "built",
-        static_cast<double>(optimal.Bytes) / 1e6, ResidentMb() - twoPhase);
+        static_cast<double>(optimal.Bytes) / 1e6, ResidentMb() - twoPhase, ResidentMb() - before);
     // How far the bound falls short: its mean over positions from the program's scrambles.
     SeedRandom(20261222);
     double boundSum = 0;
@@ -144,11 +148,17 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int budget = argc > 2 ? std::atoi(argv[2]) : 10;
     const double before = ResidentMb();
-    const LoadedTables<NearOptimalTables> loaded = LoadNearOptimalTables("");
+    // Built apart, so that the first build of each is told.
+    const LoadedTables<PhaseOneTable> phaseOne = LoadPhaseOneTable("");
+    const LoadedTables<NearOptimalTables> loaded =
+        LoadNearOptimalTables("", TableLoad::ReadOrBuild, nullptr, phaseOne.Tables);
     const NearOptimalTables& t = *loaded.Tables;
-    std::printf("tables: %.1f MB counted, %.1f MB more resident, built in %.0f ms\n",
-                static_cast<double>(loaded.Figures.Bytes) / 1e6, ResidentMb() - before,
-                loaded.Figures.Ms);
+    std::printf(
+        "tables: %.1f MB counted, %.1f MB more resident, built in %.0f ms (the phase-one "
+        "table %.1f MB in %.0f ms, the rest %.0f ms)\n",
+        static_cast<double>(loaded.Figures.Bytes + phaseOne.Figures.Bytes) / 1e6,
+        ResidentMb() - before, phaseOne.Figures.Ms + loaded.Figures.Ms,
+        static_cast<double>(phaseOne.Figures.Bytes) / 1e6, phaseOne.Figures.Ms, loaded.Figures.Ms);
 
     SeedRandom(20261222);
     std::vector<double> firstMs, budgetMs;

@@ -29,8 +29,8 @@ bool FrameColours(const Colours& cube, int rotation, Colours& frame) {
 bool IsReachable(const Colours& frame, const NearOptimalTables& t) {
     CubiePlaces places{};
     if (!CubiesAt(frame, places) || !HasEvenParity(places)) return false;
-    return t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(frame))] >= 0 &&
-           t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(frame))] >= 0;
+    int twist = 0, flip = 0, slice = 0;
+    return PhaseOneCoordinates(*t.PhaseOne, frame, twist, flip, slice);
 }
 
 // The colours of the inverse position: each sticker goes back where it came from.
@@ -51,14 +51,9 @@ Colours InverseOf(const Colours& frame) {
 } // namespace
 
 int PhaseOneBound(const NearOptimalTables& t, const ColourSnapshot& frame) {
-    const int tw = t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(frame))],
-              fl = t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(frame))],
-              sl = t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(frame))];
-    if (tw < 0 || fl < 0 || sl < 0) return -1;
-    return std::max({static_cast<int>(t.TwistSlice[tw * t.Slice.Size + sl]),
-                     static_cast<int>(t.FlipSlice[fl * t.Slice.Size + sl]),
-                     static_cast<int>(t.TwistFlip[tw * t.Flip.Size + fl]),
-                     t.Near.BoundOf(t.NearKey(tw, fl, sl))});
+    int tw = 0, fl = 0, sl = 0;
+    if (!PhaseOneCoordinates(*t.PhaseOne, frame, tw, fl, sl)) return -1;
+    return t.PhaseOne->DistanceOf(tw, fl, sl);
 }
 
 int PhaseTwoBound(const NearOptimalTables& t, const ColourSnapshot& frame) {
@@ -91,11 +86,10 @@ SolveResult SolveAnyPosition(const NearOptimalTables& t, const ColourSnapshot& s
         inverse.Inverse = true;
         inverse.Frame = InverseOf(v.Frame);
         for (Variant* w : {&v, &inverse}) {
-            w->Twist = t.Twist.DenseOfRaw[EncodeTwist(TwistMarkers(w->Frame))];
-            w->Flip = t.Flip.DenseOfRaw[EncodeFlip(FlipMarkers(w->Frame))];
-            w->Slice = t.Slice.DenseOfRaw[EncodeSlice(SliceMarkers(w->Frame))];
-            if (w->Twist < 0 || w->Flip < 0 || w->Slice < 0 || !CubiesAt(w->Frame, w->Places))
+            if (!PhaseOneCoordinates(*t.PhaseOne, w->Frame, w->Twist, w->Flip, w->Slice) ||
+                !CubiesAt(w->Frame, w->Places))
                 return result;
+            w->Phase1 = t.PhaseOne->DistanceOf(w->Twist, w->Flip, w->Slice);
         }
         variants.push_back(v);
         variants.push_back(inverse);

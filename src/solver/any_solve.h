@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "solver/cube_symmetry.h"
 #include "solver/facelet_permutation.h"
 #include "solver/frame_moves.h"
+#include "solver/phase_one_table.h"
 #include "solver/solve_result.h"
 #include "solver/table_file.h"
 
@@ -50,9 +52,15 @@ SolveResult SolveAnyPosition(const NearOptimalTables& tables, const ColourSnapsh
 // Reads the tables from the cache file (none when empty) or, with ReadOrBuild, builds them (a few
 // seconds) and writes them there for the next time. A build polls *abandon and gives up, with no
 // tables, soon after it is set.
-LoadedTables<NearOptimalTables> LoadNearOptimalTables(const std::string& cacheFile,
-                                                      TableLoad mode = TableLoad::ReadOrBuild,
-                                                      const std::atomic<bool>* abandon = nullptr);
+// Phase one's table is the shared one (solver/phase_one_table.h): the one given, or else the one
+// beside the file (PhaseOneTableBeside), read or built the same way; the figures count it only
+// when it was not given.
+LoadedTables<NearOptimalTables>
+LoadNearOptimalTables(const std::string& cacheFile, TableLoad mode = TableLoad::ReadOrBuild,
+                      const std::atomic<bool>* abandon = nullptr,
+                      std::shared_ptr<const PhaseOneTable> phaseOne = {});
+// The phase-one table they read, for another set to share.
+const std::shared_ptr<const PhaseOneTable>& PhaseOneOf(const NearOptimalTables& tables);
 // Their name in the user's cache folder.
 constexpr const char* NearOptimalTableFileName = "any-solve-tables.bin";
 
@@ -63,8 +71,9 @@ std::uint64_t TableChecksum(const NearOptimalTables& tables);
 // The frame (solver/frame_moves.h) and the symmetries that keep the y axis
 // (solver/cube_symmetry.h), on which the near-optimal tables are reduced, come with this header.
 
-// The near-optimal search's lower bounds on frame colours (centres at home, colour f on face
-// f): of the first phase, and of the second for a position in the subgroup (-1 outside it).
+// The near-optimal search's distances on frame colours (centres at home, colour f on face f): the
+// first phase's exact one, and the second's lower bound for a position in the subgroup (-1
+// outside it).
 int PhaseOneBound(const NearOptimalTables& tables, const ColourSnapshot& frame);
 int PhaseTwoBound(const NearOptimalTables& tables, const ColourSnapshot& frame);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sections: cubie groups and moves; twist, flip and slice; permutations; phase two's steps.
+// Sections: cubie groups and moves; permutations; phase two's steps. (Phase one's coordinates
+// are the shared phase-one table's, solver/phase_one_table.h.)
 
 #include "solver/near_optimal_coordinates.h"
 
@@ -48,77 +49,6 @@ const CubieMoveTable& CubieMoves() {
         return t;
     }();
     return table;
-}
-
-// Twist: which facelet of each corner position holds a y colour, base 3.
-int EncodeTwist(const Markers& m) {
-    int raw = 0;
-    for (int p = CornerCount - 1; p >= 0; --p) {
-        int k = 0;
-        while (k < 2 && !m[FaceletsOf(p)[k]]) ++k;
-        raw = raw * 3 + k;
-    }
-    return raw;
-}
-Markers DecodeTwist(int raw) {
-    Markers m{};
-    for (int p = 0; p < CornerCount; ++p, raw /= 3) m[FaceletsOf(p)[raw % 3]] = 1;
-    return m;
-}
-Markers TwistMarkers(const Colours& c) {
-    Markers m{};
-    for (int p = 0; p < CornerCount; ++p)
-        for (int k = 0; k < 3; ++k) m[FaceletsOf(p)[k]] = IsYColour(c[FaceletsOf(p)[k]]);
-    return m;
-}
-
-// Flip: per edge position, whether its marked facelet is not the good one, base 2.
-int EncodeFlip(const Markers& m) {
-    int raw = 0;
-    for (int e = 11; e >= 0; --e) {
-        const int marked = m[FaceletsOf(CornerCount + e)[1]] ? 1 : 0;
-        raw = raw * 2 + (marked != GoodFacelet(e));
-    }
-    return raw;
-}
-Markers DecodeFlip(int raw) {
-    Markers m{};
-    for (int e = 0; e < 12; ++e, raw /= 2)
-        m[FaceletsOf(CornerCount + e)[GoodFacelet(e) ^ (raw & 1)]] = 1;
-    return m;
-}
-Markers FlipMarkers(const Colours& c) {
-    Markers m{};
-    for (int e = 0; e < 12; ++e) {
-        const auto& f = FaceletsOf(CornerCount + e);
-        const bool layerEdge = IsYColour(c[f[0]]) || IsYColour(c[f[1]]);
-        for (int k = 0; k < 2; ++k) m[f[k]] = layerEdge ? IsYColour(c[f[k]]) : IsXColour(c[f[k]]);
-    }
-    return m;
-}
-
-// Slice: the edge positions holding the four edges between the y faces, as a bit mask.
-int EncodeSlice(const Markers& m) {
-    int raw = 0;
-    for (int e = 0; e < 12; ++e)
-        if (m[FaceletsOf(CornerCount + e)[0]]) raw |= 1 << e;
-    return raw;
-}
-Markers DecodeSlice(int raw) {
-    Markers m{};
-    for (int e = 0; e < 12; ++e)
-        if (raw >> e & 1)
-            for (int k = 0; k < 2; ++k) m[FaceletsOf(CornerCount + e)[k]] = 1;
-    return m;
-}
-Markers SliceMarkers(const Colours& c) {
-    Markers m{};
-    for (int e = 0; e < 12; ++e) {
-        const auto& f = FaceletsOf(CornerCount + e);
-        const bool sliceEdge = !IsYColour(c[f[0]]) && !IsYColour(c[f[1]]);
-        for (int k = 0; k < 2; ++k) m[f[k]] = sliceEdge;
-    }
-    return m;
 }
 
 Group Corners() {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The near-optimal search's coordinates (solver/any_solve.h), for its own files: the numbers read
-// off a frame cube's stickers (the twist, the flip, the middle-layer edges' places, and the
-// permutations of the corners and of the two kinds of edges) and the moves of phase two.
+// off a frame cube's stickers (the permutations of the corners and of the two kinds of edges)
+// and the moves of phase two. Phase one reads the shared phase-one table's coordinates
+// (solver/phase_one_table.h).
 //
 // Frame colours throughout: face f's colour is f, the centres at home.
 
@@ -36,21 +37,6 @@ const CubieMoveTable& CubieMoves();
 // Markers: byte arrays over the facelets that move with the stickers, from which a coordinate
 // is read. A coordinate's move table turns its markers with the frame move's permutation.
 using Markers = std::array<std::int8_t, FaceletCount>;
-
-// Twist: which facelet of each corner position holds a y colour, base 3.
-int EncodeTwist(const Markers& m);
-Markers DecodeTwist(int raw);
-Markers TwistMarkers(const Colours& c);
-
-// Flip: per edge position, whether its marked facelet is not the good one, base 2.
-int EncodeFlip(const Markers& m);
-Markers DecodeFlip(int raw);
-Markers FlipMarkers(const Colours& c);
-
-// Slice: the edge positions holding the four edges between the y faces, as a bit mask.
-int EncodeSlice(const Markers& m);
-Markers DecodeSlice(int raw);
-Markers SliceMarkers(const Colours& c);
 
 // Labels: each facelet of a cubie in the group carries 1 + its index in the group.
 struct Group {

@@ -74,10 +74,8 @@ class TwoPhase {
                 depth1_ = depth;
                 places_[0] = v.Places;
                 placesValid_ = 0;
-                if (depth == 0 ? v.Twist != 0 || v.Flip != 0 || v.Slice != 0
-                               : Phase1Exceeds(v.Twist, v.Flip, v.Slice, depth))
-                    continue;
-                Phase1(v.Twist, v.Flip, v.Slice, 0, depth);
+                if (v.Phase1 > depth) continue;
+                Phase1(v.Twist, v.Flip, v.Slice, v.Phase1, 0, depth);
             }
     }
 
@@ -103,15 +101,9 @@ class TwoPhase {
         return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
     }
 
-    // Whether the phase-one bound exceeds left, cheapest table first.
-    bool Phase1Exceeds(int tw, int fl, int sl, int left) const {
-        const int n = t_.Slice.Size;
-        return t_.TwistSlice[tw * n + sl] > left || t_.FlipSlice[fl * n + sl] > left ||
-               t_.TwistFlip[tw * t_.Flip.Size + fl] > left;
-    }
-
-    // Searched only within its bound: children are pruned before they are entered.
-    void Phase1(int tw, int fl, int sl, int depth, int left) {
+    // Searched only within its distance (exact: the shared phase-one table's): children are
+    // pruned before they are entered.
+    void Phase1(int tw, int fl, int sl, int distance, int depth, int left) {
         if (CountNode()) return;
         if (left == 0) {
             StartPhase2();
@@ -120,50 +112,35 @@ class TwoPhase {
         const int prev = depth > 0 ? moves1_[depth - 1] : NoMove;
         const int prev2 = depth > 1 ? moves1_[depth - 2] : NoMove;
         const std::uint32_t allowed = Follow().Allowed[prev2 + 1][prev + 1];
-        // All children's coordinates and bounds first, so that their table reads overlap.
+        const PhaseOneTable& p = *t_.PhaseOne;
+        // All children's coordinates and entries first, so that their table reads overlap.
         int next[FrameMoveCount][3];
+        std::size_t entry[FrameMoveCount];
         std::int8_t moveOf[FrameMoveCount];
         int count = 0;
-        const int n = t_.Slice.Size;
         for (int m = 0; m < FrameMoveCount; ++m) {
             if (!(allowed >> m & 1)) continue;
-            int* c = next[count++];
-            c[0] = t_.Twist.Next[tw * FrameMoveCount + m];
-            c[1] = t_.Flip.Next[fl * FrameMoveCount + m];
-            c[2] = t_.Slice.Next[sl * FrameMoveCount + m];
-            moveOf[count - 1] = static_cast<std::int8_t>(m);
+            int* c = next[count];
+            c[0] = p.Twist.Next[tw * FrameMoveCount + m];
+            c[1] = p.Flip.Next[fl * FrameMoveCount + m];
+            c[2] = p.Slice.Next[sl * FrameMoveCount + m];
+            moveOf[count++] = static_cast<std::int8_t>(m);
         }
         int bound[FrameMoveCount];
-        if (left - 1 <= NearDepth + 2 && left - 1 > NearDepth) {
-            const BitFilter& filter =
-                left - 1 == NearDepth + 1 ? t_.Near.WithinSix : t_.Near.WithinSeven;
-            // The pair tables first: what they let through the filter weeds out.
-            for (int i = 0; i < count; ++i) {
-                const int* c = next[i];
-                bound[i] = std::max({t_.TwistSlice[c[0] * n + c[2]], t_.FlipSlice[c[1] * n + c[2]],
-                                     t_.TwistFlip[c[0] * t_.Flip.Size + c[1]]});
-            }
-            for (int i = 0; i < count; ++i)
-                if (bound[i] <= left - 1 &&
-                    !filter.MayHold(t_.NearKey(next[i][0], next[i][1], next[i][2])))
-                    bound[i] = left;
-        } else if (left == 1) {
+        if (left == 1) {
             // The subgroup itself is (0, 0, 0).
             for (int i = 0; i < count; ++i)
                 bound[i] = next[i][0] != 0 || next[i][1] != 0 || next[i][2] != 0;
-        } else if (left - 1 <= CloseDepth) {
-            for (int i = 0; i < count; ++i)
-                bound[i] = t_.Near.Close.DistanceOf(t_.NearKey(next[i][0], next[i][1], next[i][2]));
-        } else if (left - 1 <= NearDepth) {
-            for (int i = 0; i < count; ++i)
-                bound[i] =
-                    t_.Near.Within.DistanceOf(t_.NearKey(next[i][0], next[i][1], next[i][2]));
         } else {
+            const int slices = p.Slice.Size, twists = p.Twist.Size;
             for (int i = 0; i < count; ++i) {
-                const int* c = next[i];
-                bound[i] = std::max({t_.TwistSlice[c[0] * n + c[2]], t_.FlipSlice[c[1] * n + c[2]],
-                                     t_.TwistFlip[c[0] * t_.Flip.Size + c[1]]});
+                const std::uint32_t cs = p.FlipSlice.ClassSym[next[i][1] * slices + next[i][2]];
+                entry[i] = static_cast<std::size_t>(cs >> 4) * twists +
+                           p.TwistConjugate[(cs & 15) * twists + next[i][0]];
+                __builtin_prefetch(&p.Distance[entry[i] >> 2]);
             }
+            for (int i = 0; i < count; ++i)
+                bound[i] = phase_one::ChildDistance(distance, p.Mod3At(entry[i]));
         }
         for (int i = 0; i < count && !ended_; ++i) {
             if (bound[i] > left - 1) continue;
@@ -173,7 +150,7 @@ class TwoPhase {
             if (left == 1 && (AxisOf(m) == 0 || m == prev)) continue;
             moves1_[depth] = m;
             placesValid_ = std::min(placesValid_, depth);
-            Phase1(next[i][0], next[i][1], next[i][2], depth + 1, left - 1);
+            Phase1(next[i][0], next[i][1], next[i][2], bound[i], depth + 1, left - 1);
         }
     }
 

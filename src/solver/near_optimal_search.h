@@ -18,7 +18,8 @@ struct Variant {
     Colours Frame{}; // colours in the frame: the centres at home
     int Axis = 0;
     bool Inverse = false;
-    int Twist = 0, Flip = 0, Slice = 0;
+    int Twist = 0, Flip = 0, Slice = 0; // the shared phase-one table's coordinates
+    int Phase1 = 0;                     // and their exact distance
     CubiePlaces Places{};
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sections: move tables and distance tables; the symmetries that keep the y axis; phase one's
-// near end and the whole build; the tables on disk.
+// Sections: move tables and distance tables; the symmetries that keep the y axis; the whole
+// build; the tables on disk.
 
 #include "solver/near_optimal_tables.h"
 
@@ -95,17 +95,6 @@ std::vector<std::uint8_t> Layers(std::size_t size, const std::vector<int>& costs
         lastTwo[0] = filled - before;
     }
     return dist;
-}
-
-// Distances over pairs (a, b) of coordinates, moves of cost 1 or 2.
-std::vector<std::uint8_t> Distances(const Coordinate& a, const Coordinate& b,
-                                    const std::vector<int>& costs, const BuildAbandon& abandon) {
-    const int n = static_cast<int>(costs.size());
-    const std::size_t bs = static_cast<std::size_t>(b.Size);
-    return Layers(
-        static_cast<std::size_t>(a.Size) * bs, costs,
-        [&](std::size_t e, int k) { return a.Next[e / bs * n + k] * bs + b.Next[e % bs * n + k]; },
-        [](std::size_t e, auto fill) { fill(e); }, abandon);
 }
 
 // --- The symmetries that keep the y axis ---
@@ -249,73 +238,10 @@ std::vector<std::uint8_t> SymDistances(const SymTable& t, const BuildAbandon& ab
         abandon);
 }
 
-// Breadth-first from the subgroup over sorted lists of keys; a few tens of milliseconds.
-NearTable NearTableOf(const NearOptimalTables& t, const BuildAbandon& abandon) {
-    std::vector<std::uint32_t> frontier{0}, seen{0}, next, fresh, merged;
-    std::vector<std::pair<std::uint32_t, std::uint8_t>> all{{0, 0}};
-    NearTable near;
-    near.WithinSix.Mark(0);
-    near.WithinSeven.Mark(0);
-    for (int d = 1; d <= NearDepth + 1; ++d) {
-        abandon.Poll();
-        next.clear();
-        for (std::uint32_t k : frontier) {
-            const int sl = static_cast<int>(k % t.Slice.Size),
-                      fl = static_cast<int>(k / t.Slice.Size % t.Flip.Size),
-                      tw = static_cast<int>(k / t.Slice.Size / t.Flip.Size);
-            for (int m = 0; m < FrameMoveCount; ++m)
-                next.push_back(t.NearKey(t.Twist.Next[tw * FrameMoveCount + m],
-                                         t.Flip.Next[fl * FrameMoveCount + m],
-                                         t.Slice.Next[sl * FrameMoveCount + m]));
-        }
-        abandon.Poll();
-        std::sort(next.begin(), next.end());
-        next.erase(std::unique(next.begin(), next.end()), next.end());
-        fresh.clear();
-        std::set_difference(next.begin(), next.end(), seen.begin(), seen.end(),
-                            std::back_inserter(fresh));
-        merged.clear();
-        std::merge(seen.begin(), seen.end(), fresh.begin(), fresh.end(),
-                   std::back_inserter(merged));
-        seen.swap(merged);
-        frontier.swap(fresh);
-        for (std::uint32_t k : frontier) {
-            near.WithinSix.Mark(k);
-            near.WithinSeven.Mark(k);
-            if (d <= NearDepth) all.emplace_back(k, static_cast<std::uint8_t>(d));
-        }
-    }
-    abandon.Poll();
-    // The last level needs no list: every neighbour of a key within six is within seven.
-    for (std::uint32_t k : frontier) {
-        const int sl = static_cast<int>(k % t.Slice.Size),
-                  fl = static_cast<int>(k / t.Slice.Size % t.Flip.Size),
-                  tw = static_cast<int>(k / t.Slice.Size / t.Flip.Size);
-        for (int m = 0; m < FrameMoveCount; ++m)
-            near.WithinSeven.Mark(t.NearKey(t.Twist.Next[tw * FrameMoveCount + m],
-                                            t.Flip.Next[fl * FrameMoveCount + m],
-                                            t.Slice.Next[sl * FrameMoveCount + m]));
-    }
-    near.Within.Fill(all, NearDepth);
-    near.Close.Fill(all, CloseDepth);
-    return near;
-}
-
 std::unique_ptr<NearOptimalTables> BuildTables(const BuildAbandon& abandon) {
     auto t = std::make_unique<NearOptimalTables>();
-    FaceletArray solvedCube;
-    BuildSolved(solvedCube);
-    const Colours solved = ColoursOf(solvedCube);
-    std::vector<Perm> frameMoves;
-    for (int m = 0; m < FrameMoveCount; ++m) frameMoves.push_back(FrameMoveSource(m));
     std::vector<Perm> steps;
     for (const Step& s : Phase2Steps) steps.push_back(StepSource(s));
-    t->Twist = Discover(6561, EncodeTwist(TwistMarkers(solved)), frameMoves, EncodeTwist,
-                        DecodeTwist, abandon);
-    t->Flip = Discover(4096, EncodeFlip(FlipMarkers(solved)), frameMoves, EncodeFlip, DecodeFlip,
-                       abandon);
-    t->Slice = Discover(4096, EncodeSlice(SliceMarkers(solved)), frameMoves, EncodeSlice,
-                        DecodeSlice, abandon);
     const auto permCoordinate = [&](Group g, int count) {
         return Discover(
             count, 0, steps, [g](const Markers& m) { return EncodePerm(m, g); },
@@ -324,11 +250,6 @@ std::unique_ptr<NearOptimalTables> BuildTables(const BuildAbandon& abandon) {
     t->CornerPerm = permCoordinate(Corners(), 40320);
     t->LayerPerm = permCoordinate(LayerEdges(), 40320);
     t->SlicePerm = permCoordinate(SliceEdges(), 24);
-    const std::vector<int> unitCosts(FrameMoveCount, 1);
-    t->TwistSlice = Distances(t->Twist, t->Slice, unitCosts, abandon);
-    t->FlipSlice = Distances(t->Flip, t->Slice, unitCosts, abandon);
-    t->TwistFlip = Distances(t->Twist, t->Flip, unitCosts, abandon);
-    t->Near = NearTableOf(*t, abandon);
 
     // The permutations' symmetry images are needed only to make the classes and splits.
     const std::vector<std::uint16_t> cornerImages =
@@ -358,16 +279,29 @@ std::unique_ptr<NearOptimalTables> BuildTables(const BuildAbandon& abandon) {
 // compares, so a change to any table's making must come with a new signature here (and then
 // every file cached before it is built afresh).
 
-constexpr TableFileKind NearOptimalKind{"TSNANYTB", 5, 0xc6423f55c68e61b4};
+constexpr TableFileKind NearOptimalKind{"TSNANYTB", 6, 0x42bb5b2b9a571058};
 
-LoadedTables<NearOptimalTables> LoadNearOptimalTables(const std::string& cacheFile, TableLoad mode,
-                                                      const std::atomic<bool>* abandon) {
-    return LoadTables<NearOptimalTables>(cacheFile, NearOptimalKind, mode, abandon,
-                                         near_optimal::BuildTables);
+LoadedTables<NearOptimalTables>
+LoadNearOptimalTables(const std::string& cacheFile, TableLoad mode,
+                      const std::atomic<bool>* abandon,
+                      std::shared_ptr<const PhaseOneTable> phaseOne) {
+    LoadedTables<PhaseOneTable> shared{std::move(phaseOne), {}};
+    const bool given = shared.Tables != nullptr;
+    if (!given) shared = LoadPhaseOneTable(PhaseOneTableBeside(cacheFile), mode, abandon);
+    if (!shared.Tables) return {};
+    LoadedTables<NearOptimalTables> own = LoadTables<NearOptimalTables>(
+        cacheFile, NearOptimalKind, mode, abandon, near_optimal::BuildTables,
+        [&shared](NearOptimalTables& t) { t.PhaseOne = shared.Tables; });
+    if (own.Tables && !given) own.Figures = WithPhaseOne(own.Figures, shared.Figures);
+    return own;
 }
 
 TableFileKind NearOptimalTableKind() { return NearOptimalKind; }
 
 std::uint64_t TableChecksum(const NearOptimalTables& tables) { return ChecksumOfTables(tables); }
+
+const std::shared_ptr<const PhaseOneTable>& PhaseOneOf(const NearOptimalTables& tables) {
+    return tables.PhaseOne;
+}
 
 } // namespace tesseron

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,19 +145,8 @@ Colours DecodeCornerPerm(int rank) {
     return c;
 }
 
-// A coordinate reached from the solved cube, renumbered densely in order of discovery.
-struct Coordinate {
-    std::vector<int> DenseOfRaw; // -1: not reachable
-    std::vector<int> RawOfDense;
-    std::vector<std::uint16_t> Next; // [dense * FrameMoveCount + move]
-    int Size = 0;
-
-    void Describe(TableLayout& layout) {
-        for (auto* v : {&DenseOfRaw, &RawOfDense}) layout.Add(*v);
-        layout.Add(Next);
-        layout.AddValue(Size);
-    }
-};
+using phase_one::Coordinate;
+using phase_one::SymmetryClasses;
 
 template <typename Encode, typename Decode>
 Coordinate Discover(int rawCount, Encode encode, Decode decode, const BuildAbandon& abandon) {
@@ -181,19 +171,6 @@ Coordinate Discover(int rawCount, Encode encode, Decode decode, const BuildAband
     return c;
 }
 
-// Classes of a coordinate under the 16 symmetries that keep the y axis.
-struct SymmetryClasses {
-    std::vector<std::uint32_t> ClassSym; // per value: class << 4 | the symmetry seeing it as
-                                         // the class's representative
-    std::vector<std::uint32_t> Representative;
-    std::vector<std::uint16_t> Stabiliser; // the symmetries that see it as itself, a bit each
-
-    void Describe(TableLayout& layout) {
-        for (auto* v : {&ClassSym, &Representative}) layout.Add(*v);
-        layout.Add(Stabiliser);
-    }
-};
-
 template <typename Conjugate>
 SymmetryClasses Classify(int count, Conjugate conjugate, const BuildAbandon& abandon) {
     SymmetryClasses c;
@@ -217,86 +194,85 @@ SymmetryClasses Classify(int count, Conjugate conjugate, const BuildAbandon& aba
 
 // --- The distance tables ---
 //
-// Entries (class, twist), two to a byte; 15 stands for 15 or more. A position is found by
-// seeing its other coordinate through the symmetry that makes it its class's representative,
-// and its twist through the same symmetry.
+// Entries (class, twist). A position is found by seeing its other coordinate through the
+// symmetry that makes it its class's representative, and its twist through the same symmetry.
+// The corners' table holds the distance at four bits (15 standing for 15 or more), the shared
+// phase-one table (solver/phase_one_table.h) the distance modulo 3 at two.
 
-constexpr int Unreached = 15;
+template <int Bits> struct Cells {
+    static constexpr int PerByte = 8 / Bits;
+    static constexpr int Mask = (1 << Bits) - 1;
+    static constexpr int Unreached = Mask; // every table starts with all bits set
+    // The entry's value at distance d, and how deep the breadth-first search goes.
+    static constexpr int Level(int d) { return Bits == 4 ? d : d % 3; }
+    static constexpr int Deepest = Bits == 4 ? Mask - 1 : 30;
 
-} // namespace
-
-// Everything the optimal search reads, made once and then only read, by any thread.
-struct OptimalTables {
-    Coordinate Twist, Flip, Slice, CornerPerm;
-    std::vector<std::uint16_t> TwistConjugate; // [symmetry * Twist.Size + twist]
-    SymmetryClasses FlipSlice, Corners;        // FlipSlice over flip * Slice.Size + slice
-    std::vector<std::uint8_t> Phase1, CornerDepth;
-
-    // Every array in the order of the table file: all of it is kept, so a read makes nothing.
-    void Describe(TableLayout& layout) {
-        for (Coordinate* c : {&Twist, &Flip, &Slice, &CornerPerm}) c->Describe(layout);
-        layout.Add(TwistConjugate);
-        for (SymmetryClasses* c : {&FlipSlice, &Corners}) c->Describe(layout);
-        for (auto* d : {&Phase1, &CornerDepth}) layout.Add(*d);
+    static int Get(const std::vector<std::uint8_t>& t, std::size_t i) {
+        return t[i / PerByte] >> static_cast<int>(i % PerByte) * Bits & Mask;
+    }
+    static void Set(std::vector<std::uint8_t>& t, std::size_t i, int value) {
+        const int shift = static_cast<int>(i % PerByte) * Bits;
+        t[i / PerByte] =
+            static_cast<std::uint8_t>((t[i / PerByte] & ~(Mask << shift)) | value << shift);
     }
 };
-
-namespace {
-
-int Nibble(const std::vector<std::uint8_t>& table, std::size_t i) {
-    return table[i >> 1] >> (i & 1) * 4 & 15;
-}
-void SetNibble(std::vector<std::uint8_t>& table, std::size_t i, int value) {
-    const int shift = static_cast<int>(i & 1) * 4;
-    table[i >> 1] = static_cast<std::uint8_t>((table[i >> 1] & ~(15 << shift)) | value << shift);
-}
+static_assert(Cells<2>::Unreached == phase_one::Unreached);
 
 // A breadth-first search over the entries: forward from the frontier while it is small, backward
 // (each unreached entry with a neighbour on the frontier) once it is not. A class's block of
 // entries is read and written for all its twists at once, so most accesses stay in the cache.
-template <typename ClassMove>
-std::vector<std::uint8_t> SymmetricDistances(const OptimalTables& t, const SymmetryClasses& classes,
-                                             ClassMove classMove, const BuildAbandon& abandon) {
-    const int twists = t.Twist.Size;
+// Modulo 3 the levels are still told apart: forward, a new entry gets the next level's value,
+// never the one being expanded; backward, an unreached entry is at least one farther than the
+// frontier, so a reached neighbour with the frontier's value is on it.
+template <int Bits, typename ClassMove>
+std::vector<std::uint8_t> SymmetricDistances(const Coordinate& twist,
+                                             const std::vector<std::uint16_t>& twistConjugate,
+                                             const SymmetryClasses& classes, ClassMove classMove,
+                                             const BuildAbandon& abandon) {
+    using C = Cells<Bits>;
+    const int twists = twist.Size;
     const auto classCount = static_cast<int>(classes.Representative.size());
     const std::size_t total = static_cast<std::size_t>(classCount) * twists;
-    std::vector<std::uint8_t> table((total + 1) / 2, 0xff);
+    std::vector<std::uint8_t> table((total + C::PerByte - 1) / C::PerByte, 0xff);
     // Per class, the depths it has entries of, a bit each (forward only).
-    std::vector<std::uint16_t> depths(static_cast<std::size_t>(classCount), 0);
-    SetNibble(table, 0, 0);
+    std::vector<std::uint32_t> depths(static_cast<std::size_t>(classCount), 0);
+    C::Set(table, 0, 0);
     depths[0] = 1;
     std::size_t reached = 1, frontier = 1;
     std::vector<int> list;
     std::array<std::uint32_t, FrameMoveCount> moved{};
-    for (int d = 0; d + 1 < Unreached && reached < total; ++d) {
+    for (int d = 0; d < C::Deepest && reached < total; ++d) {
         // Most unreached entries find a neighbour on a large frontier within a few moves.
         const bool backward = 4 * frontier > total - reached;
+        const int level = C::Level(d), next = C::Level(d + 1);
         std::size_t found = 0;
         for (int c = 0; c < classCount; ++c) {
             if (c % 64 == 0) abandon.Poll();
             if (!backward && !(depths[c] >> d & 1)) continue;
             const std::size_t base = static_cast<std::size_t>(c) * twists;
             list.clear();
-            const int wanted = backward ? Unreached : d;
+            const int wanted = backward ? C::Unreached : level;
             for (int w = 0; w < twists; ++w)
-                if (Nibble(table, base + w) == wanted) list.push_back(w);
+                if (C::Get(table, base + w) == wanted) list.push_back(w);
             if (list.empty()) continue;
             for (int m = 0; m < FrameMoveCount; ++m) {
                 moved[m] = classMove(c, m);
-                const std::size_t first = static_cast<std::size_t>(moved[m] >> 4) * twists / 2;
-                for (std::size_t at = 0; at < static_cast<std::size_t>(twists) / 2 + 64; at += 64)
+                const std::size_t first =
+                    static_cast<std::size_t>(moved[m] >> 4) * twists / C::PerByte;
+                for (std::size_t at = 0; at < static_cast<std::size_t>(twists) / C::PerByte + 64;
+                     at += 64)
                     __builtin_prefetch(table.data() + std::min(first + at, table.size() - 1));
             }
             for (int m = 0; m < FrameMoveCount && !list.empty(); ++m) {
                 const std::uint32_t cs = moved[m];
                 const std::size_t base1 = static_cast<std::size_t>(cs >> 4) * twists;
-                const std::uint16_t* seen = &t.TwistConjugate[(cs & 15) * twists];
+                const std::uint16_t* seen = &twistConjugate[(cs & 15) * twists];
                 if (backward) {
                     std::size_t keep = 0;
                     for (int w : list) {
-                        if (Nibble(table, base1 + seen[t.Twist.Next[w * FrameMoveCount + m]]) ==
-                            d) {
-                            SetNibble(table, base + w, d + 1);
+                        if (C::Get(table, base1 + seen[twist.Next[w * FrameMoveCount + m]]) ==
+                            level) {
+                            C::Set(table, base + w, next);
                             ++found;
                         } else {
                             list[keep++] = w;
@@ -308,21 +284,21 @@ std::vector<std::uint8_t> SymmetricDistances(const OptimalTables& t, const Symme
                 const std::uint16_t stabiliser = classes.Stabiliser[cs >> 4];
                 const std::size_t before = found;
                 for (int w : list) {
-                    const int w1 = seen[t.Twist.Next[w * FrameMoveCount + m]];
-                    if (Nibble(table, base1 + w1) != Unreached) continue;
-                    SetNibble(table, base1 + w1, d + 1);
+                    const int w1 = seen[twist.Next[w * FrameMoveCount + m]];
+                    if (C::Get(table, base1 + w1) != C::Unreached) continue;
+                    C::Set(table, base1 + w1, next);
                     ++found;
                     // A symmetric representative: its twists seen through its own symmetries
                     // are the same positions.
                     for (int u = 1; stabiliser > 1 && u < AxisSymmetryCount; ++u) {
                         if (!(stabiliser >> u & 1)) continue;
-                        const std::size_t i = base1 + t.TwistConjugate[u * twists + w1];
-                        if (Nibble(table, i) != Unreached) continue;
-                        SetNibble(table, i, d + 1);
+                        const std::size_t i = base1 + twistConjugate[u * twists + w1];
+                        if (C::Get(table, i) != C::Unreached) continue;
+                        C::Set(table, i, next);
                         ++found;
                     }
                 }
-                if (found != before) depths[cs >> 4] |= static_cast<std::uint16_t>(1 << (d + 1));
+                if (found != before) depths[cs >> 4] |= std::uint32_t{1} << (d + 1);
             }
         }
         reached += found;
@@ -332,14 +308,13 @@ std::vector<std::uint8_t> SymmetricDistances(const OptimalTables& t, const Symme
     return table;
 }
 
-std::unique_ptr<OptimalTables> BuildTables(const BuildAbandon& abandon) {
-    auto t = std::make_unique<OptimalTables>();
+std::unique_ptr<PhaseOneTable> BuildPhaseOne(const BuildAbandon& abandon) {
+    auto t = std::make_unique<PhaseOneTable>();
     t->Twist = Discover(6561, EncodeTwist, DecodeTwist, abandon);
     t->Flip = Discover(
         4096, EncodeFlip, [](int raw) { return DecodeFlipSlice(raw, 0); }, abandon);
     t->Slice = Discover(
         4096, EncodeSlice, [](int raw) { return DecodeFlipSlice(0, raw); }, abandon);
-    t->CornerPerm = Discover(40320, EncodeCornerPerm, DecodeCornerPerm, abandon);
     t->TwistConjugate.resize(static_cast<std::size_t>(AxisSymmetryCount) * t->Twist.Size);
     for (int w = 0; w < t->Twist.Size; ++w) {
         const Colours c = DecodeTwist(t->Twist.RawOfDense[w]);
@@ -358,15 +333,8 @@ std::unique_ptr<OptimalTables> BuildTables(const BuildAbandon& abandon) {
                    t->Slice.DenseOfRaw[EncodeSlice(seen)];
         },
         abandon);
-    t->Corners = Classify(
-        t->CornerPerm.Size,
-        [&](int v, int s) {
-            return t->CornerPerm.DenseOfRaw[EncodeCornerPerm(
-                Seen(DecodeCornerPerm(t->CornerPerm.RawOfDense[v]), SymmetrySource(s)))];
-        },
-        abandon);
-    t->Phase1 = SymmetricDistances(
-        *t, t->FlipSlice,
+    t->Distance = SymmetricDistances<2>(
+        t->Twist, t->TwistConjugate, t->FlipSlice,
         [&](int c, int m) {
             const std::uint32_t v = t->FlipSlice.Representative[c];
             const int flip = t->Flip.Next[v / slices * FrameMoveCount + m];
@@ -374,8 +342,40 @@ std::unique_ptr<OptimalTables> BuildTables(const BuildAbandon& abandon) {
             return t->FlipSlice.ClassSym[flip * slices + slice];
         },
         abandon);
-    t->CornerDepth = SymmetricDistances(
-        *t, t->Corners,
+    return t;
+}
+
+} // namespace
+
+// Everything the optimal search reads, made once and then only read, by any thread.
+struct OptimalTables {
+    std::shared_ptr<const PhaseOneTable> PhaseOne; // its own file; not in this set's
+    Coordinate CornerPerm;
+    SymmetryClasses Corners;
+    std::vector<std::uint8_t> CornerDepth;
+
+    // Every array in the order of the table file: all of it is kept, so a read makes nothing.
+    void Describe(TableLayout& layout) {
+        CornerPerm.Describe(layout);
+        Corners.Describe(layout);
+        layout.Add(CornerDepth);
+    }
+};
+
+namespace {
+
+std::unique_ptr<OptimalTables> BuildTables(const PhaseOneTable& p, const BuildAbandon& abandon) {
+    auto t = std::make_unique<OptimalTables>();
+    t->CornerPerm = Discover(40320, EncodeCornerPerm, DecodeCornerPerm, abandon);
+    t->Corners = Classify(
+        t->CornerPerm.Size,
+        [&](int v, int s) {
+            return t->CornerPerm.DenseOfRaw[EncodeCornerPerm(
+                Seen(DecodeCornerPerm(t->CornerPerm.RawOfDense[v]), SymmetrySource(s)))];
+        },
+        abandon);
+    t->CornerDepth = SymmetricDistances<4>(
+        p.Twist, p.TwistConjugate, t->Corners,
         [&](int c, int m) {
             return t->Corners
                 .ClassSym[t->CornerPerm.Next[t->Corners.Representative[c] * FrameMoveCount + m]];
@@ -386,35 +386,35 @@ std::unique_ptr<OptimalTables> BuildTables(const BuildAbandon& abandon) {
 
 // --- The tables on disk ---
 //
-// The table file (solver/table_file.h) holds every array of OptimalTables::Describe. The
-// signature is the payload checksum of the tables this builder makes: a test builds them and
-// compares, so a change to any table's making must come with a new signature here (and then
-// every file cached before it is built afresh).
+// The table files (solver/table_file.h) hold every array of OptimalTables::Describe and of
+// PhaseOneTable::Describe. Each signature is the payload checksum of the tables this builder
+// makes: a test builds them and compares, so a change to any table's making must come with a new
+// signature here (and then every file cached before it is built afresh).
 
-constexpr TableFileKind OptimalKind{"TSNOPTTB", 3, 0x60666ae3f6701940};
+constexpr TableFileKind OptimalKind{"TSNOPTTB", 4, 0x1ac04766472fcf22};
+constexpr TableFileKind PhaseOneKind{"TSNPH1TB", 1, 0x9109f9b6f571c2b4};
 
 // --- The position ---
 
 constexpr int MaxDepth = 40;
 constexpr std::uint64_t CheckInterval = 4096;
 
-// The coordinates seen along each axis (the corners once: their distance has no axis).
+// The coordinates seen along each axis with their exact phase-one distances (the corners once:
+// their distance has no axis).
 struct Node {
     std::array<std::uint16_t, 3> Twist, Flip, Slice;
+    std::array<std::int8_t, 3> Phase1;
     std::uint16_t CornerPerm;
 };
 
 int Bound(const OptimalTables& t, const Node& n) {
-    const int twists = t.Twist.Size, slices = t.Slice.Size;
+    const int twists = t.PhaseOne->Twist.Size;
     const std::uint32_t cc = t.Corners.ClassSym[n.CornerPerm];
-    int h = Nibble(t.CornerDepth, static_cast<std::size_t>(cc >> 4) * twists +
-                                      t.TwistConjugate[(cc & 15) * twists + n.Twist[0]]);
-    for (int a = 0; a < 3; ++a) {
-        const std::uint32_t fs = t.FlipSlice.ClassSym[n.Flip[a] * slices + n.Slice[a]];
-        h = std::max(h, Nibble(t.Phase1, static_cast<std::size_t>(fs >> 4) * twists +
-                                             t.TwistConjugate[(fs & 15) * twists + n.Twist[a]]));
-    }
-    return h;
+    const int h = Cells<4>::Get(t.CornerDepth,
+                                static_cast<std::size_t>(cc >> 4) * twists +
+                                    t.PhaseOne->TwistConjugate[(cc & 15) * twists + n.Twist[0]]);
+    return std::max({h, static_cast<int>(n.Phase1[0]), static_cast<int>(n.Phase1[1]),
+                     static_cast<int>(n.Phase1[2])});
 }
 
 // Whether the frame colours are a cube that turning the solved one gives: every cubie once,
@@ -441,15 +441,16 @@ bool StartOf(const OptimalTables& t, const Colours& start, Colours& frame, Node&
     for (std::int8_t c : start)
         if (c < 0 || c >= FaceCount) return false;
     if (!RenamedAfterCentres(start, frame) || !IsReachable(frame)) return false;
+    const PhaseOneTable& p = *t.PhaseOne;
     for (int a = 0; a < 3; ++a) {
-        const Colours seen = Seen(frame, SymmetrySource(SymmetryAlongAxis(a)));
-        const int twist = t.Twist.DenseOfRaw[EncodeTwist(seen)];
-        const int flip = t.Flip.DenseOfRaw[EncodeFlip(seen)];
-        const int slice = t.Slice.DenseOfRaw[EncodeSlice(seen)];
-        if (twist < 0 || flip < 0 || slice < 0) return false;
+        int twist = 0, flip = 0, slice = 0;
+        if (!PhaseOneCoordinates(p, Seen(frame, SymmetrySource(SymmetryAlongAxis(a))), twist, flip,
+                                 slice))
+            return false;
         node.Twist[a] = static_cast<std::uint16_t>(twist);
         node.Flip[a] = static_cast<std::uint16_t>(flip);
         node.Slice[a] = static_cast<std::uint16_t>(slice);
+        node.Phase1[a] = static_cast<std::int8_t>(p.DistanceOf(twist, flip, slice));
     }
     node.CornerPerm = static_cast<std::uint16_t>(t.CornerPerm.DenseOfRaw[EncodeCornerPerm(frame)]);
     return true;
@@ -497,11 +498,14 @@ class Optimal {
         for (int m = 0; m < FrameMoveCount; ++m) {
             if (!FrameMoveMayFollow(prev2, prev, m)) continue;
             Node next;
+            const PhaseOneTable& p = *t_.PhaseOne;
             for (int a = 0; a < 3; ++a) {
                 const int k = along_[a][m];
-                next.Twist[a] = t_.Twist.Next[n.Twist[a] * FrameMoveCount + k];
-                next.Flip[a] = t_.Flip.Next[n.Flip[a] * FrameMoveCount + k];
-                next.Slice[a] = t_.Slice.Next[n.Slice[a] * FrameMoveCount + k];
+                next.Twist[a] = p.Twist.Next[n.Twist[a] * FrameMoveCount + k];
+                next.Flip[a] = p.Flip.Next[n.Flip[a] * FrameMoveCount + k];
+                next.Slice[a] = p.Slice.Next[n.Slice[a] * FrameMoveCount + k];
+                next.Phase1[a] = static_cast<std::int8_t>(phase_one::ChildDistance(
+                    n.Phase1[a], p.Mod3(next.Twist[a], next.Flip[a], next.Slice[a])));
             }
             next.CornerPerm = t_.CornerPerm.Next[n.CornerPerm * FrameMoveCount + m];
             moves_[depth] = m;
@@ -551,13 +555,83 @@ SolveResult SolveOptimally(const OptimalTables& t, const ColourSnapshot& start,
 }
 
 LoadedTables<OptimalTables> LoadOptimalTables(const std::string& cacheFile, TableLoad mode,
-                                              const std::atomic<bool>* abandon) {
-    return LoadTables<OptimalTables>(cacheFile, OptimalKind, mode, abandon, BuildTables);
+                                              const std::atomic<bool>* abandon,
+                                              std::shared_ptr<const PhaseOneTable> phaseOne) {
+    LoadedTables<PhaseOneTable> shared{std::move(phaseOne), {}};
+    const bool given = shared.Tables != nullptr;
+    if (!given) shared = LoadPhaseOneTable(PhaseOneTableBeside(cacheFile), mode, abandon);
+    if (!shared.Tables) return {};
+    const PhaseOneTable& p = *shared.Tables;
+    LoadedTables<OptimalTables> own = LoadTables<OptimalTables>(
+        cacheFile, OptimalKind, mode, abandon,
+        [&p](const BuildAbandon& a) { return BuildTables(p, a); },
+        [&shared](OptimalTables& t) { t.PhaseOne = shared.Tables; });
+    if (own.Tables && !given) own.Figures = WithPhaseOne(own.Figures, shared.Figures);
+    return own;
 }
 
 TableFileKind OptimalTableKind() { return OptimalKind; }
 
 std::uint64_t TableChecksum(const OptimalTables& tables) { return ChecksumOfTables(tables); }
+
+const std::shared_ptr<const PhaseOneTable>& PhaseOneOf(const OptimalTables& tables) {
+    return tables.PhaseOne;
+}
+
+// --- The shared phase-one table ---
+
+int PhaseOneTable::DistanceOf(int twist, int flip, int slice) const {
+    int d = 0;
+    // A neighbour one nearer is the one whose entry is one less modulo 3.
+    while (twist != 0 || flip != 0 || slice != 0) {
+        const int wanted = (Mod3(twist, flip, slice) + 2) % 3;
+        int m = 0;
+        for (; m < FrameMoveCount; ++m) {
+            const int tw = Twist.Next[twist * FrameMoveCount + m],
+                      fl = Flip.Next[flip * FrameMoveCount + m],
+                      sl = Slice.Next[slice * FrameMoveCount + m];
+            if (Mod3(tw, fl, sl) == wanted) {
+                twist = tw, flip = fl, slice = sl;
+                break;
+            }
+        }
+        if (m == FrameMoveCount) return -1; // never, for a table that reads back whole
+        ++d;
+    }
+    return d;
+}
+
+bool PhaseOneCoordinates(const PhaseOneTable& t, const ColourSnapshot& frame, int& twist, int& flip,
+                         int& slice) {
+    twist = t.Twist.DenseOfRaw[EncodeTwist(frame)];
+    flip = t.Flip.DenseOfRaw[EncodeFlip(frame)];
+    slice = t.Slice.DenseOfRaw[EncodeSlice(frame)];
+    return twist >= 0 && flip >= 0 && slice >= 0;
+}
+
+LoadedTables<PhaseOneTable> LoadPhaseOneTable(const std::string& cacheFile, TableLoad mode,
+                                              const std::atomic<bool>* abandon) {
+    return LoadTables<PhaseOneTable>(cacheFile, PhaseOneKind, mode, abandon, BuildPhaseOne);
+}
+
+std::string PhaseOneTableBeside(const std::string& cacheFile) {
+    if (cacheFile.empty()) return {};
+    return (std::filesystem::path(cacheFile).parent_path() / PhaseOneTableFileName).string();
+}
+
+TableFileKind PhaseOneTableKind() { return PhaseOneKind; }
+
+std::uint64_t TableChecksum(const PhaseOneTable& table) { return ChecksumOfTables(table); }
+
+TableFigures WithPhaseOne(const TableFigures& own, const TableFigures& phaseOne) {
+    TableFigures both{own.Ms + phaseOne.Ms, own.Bytes + phaseOne.Bytes, TableSource::ReadFromCache};
+    for (TableSource s : {own.Source, phaseOne.Source}) {
+        if (s == TableSource::Built) both.Source = TableSource::Built;
+        if (s == TableSource::BuiltAndCached && both.Source != TableSource::Built)
+            both.Source = TableSource::BuiltAndCached;
+    }
+    return both;
+}
 
 int OptimalLowerBound(const OptimalTables& t, const ColourSnapshot& start) {
     Colours frame{};

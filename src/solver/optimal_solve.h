@@ -6,22 +6,26 @@
 // It is pruned by two distance tables reduced by the 16 symmetries that keep the y axis (the
 // eight rotations that keep it and their mirror images): the orientations with the middle-layer
 // edges' places (twist x flip x slice), read along each of the three axes, and the corners
-// (permutation x twist). The frame moves are one set under all 48 symmetries of the cube
+// (permutation x twist). The first is the near-optimal search's phase-one table
+// (solver/phase_one_table.h), exact, so a node carries its three distances and a child's are
+// decoded from them. The frame moves are one set under all 48 symmetries of the cube
 // (solver/cube_symmetry.h), so a symmetric position is as far from solved as the one it mirrors.
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "model/facelet.h"
 #include "solver/cube_symmetry.h"
 #include "solver/frame_moves.h"
+#include "solver/phase_one_table.h"
 #include "solver/solve_result.h"
 #include "solver/table_file.h"
 
 namespace tesseron {
 
-// The optimal search's tables (80 MB): made once (LoadOptimalTables), then only read, so one
-// set serves every search on any thread.
+// The optimal search's tables (the shared phase-one table and 4.8 MB of its own): made once
+// (LoadOptimalTables), then only read, so one set serves every search on any thread.
 struct OptimalTables;
 
 // Each deeper bound is told through Improved before it is searched; *stop ends the search soon
@@ -31,10 +35,15 @@ SolveResult SolveOptimally(const OptimalTables& tables, const ColourSnapshot& st
                            const SolveProgress* progress = nullptr);
 
 // As LoadNearOptimalTables (solver/any_solve.h): read from the cache file, or built (some
-// seconds) and written there.
+// seconds) and written there; with the given phase-one table, or else the one beside the file
+// (PhaseOneTableBeside), read or built the same way. The figures count the phase-one table only
+// when it was not given.
 LoadedTables<OptimalTables> LoadOptimalTables(const std::string& cacheFile,
                                               TableLoad mode = TableLoad::ReadOrBuild,
-                                              const std::atomic<bool>* abandon = nullptr);
+                                              const std::atomic<bool>* abandon = nullptr,
+                                              std::shared_ptr<const PhaseOneTable> phaseOne = {});
+// The phase-one table they read, for another set to share.
+const std::shared_ptr<const PhaseOneTable>& PhaseOneOf(const OptimalTables& tables);
 // Their name beside the near-optimal search's tables.
 constexpr const char* OptimalTableFileName = "optimal-tables.bin";
 

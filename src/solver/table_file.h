@@ -160,10 +160,11 @@ class BuildAbandon {
 
 // Reads the tables from cacheFile (none when empty) or, with ReadOrBuild, builds them with
 // build(abandon) (a std::unique_ptr<T>) and writes them there when they carry the signature.
-// T has a member Describe(TableLayout&) listing its arrays in file order.
-template <typename T, typename Build>
+// T has a member Describe(TableLayout&) listing its arrays in file order. finish(T&) is given
+// the tables read or built before they are handed out (what they hold besides their file).
+template <typename T, typename Build, typename Finish>
 LoadedTables<T> LoadTables(const std::string& cacheFile, const TableFileKind& kind, TableLoad mode,
-                           const std::atomic<bool>* abandon, Build build) {
+                           const std::atomic<bool>* abandon, Build build, Finish finish) {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     const auto ms = [&] {
@@ -175,6 +176,7 @@ LoadedTables<T> LoadTables(const std::string& cacheFile, const TableFileKind& ki
         read->Describe(layout);
         if (ReadTableFile(cacheFile, kind, layout)) {
             const std::size_t bytes = layout.Bytes();
+            finish(*read);
             return {std::move(read), {ms(), bytes, TableSource::ReadFromCache}};
         }
     }
@@ -192,7 +194,14 @@ LoadedTables<T> LoadTables(const std::string& cacheFile, const TableFileKind& ki
     if (!cacheFile.empty() && PayloadChecksum(layout) == kind.Signature &&
         WriteTableFile(cacheFile, kind, layout))
         figures.Source = TableSource::BuiltAndCached;
+    finish(*built);
     return {std::move(built), figures};
+}
+
+template <typename T, typename Build>
+LoadedTables<T> LoadTables(const std::string& cacheFile, const TableFileKind& kind, TableLoad mode,
+                           const std::atomic<bool>* abandon, Build build) {
+    return LoadTables<T>(cacheFile, kind, mode, abandon, build, [](T&) {});
 }
 
 } // namespace tesseron

@@ -9,10 +9,12 @@
 #include <cinttypes>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <string>
 
 #include "solver/any_solve.h"
 #include "solver/optimal_solve.h"
+#include "solver/phase_one_table.h"
 
 namespace {
 
@@ -45,14 +47,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    // Both at once: the tests that wait for them wait for the slower only.
+    // The shared phase-one table first, then both sets on it at once: the tests that wait for
+    // them wait for the slower only.
+    std::shared_ptr<const PhaseOneTable> phaseOne;
+    const bool shared = Prepare<PhaseOneTable>("phase-one", folder + "/" + PhaseOneTableFileName,
+                                               PhaseOneTableKind(), [&](const std::string& file) {
+                                                   LoadedTables<PhaseOneTable> loaded =
+                                                       LoadPhaseOneTable(file);
+                                                   phaseOne = loaded.Tables;
+                                                   return loaded;
+                                               });
     auto near = std::async(std::launch::async, [&] {
-        return Prepare<NearOptimalTables>(
-            "near-optimal", folder + "/" + NearOptimalTableFileName, NearOptimalTableKind(),
-            [](const std::string& file) { return LoadNearOptimalTables(file); });
+        return Prepare<NearOptimalTables>("near-optimal", folder + "/" + NearOptimalTableFileName,
+                                          NearOptimalTableKind(), [&](const std::string& file) {
+                                              return LoadNearOptimalTables(
+                                                  file, TableLoad::ReadOrBuild, nullptr, phaseOne);
+                                          });
     });
-    const bool optimal =
-        Prepare<OptimalTables>("optimal", folder + "/" + OptimalTableFileName, OptimalTableKind(),
-                               [](const std::string& file) { return LoadOptimalTables(file); });
-    return near.get() && optimal ? 0 : 1;
+    const bool optimal = Prepare<OptimalTables>(
+        "optimal", folder + "/" + OptimalTableFileName, OptimalTableKind(),
+        [&](const std::string& file) {
+            return LoadOptimalTables(file, TableLoad::ReadOrBuild, nullptr, phaseOne);
+        });
+    return near.get() && optimal && shared ? 0 : 1;
 }

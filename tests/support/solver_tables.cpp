@@ -19,9 +19,12 @@ const std::shared_ptr<const NearOptimalTables>& SharedNearTables() {
 
 const NearOptimalTables& NearTables() { return *SharedNearTables(); }
 
+// On the near-optimal tables' phase-one table, as the program's searches share it.
 const OptimalTables& OptimalTablesOfTests() {
     static const std::shared_ptr<const OptimalTables> tables =
-        LoadOptimalTables(std::string(TESSERON_TEST_TABLES "/") + OptimalTableFileName).Tables;
+        LoadOptimalTables(std::string(TESSERON_TEST_TABLES "/") + OptimalTableFileName,
+                          TableLoad::ReadOrBuild, nullptr, PhaseOneOf(NearTables()))
+            .Tables;
     return *tables;
 }
 
