@@ -96,8 +96,8 @@ struct Shared {
     const SolveProgress* Progress;
     const Clock::time_point Started;
     // A thread's phase two has no more room than this allows, so no solution found is longer
-    // than one found before it.
-    // Apart, as each is written at its own pace by every thread.
+    // than one found before it. It, the node count and the next job are kept apart, each on a
+    // cache line of its own: every thread writes them at its own pace.
     alignas(64) std::atomic<int> BestLength{MaxTotal + 1};
     std::atomic<bool> Ended{false}, Stopped{false};
     alignas(64) std::atomic<std::uint64_t> Nodes{0}; // each thread adds its own every CheckInterval
