@@ -57,6 +57,9 @@ constexpr int MaxTotal = 40;
 constexpr int MaxPhase2 = 16;
 // A node now reads a dozen children's bounds, so the clock and the stop are read this often.
 constexpr std::uint64_t CheckInterval = 1024;
+// On several threads, more often: the search ends when its slowest thread has read them, and the
+// wait for the last of many is nearly a whole interval.
+constexpr std::uint64_t SharedCheckInterval = 128;
 
 constexpr std::uint32_t AllMoves = (1u << FrameMoveCount) - 1;
 
@@ -100,7 +103,7 @@ struct Shared {
     // cache line of its own: every thread writes them at its own pace.
     alignas(64) std::atomic<int> BestLength{MaxTotal + 1};
     std::atomic<bool> Ended{false}, Stopped{false};
-    alignas(64) std::atomic<std::uint64_t> Nodes{0}; // each thread adds its own every CheckInterval
+    alignas(64) std::atomic<std::uint64_t> Nodes{0}; // each thread adds its own at each check
     alignas(64) std::atomic<int> NextJob{0};
     std::mutex BestMutex; // over the rest, and over telling Progress
     std::vector<int> Best;
@@ -112,11 +115,11 @@ struct Shared {
 
 class TwoPhase {
   public:
-    TwoPhase(const NearOptimalTables& tables, Shared& shared)
-        : t_(tables), s_(shared), options_(shared.Options) {}
+    TwoPhase(const NearOptimalTables& tables, Shared& shared, std::uint64_t checkInterval)
+        : t_(tables), s_(shared), options_(shared.Options), checkInterval_(checkInterval) {}
     TwoPhase(const TwoPhase&) = delete;
     TwoPhase& operator=(const TwoPhase&) = delete;
-    ~TwoPhase() { s_.Nodes.fetch_add(nodes_ % CheckInterval, std::memory_order_relaxed); }
+    ~TwoPhase() { s_.Nodes.fetch_add(nodes_ % checkInterval_, std::memory_order_relaxed); }
 
     // Alone on one thread: every start, shortest phase one first.
     void Run(const std::vector<Variant>& variants) {
@@ -169,8 +172,8 @@ class TwoPhase {
     }
 
     bool CountNode() {
-        if (++nodes_ % CheckInterval != 0) return ended_;
-        s_.Nodes.fetch_add(CheckInterval, std::memory_order_relaxed);
+        if (++nodes_ % checkInterval_ != 0) return ended_;
+        s_.Nodes.fetch_add(checkInterval_, std::memory_order_relaxed);
         if (s_.Stop && s_.Stop->load(std::memory_order_relaxed)) EndSearch(true);
         if (HasSolution() && BudgetSpent()) EndSearch(false);
         ended_ = ended_ || s_.Ended.load(std::memory_order_relaxed);
@@ -179,7 +182,7 @@ class TwoPhase {
     // Alone on one thread, the nodes are exactly this thread's.
     bool BudgetSpent() const {
         return options_.NodeBudget > 0
-                   ? s_.Nodes.load(std::memory_order_relaxed) + nodes_ % CheckInterval >=
+                   ? s_.Nodes.load(std::memory_order_relaxed) + nodes_ % checkInterval_ >=
                          options_.NodeBudget
                    : ElapsedMs() >= options_.BudgetMs;
     }
@@ -350,6 +353,7 @@ class TwoPhase {
     const NearOptimalTables& t_;
     Shared& s_;
     const AnySolveOptions& options_;
+    const std::uint64_t checkInterval_;
     std::uint64_t nodes_ = 0; // this thread's; the shared count has all but the last few
     bool ended_ = false;      // this thread's view of s_.Ended
     const Variant* variant_ = nullptr;
@@ -368,10 +372,11 @@ TwoPhaseResult SearchTwoPhase(const NearOptimalTables& tables, const std::vector
                               const SolveProgress* progress) {
     Shared shared(options, stop, progress);
     if (!options.Helpers || options.Helpers->Width() <= 1) {
-        TwoPhase(tables, shared).Run(starts);
+        TwoPhase(tables, shared, CheckInterval).Run(starts);
     } else {
         const std::vector<Job> jobs = JobsOf(static_cast<int>(starts.size()));
-        options.Helpers->RunEach([&](int) { TwoPhase(tables, shared).RunJobs(starts, jobs); });
+        options.Helpers->RunEach(
+            [&](int) { TwoPhase(tables, shared, SharedCheckInterval).RunJobs(starts, jobs); });
     }
     TwoPhaseResult result;
     result.Nodes = shared.Nodes.load();
