@@ -6,7 +6,7 @@
 // it counts.
 //
 // Usage: bench_any_solve [--threads N] [POSITIONS [BUDGET_MS]]
-//                                 (all cores, 1000 and 10 unless given; 1: today's one thread)
+//                                 (all the cores, 1000 and 10 unless given; 1: one thread alone)
 //        bench_any_solve --optimal [--cache FILE] [POSITIONS [TURNS...]]
 //                                 (20; 10, 12, 14 and 16 unless given)
 //
