@@ -122,7 +122,7 @@ TEST(AnySolveThreads, ManyThreadsOnlyShortenTheFirstSolutionAndEveryOneSolves) {
     SolverEngine engine;
     engine.SetThreads(8);
     int position = 0;
-    for (const ColourSnapshot& start : UniformPositions(2312, 12)) {
+    for (const ColourSnapshot& start : UniformPositions(2312, 40)) {
         for (int budget : {0, 5}) {
             std::vector<int> lengths; // told under the search's own lock, one at a time
             const SolveProgress progress{[&](int length) { lengths.push_back(length); }};
