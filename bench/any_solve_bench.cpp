@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Solving any position on positions from the program's own 40-turn scrambles: time to the first
-// solution, the length within a budget per position, their distributions, and the tables' size
-// and build time. Every solution is checked with ApplyMove and IsSolved before it counts.
+// Solving any position on uniformly random positions (solver/random_state.h, from a fixed seed)
+// and, beside them, on the program's own 40-turn scrambles: time to the first solution, the
+// length within a budget per position, their distributions, the thread count and the load, and
+// the tables' size and build time. Every solution is checked with ApplyMove and IsSolved before
+// it counts.
 //
-// Usage: bench_any_solve [POSITIONS [BUDGET_MS]]   (1000 and 10 unless given)
+// Usage: bench_any_solve [--threads N] [POSITIONS [BUDGET_MS]]
+//                                 (all the cores, 1000 and 10 unless given; 1: one thread alone)
 //        bench_any_solve --optimal [--cache FILE] [POSITIONS [TURNS...]]
 //                                 (20; 10, 12, 14 and 16 unless given)
 //
@@ -29,6 +32,8 @@
 #include "solver/facelet_permutation.h"
 #include "solver/optimal_solve.h"
 #include "solver/phase_one_table.h"
+#include "solver/random_state.h"
+#include "solver/solver_engine.h"
 
 namespace {
 
@@ -141,12 +146,84 @@ int RunOptimal(int argc, char** argv) {
     return failures == 0 ? 0 : 1;
 }
 
+// The load average over the last minute, from the kernel.
+double LoadAverage() {
+    std::ifstream loadavg("/proc/loadavg");
+    double load = 0;
+    loadavg >> load;
+    return load;
+}
+
+double Mean(const std::vector<int>& v) {
+    double sum = 0;
+    for (int x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+void PrintHistogram(const char* title, const std::vector<int>& lengths) {
+    std::map<int, int> histogram;
+    for (int l : lengths) ++histogram[l];
+    std::printf("  %s:", title);
+    for (const auto& [length, n] : histogram) std::printf(" %d:%d", length, n);
+    std::printf("\n");
+}
+
+// The first solution and the one within the budget of each position, with their distributions.
+// Returns the positions not solved.
+int RunSet(const char* name, const NearOptimalTables& t, const std::vector<ColourSnapshot>& starts,
+           int budget, SolverPool& pool) {
+    std::vector<double> firstMs, budgetMs;
+    std::vector<int> firstLengths, lengths;
+    int failures = 0;
+    const double loadBefore = LoadAverage();
+    for (const ColourSnapshot& start : starts) {
+        AnySolveOptions options;
+        options.BudgetMs = 0;
+        options.Helpers = &pool;
+        auto started = Clock::now();
+        const SolveResult first = SolveAnyPosition(t, start, options);
+        firstMs.push_back(MsSince(started));
+        options.BudgetMs = budget;
+        started = Clock::now();
+        const SolveResult best = SolveAnyPosition(t, start, options);
+        budgetMs.push_back(MsSince(started));
+        if (first.Outcome != SolveOutcome::Found || best.Outcome != SolveOutcome::Found ||
+            !CodesSolve(start, first.Moves) || !CodesSolve(start, best.Moves)) {
+            ++failures;
+            continue;
+        }
+        firstLengths.push_back(static_cast<int>(first.Moves.size()));
+        lengths.push_back(static_cast<int>(best.Moves.size()));
+    }
+    std::printf("%s: %zu positions, %d not solved; %d threads, load %.1f before, %.1f after\n",
+                name, starts.size(), failures, pool.Threads(), loadBefore, LoadAverage());
+    std::printf(
+        "  first solution: median %.2f ms, 90%% %.2f ms, 99%% %.2f ms, max %.2f ms; "
+        "mean length %.2f\n",
+        Percentile(firstMs, 0.5), Percentile(firstMs, 0.9), Percentile(firstMs, 0.99),
+        Percentile(firstMs, 1), Mean(firstLengths));
+    std::printf("  budget %d ms: median %.2f ms, 99%% %.2f ms, max %.2f ms; mean length %.2f\n",
+                budget, Percentile(budgetMs, 0.5), Percentile(budgetMs, 0.99),
+                Percentile(budgetMs, 1), Mean(lengths));
+    PrintHistogram("first lengths", firstLengths);
+    PrintHistogram("lengths within the budget", lengths);
+    std::fflush(stdout);
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--optimal") return RunOptimal(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const int budget = argc > 2 ? std::atoi(argv[2]) : 10;
+    int first = 1;
+    // The engine's pool, as the program's own searches use it.
+    SolverEngine engine;
+    if (argc > 2 && std::string(argv[1]) == "--threads") {
+        engine.SetThreads(std::atoi(argv[2]));
+        first = 3;
+    }
+    const int count = argc > first ? std::atoi(argv[first]) : 1000;
+    const int budget = argc > first + 1 ? std::atoi(argv[first + 1]) : 10;
     const double before = ResidentMb();
     // Built apart, so that the first build of each is told.
     const LoadedTables<PhaseOneTable> phaseOne = LoadPhaseOneTable("");
@@ -160,47 +237,20 @@ int main(int argc, char** argv) {
         ResidentMb() - before, phaseOne.Figures.Ms + loaded.Figures.Ms,
         static_cast<double>(phaseOne.Figures.Bytes) / 1e6, phaseOne.Figures.Ms, loaded.Figures.Ms);
 
+    // Uniform: each position of a real cube equally likely, drawn one after another.
+    std::vector<ColourSnapshot> uniform, scrambled;
+    StateRandom random(20261226);
+    for (int n = 0; n < count; ++n)
+        uniform.push_back(ColoursOfCubieState(RandomCubieState(random)));
     SeedRandom(20261222);
-    std::vector<double> firstMs, budgetMs;
-    std::vector<int> firstLengths, lengths;
-    int failures = 0;
     for (int n = 0; n < count; ++n) {
         FaceletArray cube;
         BuildSolved(cube);
         for (int i = 0; i < ScrambleTurns; ++i) ApplyMove(cube, NextScrambleMove());
-        const ColourSnapshot start = ColoursOf(cube);
-        auto started = Clock::now();
-        const SolveResult first = SolveAnyPosition(t, start, {0});
-        firstMs.push_back(MsSince(started));
-        started = Clock::now();
-        const SolveResult best = SolveAnyPosition(t, start, {budget});
-        budgetMs.push_back(MsSince(started));
-        if (first.Outcome != SolveOutcome::Found || best.Outcome != SolveOutcome::Found ||
-            !CodesSolve(start, first.Moves) || !CodesSolve(start, best.Moves)) {
-            ++failures;
-            continue;
-        }
-        firstLengths.push_back(static_cast<int>(first.Moves.size()));
-        lengths.push_back(static_cast<int>(best.Moves.size()));
+        scrambled.push_back(ColoursOf(cube));
     }
-    const auto mean = [](const std::vector<int>& v) {
-        double sum = 0;
-        for (int x : v) sum += x;
-        return v.empty() ? 0 : sum / static_cast<double>(v.size());
-    };
-    std::printf("%d positions, %d not solved\n", count, failures);
-    std::printf(
-        "first solution: median %.2f ms, 90%% %.2f ms, 99%% %.2f ms, max %.2f ms; "
-        "mean length %.2f\n",
-        Percentile(firstMs, 0.5), Percentile(firstMs, 0.9), Percentile(firstMs, 0.99),
-        Percentile(firstMs, 1), mean(firstLengths));
-    std::printf("budget %d ms: median %.2f ms, max %.2f ms; mean length %.2f\n", budget,
-                Percentile(budgetMs, 0.5), Percentile(budgetMs, 1), mean(lengths));
-    std::map<int, int> histogram;
-    for (int l : lengths) ++histogram[l];
-    std::printf("lengths within the budget:");
-    for (const auto& [length, n] : histogram) std::printf(" %d:%d", length, n);
-    std::printf("\n");
+    int failures = RunSet("uniformly random", t, uniform, budget, engine.Pool());
+    failures += RunSet("40-turn scrambles", t, scrambled, budget, engine.Pool());
     std::printf("resident now: %.1f MB\n", ResidentMb());
     return failures == 0 ? 0 : 1;
 }

@@ -3,7 +3,8 @@
 // tables and the real engine: the first Solve any position of a session, stopped (Esc), and the
 // program ending during that build. Each trial starts a fresh engine with an empty cache folder,
 // so every search waits for a build; the end comes at a fresh moment of the build each time.
-// Also the read of the cached tables (the window's first Solve any position in a session).
+// Also the read of the cached tables (the window's first Solve any position in a session), and
+// stops while a search runs on all the cores: Esc, and StopAll with Join (which joins the pool).
 //
 // Usage: bench_solver_stop [TRIALS]   (10 unless given)
 //
@@ -96,5 +97,33 @@ int main(int argc, char** argv) {
                 *std::max_element(stoppedMail.begin(), stoppedMail.end()));
     std::printf("StopAll and Join during a build: median %.2f ms, max %.2f ms\n", Median(shutDowns),
                 *std::max_element(shutDowns.begin(), shutDowns.end()));
+
+    // The tables in memory; each search has found a solution and improves it on every thread
+    // when it is stopped, with a budget it would take a minute to spend.
+    SolverEngine engine;
+    std::vector<double> searchStops, searchJoins;
+    int threads = 0;
+    for (int n = 0; n < trials; ++n) {
+        SolverJob job = engine.StartSolveAny(Scrambled(random), 60000);
+        AwaitMail(engine, job, SolverMail::Kind::Length);
+        threads = engine.Pool().Threads();
+        auto started = Clock::now();
+        engine.Stop(job);
+        AwaitMail(engine, job, SolverMail::Kind::Done);
+        searchStops.push_back(MsSince(started));
+        job = engine.StartSolveAny(Scrambled(random), 60000);
+        AwaitMail(engine, job, SolverMail::Kind::Length);
+        started = Clock::now();
+        engine.StopAll();
+        engine.Join();
+        searchJoins.push_back(MsSince(started));
+        std::printf("search %d: stopped in %.3f ms, StopAll and Join %.3f ms\n", n + 1,
+                    searchStops.back(), searchJoins.back());
+    }
+    std::printf("a search on %d threads, stopped: its end came in median %.2f ms, max %.2f ms\n",
+                threads, Median(searchStops),
+                *std::max_element(searchStops.begin(), searchStops.end()));
+    std::printf("StopAll and Join during it (the pool joined): median %.2f ms, max %.2f ms\n",
+                Median(searchJoins), *std::max_element(searchJoins.begin(), searchJoins.end()));
     return 0;
 }

@@ -32,6 +32,8 @@ constexpr double MinimumAStep = 0.5;
 // The largest: any step from 90 on turns in one tick, and a larger one would be written back as
 // "inf" (read as no number) or as a line longer than the reader's buffer.
 constexpr double MaximumAStep = 1e9;
+// The most solver threads read (the solver engine's own limit, MaxSolverThreads).
+constexpr std::int32_t MaximumThreads = 256;
 
 // fgets into a buffer of this size takes at most 255 characters; a longer line arrives in
 // pieces, and each piece counts as a line of its own.
@@ -173,6 +175,11 @@ void ApplyLine(std::string_view line) {
     } else if (key == "MoveList") {
         // Only 1 shows it: a missing key, 0 and anything else leave it hidden.
         SetMoveListShown(LeadingInt32(value) == 1);
+    } else if (key == "Threads") {
+        // Below 0 (text that is no number reads as 0) means all the cores, as 0 does; more
+        // than the most is lowered to it, so that the file reads back the same.
+        const std::int32_t threads = LeadingInt32(value);
+        SetSolverThreads(threads < 0 ? 0 : std::min(threads, MaximumThreads));
     } else {
         for (int i = 0; i < ColourCount; ++i)
             if (key == ColourKey(i)) SetColour(i, LeadingColour(value));
@@ -205,6 +212,7 @@ std::string SettingsText() {
     // After the colours: the keys an older program wrote keep their order.
     AppendInteger(text, "RestoreSession", Settings.RestoreSession);
     AppendInteger(text, "MoveList", Settings.MoveListShown ? 1 : 0);
+    AppendInteger(text, "Threads", Settings.SolverThreads);
     return text;
 }
 

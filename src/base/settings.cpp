@@ -20,4 +20,6 @@ void SetRestoreSession(int restore) { owned::Settings.RestoreSession = restore; 
 
 void SetMoveListShown(bool shown) { owned::Settings.MoveListShown = shown; }
 
+void SetSolverThreads(int threads) { owned::Settings.SolverThreads = threads; }
+
 } // namespace tesseron

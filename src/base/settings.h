@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The user's settings as values: animation step, slider visibility, rotation mode, the session
-// and the move list. Reading
+// The user's settings as values: animation step, slider visibility, rotation mode, the session,
+// the move list and the solver's threads. Reading
 // and writing the settings file is app/settings_file.h's business, under keys of its own; the
 // colours live in the colour table (render/colours.h). Read anywhere through Settings; changed
 // only by the functions here. User-interface thread only.
@@ -20,6 +20,9 @@ struct SettingsState {
     int RestoreSession = 1;
     // The move list is shown beside the cube (View > Move list).
     bool MoveListShown = false;
+    // Threads Solve any position and the hint search on: 0, all the cores; else that many
+    // (1: the search's own thread alone).
+    int SolverThreads = 0;
     friend bool operator==(const SettingsState&, const SettingsState&) = default;
 };
 
@@ -32,5 +35,6 @@ void SetHideSliders(int hide);
 void SetRotationMode(int mode);
 void SetRestoreSession(int restore);
 void SetMoveListShown(bool shown);
+void SetSolverThreads(int threads);
 
 } // namespace tesseron

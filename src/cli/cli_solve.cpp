@@ -16,12 +16,13 @@
 #include "solver/any_solve.h"
 #include "solver/optimal_solve.h"
 #include "solver/search.h"
+#include "solver/solver_engine.h"
 
 namespace tesseron::cli {
 
 const char* const SolveUsage =
-    "Usage: tesseron-cli solve [--from COLOURS] [--moves CODES] [--any [--budget MS | --optimal]] "
-    "[--stats] [--format codes|notation]\n"
+    "Usage: tesseron-cli solve [--from COLOURS] [--moves CODES] "
+    "[--any [--budget MS] [--threads N] | --any --optimal] [--stats] [--format codes|notation]\n"
     "\n"
     "Finds the shortest sequence of up to six turns that solves the cube (the solved cube, or\n"
     "COLOURS, after CODES) and prints its move codes separated by commas; of several, the first\n"
@@ -30,10 +31,10 @@ const char* const SolveUsage =
     "to six turns solves it.\n"
     "\n"
     "With --any it solves any position at once: a near-optimal sequence, counting each of the\n"
-    "18 slice turns as one, improved for MS milliseconds (100 unless given). Colours no real\n"
-    "cube can show give \"Solution can not be found!\" with exit status 1. With --optimal as\n"
-    "well it finds a shortest sequence in that count instead, which can take long beyond some\n"
-    "14 turns.\n"
+    "18 slice turns as one, improved for MS milliseconds (100 unless given) on N threads (all\n"
+    "the cores unless given). Colours no real cube can show give \"Solution can not be found!\"\n"
+    "with exit status 1. With --optimal as well it finds a shortest sequence in that count\n"
+    "instead, which can take long beyond some 14 turns.\n"
     "\n"
     "The tables behind --any are kept between runs in the user's cache folder\n"
     "($XDG_CACHE_HOME/tesseron, else ~/.cache/tesseron), so that only the first run builds them.\n"
@@ -45,9 +46,11 @@ const char* const SolveUsage =
     "  --format FORM   how to print the solution: codes (the default) or notation\n"
     "  --any           solve any position, near-optimal\n"
     "  --budget MS     with --any: milliseconds to improve the first solution (0..60000)\n"
+    "  --threads N     with --any: threads to search on (0..256); 0, the default, takes all\n"
+    "                  the cores, and 1 searches on one thread alone\n"
     "  --optimal       with --any: a provably shortest solution\n"
     "  --stats         report the candidates tested and the search time on stderr; with --any\n"
-    "                  the length, the time and the nodes\n"
+    "                  the length, the time, the nodes and the threads\n"
     "  --help          show this text\n";
 
 namespace {
@@ -60,6 +63,7 @@ struct SolveOptions {
     bool Stats = false;
     bool Any = false;
     std::optional<int> BudgetMs;
+    std::optional<int> Threads;
     bool Optimal = false;
     OutputFormat Format = OutputFormat::Codes;
 };
@@ -110,6 +114,16 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
                 return UsageError("solve: --budget takes milliseconds 0.." +
                                   std::to_string(MaxBudgetMs) + ", not '" + *budget + "'");
             o.BudgetMs = ms;
+        } else if (const auto threads = OptionValue(args, i, "--threads", missing)) {
+            if (missing) return UsageError("solve: --threads needs a thread count");
+            int n = -1;
+            const auto [end, ec] =
+                std::from_chars(threads->data(), threads->data() + threads->size(), n);
+            if (ec != std::errc() || end != threads->data() + threads->size() || n < 0 ||
+                n > MaxSolverThreads)
+                return UsageError("solve: --threads takes a count 0.." +
+                                  std::to_string(MaxSolverThreads) + ", not '" + *threads + "'");
+            o.Threads = n;
         } else if (a.size() > 1 && a[0] == '-') {
             return UsageError("solve: unknown option '" + a + "'");
         } else {
@@ -119,6 +133,8 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
     if (o.BudgetMs && !o.Any) return UsageError("solve: --budget goes with --any");
     if (o.Optimal && !o.Any) return UsageError("solve: --optimal goes with --any");
     if (o.Optimal && o.BudgetMs) return UsageError("solve: --optimal takes no --budget");
+    if (o.Threads && !o.Any) return UsageError("solve: --threads goes with --any");
+    if (o.Optimal && o.Threads) return UsageError("solve: --optimal takes no --threads");
     return 0;
 }
 
@@ -131,6 +147,7 @@ int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
     // search makes only its own.
     TableFigures tables;
     SolveResult result;
+    int threads = 1;
     std::chrono::duration<double, std::milli> took{};
     const auto timed = [&took](auto solve) {
         const auto started = std::chrono::steady_clock::now();
@@ -147,17 +164,22 @@ int RunSolveAny(const ColourSnapshot& colours, const SolveOptions& options) {
         const LoadedTables<NearOptimalTables> loaded =
             LoadNearOptimalTables(cacheFile(NearOptimalTableFileName));
         tables = loaded.Figures;
-        result = timed([&] {
-            return SolveAnyPosition(*loaded.Tables, colours, {options.BudgetMs.value_or(100)});
-        });
+        // The threads are the engine's, as the program's own searches' are.
+        SolverEngine engine;
+        engine.SetThreads(options.Threads.value_or(0));
+        AnySolveOptions any;
+        any.BudgetMs = options.BudgetMs.value_or(100);
+        any.Helpers = &engine.Pool();
+        threads = engine.Pool().Threads();
+        result = timed([&] { return SolveAnyPosition(*loaded.Tables, colours, any); });
     }
     if (options.Stats)
         std::fprintf(stderr,
-                     "tesseron-cli: length %zu, %.3f ms (first solution %.3f ms), %llu nodes; "
-                     "tables %.1f MB %s in %.0f ms\n",
+                     "tesseron-cli: length %zu, %.3f ms (first solution %.3f ms), %llu nodes on "
+                     "%d thread%s; tables %.1f MB %s in %.0f ms\n",
                      result.Moves.size(), took.count(), result.FirstSolutionMs,
-                     static_cast<unsigned long long>(result.Nodes),
-                     static_cast<double>(tables.Bytes) / 1e6,
+                     static_cast<unsigned long long>(result.Nodes), threads,
+                     threads == 1 ? "" : "s", static_cast<double>(tables.Bytes) / 1e6,
                      tables.Source == TableSource::ReadFromCache ? "read" : "built", tables.Ms);
     switch (result.Outcome) {
     case SolveOutcome::AlreadySolved: return 0;

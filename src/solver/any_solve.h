@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Solving any position in the program's own metric: each of the 18 slice quarter turns costs
-// one, middle slices included. Thread-safe: works only on its own copy, like FindSolution.
+// one, middle slices included. Thread-safe: works only on its own copy, like FindSolution, and on
+// the helper threads it is given.
 //
 // The search runs on the cube up to rotation with the 18 frame moves of solver/frame_moves.h,
 // each costing one; its answer turns back into move codes by following the rotation the middle
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,19 @@
 
 namespace tesseron {
 
+// Threads the near-optimal search may spread over, which the solver engine owns
+// (solver/solver_engine.h): RunEach calls work(i) once on each of up to Width() threads at once,
+// the calling thread's being work(0), and returns once every call has. The work must come out
+// right on any number of them, the caller's alone included.
+class SearchHelpers {
+  public:
+    virtual int Width() const = 0;
+    virtual void RunEach(const std::function<void(int)>& work) = 0;
+
+  protected:
+    ~SearchHelpers() = default;
+};
+
 struct AnySolveOptions {
     // After the first solution the search goes on improving it until this much time has passed
     // since it began; 0 returns the first solution.
@@ -37,6 +52,10 @@ struct AnySolveOptions {
     // Above 0: the search ends once it has a solution and has entered this many nodes, instead
     // of after BudgetMs, so that a position gets the same answer on every run (a stop aside).
     std::uint64_t NodeBudget = 0;
+    // Null, or one wide: the search runs on the calling thread alone, as it always did. Wider:
+    // the starts, phase-one depths and first moves are shared out among the threads, which keep
+    // one best length between them.
+    SearchHelpers* Helpers = nullptr;
 };
 
 // The near-optimal search's tables: made once (LoadNearOptimalTables), then only read, so one

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sections: which moves may follow which; the search.
+// Sections: which moves may follow which; what the threads of a search share; the search.
 
 #include "solver/near_optimal_search.h"
 
 #include <array>
 #include <chrono>
+#include <mutex>
 
 #include "solver/frame_moves.h"
 
@@ -56,49 +57,135 @@ constexpr int MaxTotal = 40;
 constexpr int MaxPhase2 = 16;
 // A node now reads a dozen children's bounds, so the clock and the stop are read this often.
 constexpr std::uint64_t CheckInterval = 1024;
+// On several threads, more often: the search ends when its slowest thread has read them, and the
+// wait for the last of many is nearly a whole interval.
+constexpr std::uint64_t SharedCheckInterval = 128;
+
+constexpr std::uint32_t AllMoves = (1u << FrameMoveCount) - 1;
+
+// --- What the threads of a search share ---
+
+// One thread's piece of a wider search: phase one of one depth from one start, its first move
+// among FirstMoves.
+struct Job {
+    int Depth = 0;
+    int Start = 0;
+    std::uint32_t FirstMoves = AllMoves;
+};
+
+// In the order the search on one thread takes them: depth, then start; from depth one on, one
+// job per first move.
+std::vector<Job> JobsOf(int starts) {
+    std::vector<Job> jobs;
+    for (int depth = 0; depth <= MaxPhase1; ++depth)
+        for (int start = 0; start < starts; ++start) {
+            if (depth == 0) {
+                jobs.push_back({depth, start, AllMoves});
+                continue;
+            }
+            for (int m = 0; m < FrameMoveCount; ++m) jobs.push_back({depth, start, 1u << m});
+        }
+    return jobs;
+}
+
+// The best solution, the end and the effort of one search, on however many threads it runs.
+struct Shared {
+    Shared(const AnySolveOptions& options, const std::atomic<bool>* stop,
+           const SolveProgress* progress)
+        : Options(options), Stop(stop), Progress(progress), Started(Clock::now()) {}
+
+    const AnySolveOptions& Options;
+    const std::atomic<bool>* Stop;
+    const SolveProgress* Progress;
+    const Clock::time_point Started;
+    // A thread's phase two has no more room than this allows, so no solution found is longer
+    // than one found before it. It, the node count and the next job are kept apart, each on a
+    // cache line of its own: every thread writes them at its own pace.
+    alignas(64) std::atomic<int> BestLength{MaxTotal + 1};
+    std::atomic<bool> Ended{false}, Stopped{false};
+    alignas(64) std::atomic<std::uint64_t> Nodes{0}; // each thread adds its own at each check
+    alignas(64) std::atomic<int> NextJob{0};
+    std::mutex BestMutex; // over the rest, and over telling Progress
+    std::vector<int> Best;
+    const Variant* BestVariant = nullptr;
+    double FirstMs = 0;
+};
+
+// --- The search ---
 
 class TwoPhase {
   public:
-    TwoPhase(const NearOptimalTables& tables, const AnySolveOptions& options,
-             const std::atomic<bool>* stop, const SolveProgress* progress)
-        : t_(tables), options_(options), stop_(stop), progress_(progress), started_(Clock::now()) {}
+    TwoPhase(const NearOptimalTables& tables, Shared& shared, std::uint64_t checkInterval)
+        : t_(tables), s_(shared), options_(shared.Options), checkInterval_(checkInterval) {}
+    TwoPhase(const TwoPhase&) = delete;
+    TwoPhase& operator=(const TwoPhase&) = delete;
+    ~TwoPhase() { s_.Nodes.fetch_add(nodes_ % checkInterval_, std::memory_order_relaxed); }
 
-    // Fills best_ (frame moves, for variant bestVariant_).
+    // Alone on one thread: every start, shortest phase one first.
     void Run(const std::vector<Variant>& variants) {
-        // A stop before the start ends it before the first solution, however quick that is.
-        if (stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = ended_ = true;
+        StopIfAsked();
         for (int depth = 0; depth <= MaxPhase1 && !ended_; ++depth)
             for (const Variant& v : variants) {
-                if (depth >= bestLength_ || ended_) return;
-                variant_ = &v;
-                depth1_ = depth;
-                places_[0] = v.Places;
-                placesValid_ = 0;
-                if (v.Phase1 > depth) continue;
-                Phase1(v.Twist, v.Flip, v.Slice, v.Phase1, 0, depth);
+                if (depth >= BestLength() || ended_) return;
+                SearchStart(v, depth, AllMoves);
             }
     }
 
-    bool HasSolution() const { return bestLength_ <= MaxTotal; }
-    bool Stopped() const { return stopped_; }
-    const std::vector<int>& Best() const { return best_; }
-    const Variant* BestVariant() const { return bestVariant_; }
-    std::uint64_t Nodes() const { return nodes_; }
-    double FirstMs() const { return firstMs_; }
+    // One of several threads: the next job no other thread has taken, until none is left that
+    // could give a shorter solution.
+    void RunJobs(const std::vector<Variant>& variants, const std::vector<Job>& jobs) {
+        StopIfAsked();
+        while (!ended_) {
+            const int next = s_.NextJob.fetch_add(1, std::memory_order_relaxed);
+            if (next >= static_cast<int>(jobs.size())) return;
+            const Job& job = jobs[static_cast<std::size_t>(next)];
+            // The jobs after it are no shallower.
+            if (job.Depth >= BestLength()) return;
+            SearchStart(variants[static_cast<std::size_t>(job.Start)], job.Depth, job.FirstMoves);
+            ended_ = ended_ || s_.Ended.load(std::memory_order_relaxed);
+        }
+    }
 
   private:
+    // A stop before the start ends it before the first solution, however quick that is.
+    void StopIfAsked() {
+        if (s_.Stop && s_.Stop->load(std::memory_order_relaxed)) EndSearch(true);
+    }
+    void EndSearch(bool stopped) {
+        if (stopped) s_.Stopped.store(true, std::memory_order_relaxed);
+        s_.Ended.store(true, std::memory_order_relaxed);
+        ended_ = true;
+    }
+    int BestLength() const { return s_.BestLength.load(std::memory_order_relaxed); }
+    bool HasSolution() const { return BestLength() <= MaxTotal; }
+
+    void SearchStart(const Variant& v, int depth, std::uint32_t firstMoves) {
+        variant_ = &v;
+        depth1_ = depth;
+        places_[0] = v.Places;
+        placesValid_ = 0;
+        firstMoves_ = firstMoves;
+        if (v.Phase1 > depth) return;
+        Phase1(v.Twist, v.Flip, v.Slice, v.Phase1, 0, depth);
+    }
+
     bool CountNode() {
-        if (++nodes_ % CheckInterval != 0) return ended_;
-        if (stop_ && stop_->load(std::memory_order_relaxed)) stopped_ = ended_ = true;
-        if (HasSolution() && BudgetSpent()) ended_ = true;
+        if (++nodes_ % checkInterval_ != 0) return ended_;
+        s_.Nodes.fetch_add(checkInterval_, std::memory_order_relaxed);
+        if (s_.Stop && s_.Stop->load(std::memory_order_relaxed)) EndSearch(true);
+        if (HasSolution() && BudgetSpent()) EndSearch(false);
+        ended_ = ended_ || s_.Ended.load(std::memory_order_relaxed);
         return ended_;
     }
+    // Alone on one thread, the nodes are exactly this thread's.
     bool BudgetSpent() const {
-        return options_.NodeBudget > 0 ? nodes_ >= options_.NodeBudget
-                                       : ElapsedMs() >= options_.BudgetMs;
+        return options_.NodeBudget > 0
+                   ? s_.Nodes.load(std::memory_order_relaxed) + nodes_ % checkInterval_ >=
+                         options_.NodeBudget
+                   : ElapsedMs() >= options_.BudgetMs;
     }
     double ElapsedMs() const {
-        return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+        return std::chrono::duration<double, std::milli>(Clock::now() - s_.Started).count();
     }
 
     // Searched only within its distance (exact: the shared phase-one table's): children are
@@ -111,7 +198,8 @@ class TwoPhase {
         }
         const int prev = depth > 0 ? moves1_[depth - 1] : NoMove;
         const int prev2 = depth > 1 ? moves1_[depth - 2] : NoMove;
-        const std::uint32_t allowed = Follow().Allowed[prev2 + 1][prev + 1];
+        const std::uint32_t allowed =
+            Follow().Allowed[prev2 + 1][prev + 1] & (depth == 0 ? firstMoves_ : AllMoves);
         const PhaseOneTable& p = *t_.PhaseOne;
         // All children's coordinates and entries first, so that their table reads overlap.
         int next[FrameMoveCount][3];
@@ -155,7 +243,7 @@ class TwoPhase {
     }
 
     void StartPhase2() {
-        const int room = std::min(std::min(bestLength_, MaxTotal + 1) - depth1_ - 1, MaxPhase2);
+        const int room = std::min(std::min(BestLength(), MaxTotal + 1) - depth1_ - 1, MaxPhase2);
         if (room < 0) return;
         // The places after each move are kept, so a path shares its prefix's work.
         for (int k = placesValid_; k < depth1_; ++k) {
@@ -219,34 +307,39 @@ class TwoPhase {
         return false;
     }
 
+    // Kept only when shorter than the best: another thread may have found one since this
+    // phase two began.
     void Record() {
-        best_.assign(moves1_.begin(), moves1_.begin() + depth1_);
-        for (const Step& s : steps2_)
-            for (int i = 0; i < s.Times; ++i) best_.push_back(s.Move);
-        if (!HasSolution()) firstMs_ = ElapsedMs();
-        bestLength_ = static_cast<int>(best_.size());
-        bestVariant_ = variant_;
-        if (progress_ && progress_->Improved) progress_->Improved(bestLength_);
-        if (BudgetSpent()) ended_ = true;
+        int length = depth1_;
+        for (const Step& s : steps2_) length += s.Times;
+        {
+            const std::lock_guard<std::mutex> lock(s_.BestMutex);
+            if (length < BestLength()) {
+                s_.Best.assign(moves1_.begin(), moves1_.begin() + depth1_);
+                for (const Step& s : steps2_)
+                    for (int i = 0; i < s.Times; ++i) s_.Best.push_back(s.Move);
+                if (!HasSolution()) s_.FirstMs = ElapsedMs();
+                s_.BestVariant = variant_;
+                s_.BestLength.store(length, std::memory_order_relaxed);
+                if (s_.Progress && s_.Progress->Improved) s_.Progress->Improved(length);
+            }
+        }
+        if (BudgetSpent()) EndSearch(false);
     }
 
     const NearOptimalTables& t_;
+    Shared& s_;
     const AnySolveOptions& options_;
-    const std::atomic<bool>* stop_;
-    const SolveProgress* progress_;
-    Clock::time_point started_;
-    std::uint64_t nodes_ = 0;
-    bool ended_ = false, stopped_ = false;
+    const std::uint64_t checkInterval_;
+    std::uint64_t nodes_ = 0; // this thread's; the shared count has all but the last few
+    bool ended_ = false;      // this thread's view of s_.Ended
     const Variant* variant_ = nullptr;
+    std::uint32_t firstMoves_ = AllMoves; // phase one's first move is among these
     int depth1_ = 0;
     std::array<int, MaxPhase1> moves1_{};
     std::array<CubiePlaces, MaxPhase1 + 1> places_{};
     int placesValid_ = 0; // places_[0..placesValid_] follow moves1_
     std::vector<Step> steps2_;
-    std::vector<int> best_;
-    int bestLength_ = MaxTotal + 1;
-    const Variant* bestVariant_ = nullptr;
-    double firstMs_ = 0;
 };
 
 } // namespace
@@ -254,15 +347,21 @@ class TwoPhase {
 TwoPhaseResult SearchTwoPhase(const NearOptimalTables& tables, const std::vector<Variant>& starts,
                               const AnySolveOptions& options, const std::atomic<bool>* stop,
                               const SolveProgress* progress) {
-    TwoPhase search(tables, options, stop, progress);
-    search.Run(starts);
+    Shared shared(options, stop, progress);
+    if (!options.Helpers || options.Helpers->Width() <= 1) {
+        TwoPhase(tables, shared, CheckInterval).Run(starts);
+    } else {
+        const std::vector<Job> jobs = JobsOf(static_cast<int>(starts.size()));
+        options.Helpers->RunEach(
+            [&](int) { TwoPhase(tables, shared, SharedCheckInterval).RunJobs(starts, jobs); });
+    }
     TwoPhaseResult result;
-    result.Nodes = search.Nodes();
-    result.Stopped = search.Stopped();
-    if (!search.HasSolution()) return result;
-    result.Moves = search.Best();
-    result.Start = search.BestVariant();
-    result.FirstMs = search.FirstMs();
+    result.Nodes = shared.Nodes.load();
+    result.Stopped = shared.Stopped.load();
+    if (!shared.BestVariant) return result;
+    result.Moves = shared.Best;
+    result.Start = shared.BestVariant;
+    result.FirstMs = shared.FirstMs;
     return result;
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sections: the mailbox; the table slot; the engine's workers.
+// Sections: the mailbox; the table slot; the pool; the engine's workers.
 
 #include "solver/solver_engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -122,6 +123,87 @@ TableFigures TableSlot::Figures() {
     return figures_;
 }
 
+// --- The pool ---
+
+void SolverPool::SetThreads(int threads) {
+    wanted_.store(std::clamp(threads, 0, MaxSolverThreads), std::memory_order_relaxed);
+}
+
+int SolverPool::Threads() const {
+    const int wanted = wanted_.load(std::memory_order_relaxed);
+    if (wanted > 0) return wanted;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, MaxSolverThreads));
+}
+
+void SolverPool::Resize(int helpers) {
+    if (static_cast<int>(threads_.size()) == helpers) return;
+    JoinHelpers();
+    std::uint64_t round = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        round = round_;
+    }
+    for (int i = 0; i < helpers; ++i) {
+        try {
+            threads_.emplace_back([this, index = i + 1, round] { Helper(index, round); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+}
+
+void SolverPool::RunEach(const std::function<void(int)>& work) {
+    std::unique_lock<std::mutex> run(run_, std::try_to_lock);
+    if (!run.owns_lock()) {
+        work(0);
+        return;
+    }
+    Resize(Threads() - 1);
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        work_ = &work;
+        busy_ = static_cast<int>(threads_.size());
+        ++round_;
+    }
+    wake_.notify_all();
+    work(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+    work_ = nullptr;
+}
+
+void SolverPool::Helper(int index, std::uint64_t seen) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return quit_ || round_ != seen; });
+        if (quit_) return;
+        seen = round_;
+        const std::function<void(int)>* work = work_;
+        lock.unlock();
+        (*work)(index);
+        lock.lock();
+        if (--busy_ == 0) done_.notify_one();
+    }
+}
+
+void SolverPool::Join() {
+    const std::lock_guard<std::mutex> run(run_);
+    JoinHelpers();
+}
+
+void SolverPool::JoinHelpers() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = false;
+}
+
 // --- The engine's workers ---
 
 SolverEngine::SolverEngine()
@@ -196,8 +278,10 @@ SolverJob SolverEngine::StartSolveAny(const ColourSnapshot& colours, int budgetM
             const SolveProgress progress{[&](int length) {
                 mail_.Post({job, SolverMail::Kind::Length, length, {}});
             }};
-            const SolveResult any =
-                SolveAnyPosition(*tables, colours, {budgetMs}, &stop, &progress);
+            AnySolveOptions options;
+            options.BudgetMs = budgetMs;
+            options.Helpers = &pool_;
+            const SolveResult any = SolveAnyPosition(*tables, colours, options, &stop, &progress);
             result.Moves = any.Moves;
             result.CandidatesTested = any.Nodes;
             switch (any.Outcome) {
@@ -249,6 +333,8 @@ void SolverEngine::StopAll() {
 void SolverEngine::Join() {
     for (Worker& w : workers_) w.Thread.join();
     workers_.clear();
+    // Nobody runs on the pool now: its callers were the workers.
+    pool_.Join();
     slot_.Join();
 }
 

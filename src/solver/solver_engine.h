@@ -7,6 +7,9 @@
 //   own copy of the colours. Start returns at once; Stop asks one search to end and returns at
 //   once; StopAll asks every search and the table build; Join waits for every thread, each of
 //   which ends soon after it is asked.
+// - The near-optimal search spreads over the engine's pool: threads made at its first use and
+//   kept, each search's thread working beside them; a second search while one has them runs on
+//   its own thread alone. Join ends them too; the next search makes them again.
 // - The tables are read or built once, on a thread of their own, behind a slot that a search
 //   waits on a slice at a time, reading its stop request between slices: a search stopped while
 //   the tables are prepared ends at once, and the build goes on with nobody waiting for it
@@ -115,6 +118,47 @@ class TableSlot {
     std::thread thread_;
 };
 
+constexpr int MaxSolverThreads = 256;
+
+// The threads the near-optimal search spreads over (SearchHelpers of solver/any_solve.h): the
+// calling thread and Threads() - 1 of the pool's, made at the first run and kept for the next.
+class SolverPool final : public SearchHelpers {
+  public:
+    SolverPool() = default;
+    ~SolverPool() { Join(); }
+    SolverPool(const SolverPool&) = delete;
+    SolverPool& operator=(const SolverPool&) = delete;
+
+    // How many threads a run uses from the next one on: 0 (the start value), all the cores;
+    // more than MaxSolverThreads count as that many. Any thread.
+    void SetThreads(int threads);
+    int Threads() const;
+
+    int Width() const override { return Threads(); }
+    // One run at a time: a call while another runs does its work(0) alone. A thread that cannot
+    // be made leaves its share to the others.
+    void RunEach(const std::function<void(int)>& work) override;
+    // Ends the pool's threads (none runs work: every caller has returned); the next run makes
+    // them again.
+    void Join();
+
+  private:
+    // index: its work's argument; seen: the round before its first
+    void Helper(int index, std::uint64_t seen);
+    void Resize(int helpers); // under run_
+    void JoinHelpers();       // under run_
+
+    std::atomic<int> wanted_{0};
+    std::mutex run_; // held through a run
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int)>* work_ = nullptr;
+    std::uint64_t round_ = 0; // one more for each run
+    int busy_ = 0;            // helpers still in this run's work
+    bool quit_ = false;
+};
+
 class SolverEngine {
   public:
     // The tables read from the cache file (SetTableCacheFile), or built.
@@ -131,8 +175,12 @@ class SolverEngine {
     // Reads the cached tables on their own thread, when the file exists; builds nothing.
     void PreloadTables();
 
+    // How many threads the near-optimal search of StartSolveAny runs on, from the next search
+    // on: 0 (the start value), all the cores; 1, the search's own thread alone.
+    void SetThreads(int threads) { pool_.SetThreads(threads); }
+
     // The 6-turn search (solver/search.h), and the near-optimal one improving its answer for
-    // budgetMs. 0 when no thread could be made.
+    // budgetMs, on the pool. 0 when no thread could be made.
     SolverJob StartFind(const ColourSnapshot& colours);
     SolverJob StartSolveAny(const ColourSnapshot& colours, int budgetMs);
     // The random-state scramble of the seed (solver/random_state.h): its codes in the Done
@@ -142,12 +190,14 @@ class SolverEngine {
     // Each returns at once; the searches end soon after, each with its Done mail.
     void Stop(SolverJob job);
     void StopAll(); // every search, and a table build in hand is abandoned
-    // Waits for every thread to end: after StopAll, soon (without it, a build in hand is waited
-    // for to its end).
+    // Waits for every thread to end, the pool's included: after StopAll, soon (without it, a
+    // build in hand is waited for to its end).
     void Join();
 
     SolverMailbox& Mail() { return mail_; }
     TableSlot& Tables() { return slot_; }
+    // For a search of one's own on the engine's threads (tesseron-cli solve).
+    SolverPool& Pool() { return pool_; }
 
   private:
     struct Worker {
@@ -165,6 +215,7 @@ class SolverEngine {
 
     SolverMailbox mail_;
     TableSlot slot_;
+    SolverPool pool_;
     std::list<Worker> workers_;
     SolverJob lastJob_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "animation/playback.h"
 #include "animation/turn.h"
 #include "base/platform.h"
+#include "base/settings.h"
 #include "model/cube.h"
 #include "model/history.h"
 #include "model/moves.h"
@@ -28,6 +29,12 @@ namespace tesseron {
 namespace {
 
 SolverEngine& Engine() { return SolutionEngine(); }
+
+// On the threads the settings give (Threads=), read afresh for each search.
+SolverJob StartSolveAny(const ColourSnapshot& colours, int budgetMs) {
+    Engine().SetThreads(Settings.SolverThreads);
+    return Engine().StartSolveAny(colours, budgetMs);
+}
 
 // Searching: the search runs and the dialog shows its progress. Reporting: the result's message
 // box is up. Idle otherwise; mail that arrives then is stale and dropped.
@@ -274,8 +281,8 @@ void RunSearchDialog(bool anyPosition) {
     CutRedoPart();
     // The search gets a copy; the live cube is not touched until its result is handled.
     const ColourSnapshot colours = ColoursOf(Facelets);
-    const SolverJob job = anyPosition ? Engine().StartSolveAny(colours, SolveAnyBudgetMs)
-                                      : Engine().StartFind(colours);
+    const SolverJob job =
+        anyPosition ? StartSolveAny(colours, SolveAnyBudgetMs) : Engine().StartFind(colours);
     if (job == 0) return;
     Find = {FindStage::Searching, job, anyPosition, false};
     ThePlatform().RunSolutionDialog();
@@ -295,7 +302,7 @@ void MakeHintTurn() {
     // One at a time: a second request while the first is searched adds nothing.
     if (Hint.Job != 0) return;
     Hint.Asked = ColoursOf(Facelets);
-    Hint.Job = Engine().StartSolveAny(Hint.Asked, HintBudgetMs);
+    Hint.Job = StartSolveAny(Hint.Asked, HintBudgetMs);
 }
 
 void MakeRandomPosition() {

@@ -40,6 +40,7 @@ struct Values {
     int RotBy = 1;
     int RestoreSession = 1;
     bool MoveList = false;
+    int Threads = 0;
 };
 
 void ExpectSettings(const Values& expected) {
@@ -48,6 +49,7 @@ void ExpectSettings(const Values& expected) {
     EXPECT_EQ(Settings.RotationMode, expected.RotBy);
     EXPECT_EQ(Settings.RestoreSession, expected.RestoreSession);
     EXPECT_EQ(Settings.MoveListShown, expected.MoveList);
+    EXPECT_EQ(Settings.SolverThreads, expected.Threads);
 }
 
 ColourTableType DefaultTable() {
@@ -70,7 +72,8 @@ const std::string DefaultText =
     "Color7=8421504\n"
     "Color8=0\n"
     "RestoreSession=1\n"
-    "MoveList=0\n";
+    "MoveList=0\n"
+    "Threads=0\n";
 
 // Each test works in a folder of its own, removed afterwards.
 class SettingsFile : public test::CoreTest {
@@ -165,6 +168,16 @@ TEST_F(SettingsFile, LinesSetTheirKeysOnlyWhenKeyAndValueAreCutAsWritten) {
         {"a move list value of 1 and more", "MoveList=1x\n", {.MoveList = true}},
         {"an empty move list value", "MoveList=1\nMoveList=\n", {}},
         {"movelist is not the key", "movelist=1\n", {}},
+        // Threads: 0 and below are all the cores (0), above 256 is 256; written back the same.
+        {"one solver thread", "Threads=1 ; today's search\n", {.Threads = 1}},
+        {"eight solver threads", "Threads=8\n", {.Threads = 8}},
+        {"the most solver threads", "Threads=256\n", {.Threads = 256}},
+        {"more than the most", "Threads=257\n", {.Threads = 256}},
+        {"far more than the most", "Threads=99999999999\n", {.Threads = 256}},
+        {"a negative thread count", "Threads=4\nThreads=-1\n", {}},
+        {"a thread count that is no number", "Threads=4\nThreads=all\n", {}},
+        {"an empty thread count", "Threads=4\nThreads=\n", {}},
+        {"threads is not the key", "threads=4\n", {}},
 
         // A line without '=' is all key, its line end included, with an empty value.
         {"a last line without '=' or line end", "RotBy=0\nHideBars", {.HideBars = 0, .RotBy = 0}},
@@ -320,7 +333,7 @@ TEST_F(SettingsFile, FileThatCannotBeReadChangesNothing) {
 
 // --- Writing ---
 
-TEST_F(SettingsFile, DefaultsAreWrittenAsFourteenLinesInOrder) {
+TEST_F(SettingsFile, DefaultsAreWrittenAsFifteenLinesInOrder) {
     ASSERT_TRUE(WriteSettingsFile(Path()));
     EXPECT_EQ(Get("Tesseron.ini"), DefaultText);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Tesseron.ini"});
@@ -335,13 +348,15 @@ TEST_F(SettingsFile, WriteThenReadGivesTheSameValues) {
         test::StartCore();
         // The move list shown and hidden by turns.
         const bool moveList = step > 10.0;
-        owned::Settings = {step, 0, 0, 0, moveList};
+        // And a thread count of its own.
+        const int threads = static_cast<int>(step * 2) % 17;
+        owned::Settings = {step, 0, 0, 0, moveList, threads};
         owned::ColourTable = colours;
         ASSERT_TRUE(WriteSettingsFile(Path()));
 
         test::StartCore();
         ReadSettingsFile(Path());
-        ExpectSettings({step, 0, 0, 0, moveList});
+        ExpectSettings({step, 0, 0, 0, moveList, threads});
         EXPECT_EQ(ColourTable, colours);
     }
     // A colour above 0x7fffffff is written as its signed 32-bit value.

@@ -207,7 +207,8 @@ TEST(CliSolveAny, SolvedPrintsNothingAndStatsTellLengthTimeAndNodes) {
     EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), ','), 1) << r.Out;
     EXPECT_TRUE(
         std::regex_match(r.Err, std::regex("tesseron-cli: length 2, [0-9.]+ ms \\(first "
-                                           "solution [0-9.]+ ms\\), [0-9]+ nodes; "
+                                           "solution [0-9.]+ ms\\), [0-9]+ nodes on "
+                                           "[0-9]+ threads?; "
                                            "tables [0-9.]+ MB (built|read) in [0-9]+ ms\n")))
         << r.Err;
 }
@@ -229,6 +230,46 @@ TEST(CliSolveAny, ColoursNoCubeCanShowAndBadBudgetsAreRefused) {
         EXPECT_EQ(bad.Out, "");
         EXPECT_NE(bad.Err.find("--budget"), std::string::npos) << bad.Err;
     }
+}
+
+// On one thread the search is the one it always was: with no time to improve, the same first
+// solution every run. On more, each answer still solves; the count is told with --stats.
+TEST(CliSolveAny, ThreadsTakesACountAndOneSearchesAlone) {
+    const std::string from = FormatColourLine(CubeAfter(Scramble40()));
+    const std::vector<std::string> alone{"solve", "--any",   "--budget", "0", "--threads",
+                                         "1",     "--stats", "--from",   from};
+    const auto first = Cli(alone);
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    EXPECT_NE(first.Err.find(" nodes on 1 thread; "), std::string::npos) << first.Err;
+    EXPECT_EQ(Cli(alone).Out, first.Out);
+    for (const char* threads : {"0", "4", "256"}) {
+        const auto r =
+            Cli({"solve", "--any", "--budget", "5", "--threads", threads, "--from", from});
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        const auto turned = Cli({"turn", "--from", from, r.Out.substr(0, r.Out.size() - 1)});
+        const auto colours = ParseColourLine(turned.Out.substr(0, turned.Out.size() - 1));
+        ASSERT_TRUE(colours) << turned.Out;
+        FaceletArray cube;
+        BuildSolved(cube);
+        SetColours(cube, *colours);
+        EXPECT_EQ(IsSolved(cube), true) << threads << " threads: " << r.Out;
+    }
+    EXPECT_NE(Cli({"solve", "--any", "--stats", "--threads", "4", "--moves", "3,16"})
+                  .Err.find(" nodes on 4 threads; "),
+              std::string::npos);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"solve", "--any", "--threads", "-1"},
+          {"solve", "--any", "--threads", "257"},
+          {"solve", "--any", "--threads", "all"},
+          {"solve", "--any", "--threads"},
+          {"solve", "--threads", "2"},
+          {"solve", "--any", "--optimal", "--threads", "2"}}) {
+        const auto bad = Cli(args);
+        EXPECT_EQ(bad.Status, 2) << args.back();
+        EXPECT_EQ(bad.Out, "");
+        EXPECT_NE(bad.Err.find("--threads"), std::string::npos) << bad.Err;
+    }
+    EXPECT_NE(Cli({"solve", "--help"}).Out.find("--threads N"), std::string::npos);
 }
 
 // The first run in a cache folder builds the tables and leaves them there; the next reads them.

@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "model/facelet.h"
 #include "model/moves.h"
 #include "solver/any_solve.h"
+#include "solver/random_state.h"
 #include "solver/search.h"
+#include "solver/solver_engine.h"
 #include "support/colour_fixtures.h"
 #include "support/solver_tables.h"
 
@@ -114,6 +118,86 @@ TEST(AnySolve, ImprovementsAreReportedShorterEachTime) {
     ASSERT_FALSE(lengths.empty());
     for (size_t i = 1; i < lengths.size(); ++i) EXPECT_LT(lengths[i], lengths[i - 1]);
     EXPECT_EQ(lengths.back(), static_cast<int>(result.Moves.size()));
+}
+
+// Uniformly random positions (seed 23) and what the search gave for them on its exact phase-one
+// table before it could take more threads: moves and nodes for the first solution (a node budget
+// of 1) and for 40000 nodes. The one-thread search must stay that search exactly.
+struct OneThreadAnswer {
+    int Position;
+    std::uint64_t NodeBudget, Nodes;
+    std::vector<int> Moves;
+};
+const OneThreadAnswer OneThreadAnswers[] = {
+    {0, 1, 22, {0, 0, 8, 12, 1, 16, 9, 0, 10, 0, 10, 10, 1, 10, 10, 4, 4, 9, 9, 0, 13, 13, 5, 0}},
+    {0, 40000, 40960, {0, 0,  8,  12, 1, 16, 9, 0, 10, 0,  10, 10,
+                       1, 10, 10, 4,  4, 9,  9, 0, 13, 13, 5,  0}},
+    {1, 1, 7948, {1,  1,  12, 1, 1, 7, 7,  16, 16, 5, 5,  16, 13,
+                  11, 11, 16, 1, 8, 1, 10, 5,  13, 0, 10, 12}},
+    {1, 40000, 40960, {12, 8,  8, 17, 4, 4,  12, 17, 11, 11, 13, 8,
+                       8,  13, 0, 8,  1, 10, 5,  13, 0,  10, 12}},
+    {2, 1, 1329, {4,  13, 13, 2,  7, 7, 0,  12, 12, 0,  15, 15, 5,
+                  12, 12, 5,  17, 9, 0, 16, 4,  7,  13, 1,  10, 10}},
+    {2, 40000, 40960, {13, 13, 10, 0, 0,  7,  17, 17, 9, 6, 17, 17,
+                       11, 13, 7,  4, 12, 10, 16, 6,  2, 1, 9}},
+    {3, 1, 1873, {10, 0, 0, 6,  4, 4,  17, 17, 7, 7,  0,  0, 6,
+                  3,  3, 7, 17, 1, 13, 2,  5,  8, 12, 10, 1, 10}},
+    {3, 40000, 40960, {1,  1,  13, 2, 2,  9,  9, 12, 6, 6,  16, 10,
+                       10, 17, 2,  5, 14, 13, 6, 3,  3, 13, 0,  12}},
+    {4, 1, 401, {6, 15, 10, 3, 6,  16, 1, 10, 4,  11, 2,  16, 16,
+                 5, 11, 11, 5, 15, 15, 5, 12, 12, 4,  10, 10, 4}},
+    {4, 40000, 40960, {9, 5, 14, 1,  11, 6,  4,  10, 13, 5,  13, 11,
+                       4, 4, 14, 14, 7,  17, 17, 7,  17, 17, 7}},
+    {5, 1, 1771, {17, 17, 11, 11, 0,  17, 17, 7,  7, 17, 17, 1, 1,
+                  17, 17, 3,  10, 16, 7,  5,  17, 8, 16, 4,  1, 13}},
+    {5, 40000, 40960, {8, 8,  16, 16, 3, 11, 11, 1,  13, 13, 2,
+                       6, 16, 0,  11, 0, 11, 6,  14, 10, 15, 7}},
+    {6, 1, 279, {7, 7, 17, 5, 5, 17, 11, 11, 2, 2, 16, 1, 1, 9, 9, 17, 2, 1, 7, 0, 0, 8, 11, 3}},
+    {6, 40000, 40960, {0, 17, 17, 4,  14, 14, 5,  6, 6,  1, 10, 10,
+                       5, 17, 1,  14, 8,  8,  13, 7, 16, 7, 2}},
+    {7, 1, 241, {1, 17, 10, 0, 7,  10, 17, 6,  2,  9, 2, 2, 7,
+                 7, 12, 8,  8, 13, 4,  4,  17, 14, 5, 5, 16}},
+    {7, 40000, 40960, {1,  17, 10, 0, 7, 10, 17, 7,  0,  5,  14,
+                       11, 8,  5,  5, 7, 15, 15, 10, 15, 15, 6}},
+};
+
+// Said to be wide, but runs only the caller's share: the shared-out search on one thread.
+class CallerAlone final : public SearchHelpers {
+  public:
+    int Width() const override { return 4; }
+    void RunEach(const std::function<void(int)>& work) override { work(0); }
+};
+
+TEST(AnySolveThreads, OneThreadGivesTheSameAnswersAsBefore) {
+    std::vector<ColourSnapshot> positions;
+    StateRandom random(23);
+    for (int n = 0; n < 8; ++n) positions.push_back(ColoursOfCubieState(RandomCubieState(random)));
+    SolverPool onePool;
+    onePool.SetThreads(1);
+    for (const OneThreadAnswer& expected : OneThreadAnswers) {
+        const ColourSnapshot& start = positions[static_cast<std::size_t>(expected.Position)];
+        for (SearchHelpers* helpers :
+             {static_cast<SearchHelpers*>(nullptr), static_cast<SearchHelpers*>(&onePool)}) {
+            AnySolveOptions options;
+            options.BudgetMs = 0;
+            options.NodeBudget = expected.NodeBudget;
+            options.Helpers = helpers;
+            const SolveResult result = SolveAnyPosition(test::NearTables(), start, options);
+            ASSERT_EQ(result.Outcome, SolveOutcome::Found);
+            EXPECT_EQ(result.Moves, expected.Moves)
+                << "position " << expected.Position << ", " << expected.NodeBudget << " nodes";
+            EXPECT_EQ(result.Nodes, expected.Nodes) << "position " << expected.Position;
+        }
+        // The jobs the threads share out come in the same order as the search on one thread
+        // takes them: taken one after another, they find the same first solution.
+        if (expected.NodeBudget != 1) continue;
+        CallerAlone alone;
+        AnySolveOptions options;
+        options.BudgetMs = 0;
+        options.Helpers = &alone;
+        const SolveResult first = SolveAnyPosition(test::NearTables(), start, options);
+        EXPECT_EQ(first.Moves, expected.Moves) << "position " << expected.Position;
+    }
 }
 
 // Frame colours after frame moves from the solved cube.

@@ -28,7 +28,7 @@ CONST_CAST_ALLOWED = {
 }
 # Objects whose non-const references headers may hand out: services and engines with behaviour of
 # their own, not plain state.
-WRITABLE_REFERENCES_ALLOWED = {"Platform", "SolverEngine", "SolverMailbox", "TableSlot"}
+WRITABLE_REFERENCES_ALLOWED = {"Platform", "SolverEngine", "SolverMailbox", "SolverPool", "TableSlot"}
 
 OWNED_BLOCK = re.compile(r"^namespace owned \{\n(.*?)^\} // namespace owned$", re.M | re.S)
 DEFINITION = re.compile(r"^\s*(?!extern\b)[A-Za-z_][\w:<>, ]*?[\s&*]([A-Z]\w*)\s*(?:=[^;]*|\{[^;]*\})?;",

@@ -214,6 +214,22 @@ TEST_F(Find, SolveAnyRecordsANearOptimalSolutionWhichUndoWalksBack) {
     EXPECT_EQ(ColoursOf(Facelets), scrambled);
 }
 
+// Threads= is read afresh for each search: the dialog's and the hint's.
+TEST_F(Find, SolveAnyAndTheHintSearchOnTheThreadsTheSettingsGive) {
+    Scramble40();
+    owned::Settings.SolverThreads = 3;
+    DispatchCommand(CommandSolveAny);
+    EXPECT_EQ(IsSolved(), true);
+    EXPECT_EQ(SolutionEngine().Pool().Threads(), 3);
+    Scramble40();
+    owned::Settings.SolverThreads = 1;
+    const int before = MoveHistory.HistoryLength;
+    DispatchCommand(CommandHint);
+    AwaitHint();
+    EXPECT_EQ(SolutionEngine().Pool().Threads(), 1);
+    EXPECT_EQ(MoveHistory.HistoryLength, before + 1);
+}
+
 // The move list shows a solution as it is recorded: after Reverse the way from solved to the
 // scrambled cube, which a click on the start row walks back, playing the solution.
 TEST_F(Find, AfterSolveAnyAndReverseAClickOnTheMoveListPlaysTheSolution) {
