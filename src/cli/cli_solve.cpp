@@ -57,6 +57,15 @@ namespace {
 
 constexpr int MaxBudgetMs = 60000;
 
+// A decimal count within 0..max that is the whole of the text.
+std::optional<int> CountUpTo(const std::string& text, int max) {
+    int n = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 0 || n > max)
+        return std::nullopt;
+    return n;
+}
+
 struct SolveOptions {
     std::optional<ColourLine> From;
     std::vector<int> Moves;
@@ -106,24 +115,18 @@ int ParseOptions(const std::vector<std::string>& args, SolveOptions& o) {
             o.Format = *f;
         } else if (const auto budget = OptionValue(args, i, "--budget", missing)) {
             if (missing) return UsageError("solve: --budget needs milliseconds");
-            int ms = -1;
-            const auto [end, ec] =
-                std::from_chars(budget->data(), budget->data() + budget->size(), ms);
-            if (ec != std::errc() || end != budget->data() + budget->size() || ms < 0 ||
-                ms > MaxBudgetMs)
+            const auto ms = CountUpTo(*budget, MaxBudgetMs);
+            if (!ms)
                 return UsageError("solve: --budget takes milliseconds 0.." +
                                   std::to_string(MaxBudgetMs) + ", not '" + *budget + "'");
-            o.BudgetMs = ms;
+            o.BudgetMs = *ms;
         } else if (const auto threads = OptionValue(args, i, "--threads", missing)) {
             if (missing) return UsageError("solve: --threads needs a thread count");
-            int n = -1;
-            const auto [end, ec] =
-                std::from_chars(threads->data(), threads->data() + threads->size(), n);
-            if (ec != std::errc() || end != threads->data() + threads->size() || n < 0 ||
-                n > MaxSolverThreads)
+            const auto n = CountUpTo(*threads, MaxSolverThreads);
+            if (!n)
                 return UsageError("solve: --threads takes a count 0.." +
                                   std::to_string(MaxSolverThreads) + ", not '" + *threads + "'");
-            o.Threads = n;
+            o.Threads = *n;
         } else if (a.size() > 1 && a[0] == '-') {
             return UsageError("solve: unknown option '" + a + "'");
         } else {
