@@ -317,21 +317,6 @@ void QImageCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brus
 // blended from there: most frames repeat the last one's shapes, and the facelets of a face
 // often share theirs.
 
-namespace {
-
-// x * a / 255 + y * (255 - a) / 255, rounded, per channel of two opaque pixels; red and blue
-// side by side in one word (each lane's sum stays below 2^16).
-quint32 Mix(quint32 source, quint32 under, quint32 a) {
-    const quint32 na = 255 - a;
-    quint32 rb = (source & 0xff00ffu) * a + (under & 0xff00ffu) * na + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-    quint32 g = ((source >> 8) & 0xffu) * a + ((under >> 8) & 0xffu) * na + 0x80u;
-    g = (g + (g >> 8)) >> 8;
-    return 0xff000000u | rb | (g << 8);
-}
-
-} // namespace
-
 void QImageCanvas::SetOutlineRoom(size_t bytes) { outlines_.SetRoom(bytes); }
 
 void QImageCanvas::PrepareEdges(const ScreenPoint* points, int count) {
@@ -426,11 +411,9 @@ void QImageCanvas::BlendOutline(const Outline& shape, int left, int top, quint32
                 const int runLeft = left + run.X;
                 const int x0 = std::max(runLeft, c.left);
                 const int x1 = std::min(runLeft + run.Length, c.right);
+                if (x1 <= x0) continue;
                 const uchar* cover = shape.Coverage.data() + run.Offset - runLeft;
-                for (int x = x0; x < x1; ++x) {
-                    const quint32 a = cover[x];
-                    row[x] = a == 255 ? pixel : Mix(pixel, row[x], a);
-                }
+                BlendCoverage(row + x0, cover + x0, x1 - x0, pixel);
             }
         }
     }
