@@ -339,25 +339,44 @@ void QImageCanvas::FillAliased(quint32 pixel) {
     const Edges& e = edges_;
     const int n = static_cast<int>(e.X.size());
     // The pixels whose centres lie inside, by the even-odd rule; a row's crossings come from
-    // the edges that span its centre, the lower end included and the upper left out.
+    // the edges that span its centre, the lower end included and the upper left out. Each row
+    // is crossed once for all rectangles of the clip it meets; each edge's run is taken once.
+    crossings_.resize(3 * static_cast<size_t>(n) + 1);
     double* crossings = crossings_.data();
+    double* runX = crossings + n + 1;
+    double* runY = runX + n;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        runX[i] = e.X[j] - e.X[i];
+        runY[i] = e.Y[j] - e.Y[i];
+    }
+    int y0 = static_cast<int>(std::ceil(e.MinY - 0.5));
+    int y1 = static_cast<int>(std::ceil(e.MaxY - 0.5));
+    int clipTop = y1, clipBottom = y0;
     for (const DeviceRect& c : deviceClip_) {
-        const int y0 = std::max(c.top + originY_, static_cast<int>(std::ceil(e.MinY - 0.5)));
-        const int y1 = std::min(c.bottom + originY_, static_cast<int>(std::ceil(e.MaxY - 0.5)));
-        for (int y = y0; y < y1; ++y) {
-            const double centre = y + 0.5;
-            size_t found = 0;
-            for (int i = 0, j = n - 1; i < n; j = i++) {
-                if (!((e.Y[i] <= centre && centre < e.Y[j]) ||
-                      (e.Y[j] <= centre && centre < e.Y[i])))
-                    continue;
-                const double x = e.X[i] + (centre - e.Y[i]) * (e.X[j] - e.X[i]) / (e.Y[j] - e.Y[i]);
-                // In order as they come: a polygon's few crossings.
-                size_t k = found++;
-                for (; k > 0 && crossings[k - 1] > x; --k) crossings[k] = crossings[k - 1];
-                crossings[k] = x;
-            }
-            quint32* row = Row(y - originY_);
+        clipTop = std::min(clipTop, c.top + originY_);
+        clipBottom = std::max(clipBottom, c.bottom + originY_);
+    }
+    y0 = std::max(y0, clipTop);
+    y1 = std::min(y1, clipBottom);
+    for (int y = y0; y < y1; ++y) {
+        const int deviceY = y - originY_;
+        bool inClip = false;
+        for (const DeviceRect& c : deviceClip_) inClip |= c.top <= deviceY && deviceY < c.bottom;
+        if (!inClip) continue;
+        const double centre = y + 0.5;
+        size_t found = 0;
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+            if (!((e.Y[i] <= centre && centre < e.Y[j]) || (e.Y[j] <= centre && centre < e.Y[i])))
+                continue;
+            const double x = e.X[i] + (centre - e.Y[i]) * runX[i] / runY[i];
+            // In order as they come: a polygon's few crossings.
+            size_t k = found++;
+            for (; k > 0 && crossings[k - 1] > x; --k) crossings[k] = crossings[k - 1];
+            crossings[k] = x;
+        }
+        quint32* row = Row(deviceY);
+        for (const DeviceRect& c : deviceClip_) {
+            if (deviceY < c.top || deviceY >= c.bottom) continue;
             for (size_t k = 0; k + 1 < found; k += 2) {
                 const int from =
                     std::max(c.left, static_cast<int>(std::ceil(crossings[k] - 0.5)) - originX_);
