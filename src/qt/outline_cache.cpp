@@ -43,48 +43,63 @@ void BlendCoverageScalar(quint32* row, const uchar* cover, int count, quint32 pi
     }
 }
 
-void BlendCoverage(quint32* row, const uchar* cover, int count, quint32 pixel) {
-    int x = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time, each channel in a 16-bit lane: s * a + u * (255 - a) + 128 stays
-    // below 2^16, and (t + (t >> 8)) >> 8 is Mix's division, lane by lane. The alpha lane is
-    // overwritten as Mix does. A coverage of 255 gives the pixel itself, as in Mix.
-    if (count >= 4) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pixel)), zero);
-        const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(0x80);
-        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-        const __m128i solid = _mm_set1_epi32(static_cast<int>(pixel));
-        for (; x + 4 <= count; x += 4) {
-            quint32 four;
-            std::memcpy(&four, cover + x, sizeof four);
-            auto* at = reinterpret_cast<__m128i*>(row + x);
-            if (four == 0xffffffffu) {
-                _mm_storeu_si128(at, solid);
-                continue;
-            }
-            __m128i a = _mm_cvtsi32_si128(static_cast<int>(four));
-            a = _mm_unpacklo_epi8(a, a);
-            a = _mm_unpacklo_epi16(a, a); // each coverage byte four times
-            const __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
-            const __m128i under = _mm_loadu_si128(at);
-            const __m128i uLo = _mm_unpacklo_epi8(under, zero);
-            const __m128i uHi = _mm_unpackhi_epi8(under, zero);
-            __m128i lo =
-                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source, aLo),
-                                            _mm_mullo_epi16(uLo, _mm_sub_epi16(full, aLo))),
-                              half);
-            __m128i hi =
-                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source, aHi),
-                                            _mm_mullo_epi16(uHi, _mm_sub_epi16(full, aHi))),
-                              half);
-            lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-            hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-            _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-        }
-    }
+namespace {
+
+// Four pixels under the pixel by four coverage bytes, each channel in a 16-bit lane:
+// s * a + u * (255 - a) + 128 stays below 2^16, and (t + (t >> 8)) >> 8 is Mix's division,
+// lane by lane. The alpha lane is overwritten as Mix does.
+__m128i BlendFour(__m128i source, __m128i under, quint32 four) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(0x80);
+    __m128i a = _mm_cvtsi32_si128(static_cast<int>(four));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a); // each coverage byte four times
+    const __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
+    const __m128i uLo = _mm_unpacklo_epi8(under, zero);
+    const __m128i uHi = _mm_unpackhi_epi8(under, zero);
+    __m128i lo = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(source, aLo), _mm_mullo_epi16(uLo, _mm_sub_epi16(full, aLo))),
+        half);
+    __m128i hi = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(source, aHi), _mm_mullo_epi16(uHi, _mm_sub_epi16(full, aHi))),
+        half);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
+} // namespace
 #endif
-    BlendCoverageScalar(row + x, cover + x, count - x, pixel);
+
+void BlendCoverage(quint32* row, const uchar* cover, int count, quint32 pixel) {
+#if defined(__SSE2__)
+    // Four pixels at a time, then two, then one; a coverage of 255 gives the pixel itself, as
+    // in Mix.
+    const __m128i source =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pixel)), _mm_setzero_si128());
+    const __m128i solid = _mm_set1_epi32(static_cast<int>(pixel));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        quint32 four;
+        std::memcpy(&four, cover + x, sizeof four);
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(at, four == 0xffffffffu ? solid
+                                                 : BlendFour(source, _mm_loadu_si128(at), four));
+    }
+    if (x + 2 <= count) {
+        const quint32 two = cover[x] | quint32{cover[x + 1]} << 8;
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storel_epi64(at, BlendFour(source, _mm_loadl_epi64(at), two));
+        x += 2;
+    }
+    if (x < count) {
+        const __m128i under = _mm_cvtsi32_si128(static_cast<int>(row[x]));
+        row[x] = static_cast<quint32>(_mm_cvtsi128_si32(BlendFour(source, under, cover[x])));
+    }
+#else
+    BlendCoverageScalar(row, cover, count, pixel);
+#endif
 }
 
 size_t Outline::Bytes() const {

@@ -496,6 +496,25 @@ void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixe
     // as one rectangle each.
     int error = 2 * (xMajor ? dy : dx) - steps;
     int x = a.x, y = a.y;
+    if (direct && w == 1) {
+        // A thin line's runs are its cells one by one: each written as it is reached.
+        for (int i = 0; i < steps; ++i) {
+            Row(y - originY_)[x - originX_] = pixel;
+            if (error > 0) {
+                if (xMajor)
+                    y += sy;
+                else
+                    x += sx;
+                error -= 2 * steps;
+            }
+            error += 2 * (xMajor ? dy : dx);
+            if (xMajor)
+                x += sx;
+            else
+                y += sy;
+        }
+        return;
+    }
     int runStart = xMajor ? x : y;
     for (int i = 0; i < steps; ++i) {
         const bool last = i + 1 == steps;
