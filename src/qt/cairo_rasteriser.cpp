@@ -7,13 +7,26 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tesseron {
 
 namespace {
 
-// The first byte from x on that is zero (or, with zero false, that is not), else the end; eight
-// bytes at a time.
+// The first byte from x on that is zero (or, with zero false, that is not), else the end;
+// sixteen or eight bytes at a time.
 int NextByte(const uchar* row, int x, int end, bool zero) {
+#if defined(__SSE2__)
+    const __m128i none = _mm_setzero_si128();
+    for (; x + 16 <= end; x += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, none));
+        if (!zero) found ^= 0xffff;
+        if (found != 0) return x + std::countr_zero(static_cast<unsigned>(found));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr quint64 Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
         for (; x + 8 <= end; x += 8) {
@@ -65,9 +78,7 @@ void CairoRasteriser::ReleaseMask() {
 bool CairoRasteriser::Rasterise(Outline& shape) {
     const int width = shape.Width, height = shape.Height;
     if (!PrepareMask(width, height)) return false;
-    for (int y = 0; y < height; ++y)
-        std::memset(mask_.data() + static_cast<size_t>(y) * maskStride_, 0,
-                    static_cast<size_t>(width));
+    // The mask is all zero here: each run is cleared as it is read below.
     cairo_surface_mark_dirty(maskSurface_);
     cairo_t* cr = maskCairo_;
     cairo_new_path(cr);
@@ -89,17 +100,20 @@ bool CairoRasteriser::Rasterise(Outline& shape) {
     cairo_surface_flush(maskSurface_);
 
     // The runs of each row that Cairo reached; the rest (most of the box) is never read again.
-    // Gathered in scratch space first, so that the outline holds them in one block each.
+    // Gathered in scratch space first, so that the outline holds them in one block each. Cairo
+    // writes only where the outline reaches, well inside the box, so clearing the runs leaves
+    // the whole mask zero for the next shape.
     runs_.clear();
     coverage_.clear();
     shape.RowRuns.assign(static_cast<size_t>(height) + 1, 0);
     for (int y = 0; y < height; ++y) {
         shape.RowRuns[y] = static_cast<int>(runs_.size());
-        const uchar* row = mask_.data() + static_cast<size_t>(y) * maskStride_;
+        uchar* row = mask_.data() + static_cast<size_t>(y) * maskStride_;
         for (int x = NextByte(row, 0, width, false); x < width;) {
             const int end = NextByte(row, x, width, true);
             runs_.push_back({x, end - x, static_cast<int>(coverage_.size())});
             coverage_.insert(coverage_.end(), row + x, row + end);
+            std::memset(row + x, 0, static_cast<size_t>(end - x));
             x = NextByte(row, end, width, false);
         }
     }

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tesseron {
 
 namespace {
@@ -19,7 +23,84 @@ quint64 HashOf(const std::vector<double>& key) {
     return h;
 }
 
+// x * a / 255 + y * (255 - a) / 255, rounded, per channel of two opaque pixels; red and blue
+// side by side in one word (each lane's sum stays below 2^16).
+quint32 Mix(quint32 source, quint32 under, quint32 a) {
+    const quint32 na = 255 - a;
+    quint32 rb = (source & 0xff00ffu) * a + (under & 0xff00ffu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    quint32 g = ((source >> 8) & 0xffu) * a + ((under >> 8) & 0xffu) * na + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    return 0xff000000u | rb | (g << 8);
+}
+
 } // namespace
+
+void BlendCoverageScalar(quint32* row, const uchar* cover, int count, quint32 pixel) {
+    for (int x = 0; x < count; ++x) {
+        const quint32 a = cover[x];
+        row[x] = a == 255 ? pixel : Mix(pixel, row[x], a);
+    }
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// Four pixels under the pixel by four coverage bytes, each channel in a 16-bit lane:
+// s * a + u * (255 - a) + 128 stays below 2^16, and (t + (t >> 8)) >> 8 is Mix's division,
+// lane by lane. The alpha lane is overwritten as Mix does.
+__m128i BlendFour(__m128i source, __m128i under, quint32 four) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(0x80);
+    __m128i a = _mm_cvtsi32_si128(static_cast<int>(four));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a); // each coverage byte four times
+    const __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
+    const __m128i uLo = _mm_unpacklo_epi8(under, zero);
+    const __m128i uHi = _mm_unpackhi_epi8(under, zero);
+    __m128i lo = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(source, aLo), _mm_mullo_epi16(uLo, _mm_sub_epi16(full, aLo))),
+        half);
+    __m128i hi = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(source, aHi), _mm_mullo_epi16(uHi, _mm_sub_epi16(full, aHi))),
+        half);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
+} // namespace
+#endif
+
+void BlendCoverage(quint32* row, const uchar* cover, int count, quint32 pixel) {
+#if defined(__SSE2__)
+    // Four pixels at a time, then two, then one; a coverage of 255 gives the pixel itself, as
+    // in Mix.
+    const __m128i source =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pixel)), _mm_setzero_si128());
+    const __m128i solid = _mm_set1_epi32(static_cast<int>(pixel));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        quint32 four;
+        std::memcpy(&four, cover + x, sizeof four);
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storeu_si128(at, four == 0xffffffffu ? solid
+                                                 : BlendFour(source, _mm_loadu_si128(at), four));
+    }
+    if (x + 2 <= count) {
+        const quint32 two = cover[x] | quint32{cover[x + 1]} << 8;
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        _mm_storel_epi64(at, BlendFour(source, _mm_loadl_epi64(at), two));
+        x += 2;
+    }
+    if (x < count) {
+        const __m128i under = _mm_cvtsi32_si128(static_cast<int>(row[x]));
+        row[x] = static_cast<quint32>(_mm_cvtsi128_si32(BlendFour(source, under, cover[x])));
+    }
+#else
+    BlendCoverageScalar(row, cover, count, pixel);
+#endif
+}
 
 size_t Outline::Bytes() const {
     return sizeof(Outline) + Key.size() * sizeof(double) + RowRuns.size() * sizeof(int) +

@@ -33,6 +33,13 @@ struct Outline {
     size_t Bytes() const;
 };
 
+// An opaque pixel laid over count pixels of a row by their coverage (255: the pixel itself),
+// each channel x * a / 255 + y * (255 - a) / 255, rounded; the result is opaque.
+// BlendCoverageScalar does it a pixel at a time, BlendCoverage several at a time where the
+// processor can, with the same integer arithmetic and so the same pixels.
+void BlendCoverage(quint32* row, const uchar* cover, int count, quint32 pixel);
+void BlendCoverageScalar(quint32* row, const uchar* cover, int count, quint32 pixel);
+
 class OutlineCache {
   public:
     explicit OutlineCache(size_t room) : room_(room) {}

@@ -317,21 +317,6 @@ void QImageCanvas::Rectangle(const Rect& rect, const Pen& pen, const Brush& brus
 // blended from there: most frames repeat the last one's shapes, and the facelets of a face
 // often share theirs.
 
-namespace {
-
-// x * a / 255 + y * (255 - a) / 255, rounded, per channel of two opaque pixels; red and blue
-// side by side in one word (each lane's sum stays below 2^16).
-quint32 Mix(quint32 source, quint32 under, quint32 a) {
-    const quint32 na = 255 - a;
-    quint32 rb = (source & 0xff00ffu) * a + (under & 0xff00ffu) * na + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-    quint32 g = ((source >> 8) & 0xffu) * a + ((under >> 8) & 0xffu) * na + 0x80u;
-    g = (g + (g >> 8)) >> 8;
-    return 0xff000000u | rb | (g << 8);
-}
-
-} // namespace
-
 void QImageCanvas::SetOutlineRoom(size_t bytes) { outlines_.SetRoom(bytes); }
 
 void QImageCanvas::PrepareEdges(const ScreenPoint* points, int count) {
@@ -354,25 +339,44 @@ void QImageCanvas::FillAliased(quint32 pixel) {
     const Edges& e = edges_;
     const int n = static_cast<int>(e.X.size());
     // The pixels whose centres lie inside, by the even-odd rule; a row's crossings come from
-    // the edges that span its centre, the lower end included and the upper left out.
+    // the edges that span its centre, the lower end included and the upper left out. Each row
+    // is crossed once for all rectangles of the clip it meets; each edge's run is taken once.
+    crossings_.resize(3 * static_cast<size_t>(n) + 1);
     double* crossings = crossings_.data();
+    double* runX = crossings + n + 1;
+    double* runY = runX + n;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        runX[i] = e.X[j] - e.X[i];
+        runY[i] = e.Y[j] - e.Y[i];
+    }
+    int y0 = static_cast<int>(std::ceil(e.MinY - 0.5));
+    int y1 = static_cast<int>(std::ceil(e.MaxY - 0.5));
+    int clipTop = y1, clipBottom = y0;
     for (const DeviceRect& c : deviceClip_) {
-        const int y0 = std::max(c.top + originY_, static_cast<int>(std::ceil(e.MinY - 0.5)));
-        const int y1 = std::min(c.bottom + originY_, static_cast<int>(std::ceil(e.MaxY - 0.5)));
-        for (int y = y0; y < y1; ++y) {
-            const double centre = y + 0.5;
-            size_t found = 0;
-            for (int i = 0, j = n - 1; i < n; j = i++) {
-                if (!((e.Y[i] <= centre && centre < e.Y[j]) ||
-                      (e.Y[j] <= centre && centre < e.Y[i])))
-                    continue;
-                const double x = e.X[i] + (centre - e.Y[i]) * (e.X[j] - e.X[i]) / (e.Y[j] - e.Y[i]);
-                // In order as they come: a polygon's few crossings.
-                size_t k = found++;
-                for (; k > 0 && crossings[k - 1] > x; --k) crossings[k] = crossings[k - 1];
-                crossings[k] = x;
-            }
-            quint32* row = Row(y - originY_);
+        clipTop = std::min(clipTop, c.top + originY_);
+        clipBottom = std::max(clipBottom, c.bottom + originY_);
+    }
+    y0 = std::max(y0, clipTop);
+    y1 = std::min(y1, clipBottom);
+    for (int y = y0; y < y1; ++y) {
+        const int deviceY = y - originY_;
+        bool inClip = false;
+        for (const DeviceRect& c : deviceClip_) inClip |= c.top <= deviceY && deviceY < c.bottom;
+        if (!inClip) continue;
+        const double centre = y + 0.5;
+        size_t found = 0;
+        for (int i = 0, j = n - 1; i < n; j = i++) {
+            if (!((e.Y[i] <= centre && centre < e.Y[j]) || (e.Y[j] <= centre && centre < e.Y[i])))
+                continue;
+            const double x = e.X[i] + (centre - e.Y[i]) * runX[i] / runY[i];
+            // In order as they come: a polygon's few crossings.
+            size_t k = found++;
+            for (; k > 0 && crossings[k - 1] > x; --k) crossings[k] = crossings[k - 1];
+            crossings[k] = x;
+        }
+        quint32* row = Row(deviceY);
+        for (const DeviceRect& c : deviceClip_) {
+            if (deviceY < c.top || deviceY >= c.bottom) continue;
             for (size_t k = 0; k + 1 < found; k += 2) {
                 const int from =
                     std::max(c.left, static_cast<int>(std::ceil(crossings[k] - 0.5)) - originX_);
@@ -426,11 +430,9 @@ void QImageCanvas::BlendOutline(const Outline& shape, int left, int top, quint32
                 const int runLeft = left + run.X;
                 const int x0 = std::max(runLeft, c.left);
                 const int x1 = std::min(runLeft + run.Length, c.right);
+                if (x1 <= x0) continue;
                 const uchar* cover = shape.Coverage.data() + run.Offset - runLeft;
-                for (int x = x0; x < x1; ++x) {
-                    const quint32 a = cover[x];
-                    row[x] = a == 255 ? pixel : Mix(pixel, row[x], a);
-                }
+                BlendCoverage(row + x0, cover + x0, x1 - x0, pixel);
             }
         }
     }
@@ -494,6 +496,25 @@ void QImageCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, quint32 pixe
     // as one rectangle each.
     int error = 2 * (xMajor ? dy : dx) - steps;
     int x = a.x, y = a.y;
+    if (direct && w == 1) {
+        // A thin line's runs are its cells one by one: each written as it is reached.
+        for (int i = 0; i < steps; ++i) {
+            Row(y - originY_)[x - originX_] = pixel;
+            if (error > 0) {
+                if (xMajor)
+                    y += sy;
+                else
+                    x += sx;
+                error -= 2 * steps;
+            }
+            error += 2 * (xMajor ? dy : dx);
+            if (xMajor)
+                x += sx;
+            else
+                y += sy;
+        }
+        return;
+    }
     int runStart = xMajor ? x : y;
     for (int i = 0; i < steps; ++i) {
         const bool last = i + 1 == steps;
