@@ -102,8 +102,9 @@ class Canvas {
     // in the default font. Returns the text's height.
     virtual int BottomCentredText(const std::string& text, int width, int height) = 0;
     // Whether the polygons from here on take shapes that later frames draw again. The painter
-    // says false for the turning layer, which has a new angle in nearly every frame: a canvas
-    // that keeps shapes for later frames keeps none of those. Every frame starts with true.
+    // says false for the turning layer shown between two ticks, at an angle no later frame
+    // shows: a canvas that keeps shapes for later frames keeps none of those. Every frame starts
+    // with true.
     virtual void ShapesRecur(bool /*recur*/) {}
     // The width of that text on one line as BottomCentredText draws it; 0 when the canvas cannot
     // tell, and the status line is then never broken into lines.

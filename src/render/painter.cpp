@@ -136,8 +136,12 @@ void DrawTurningPicture(Canvas& canvas) {
         order[0] = &a.FarRestList;
         order[2] = &a.NearRestList;
     }
+    // The turning layer at a tick's angle comes back at the same tick of every later turn of
+    // that layer in this view (a held key, a repeated sequence); shown ahead between two ticks,
+    // its angle comes from the clock and never recurs.
+    const bool atTick = Projection.TurnAngleShown == a.TurnAngle;
     for (const PolygonList* list : order) {
-        canvas.ShapesRecur(list != &a.TurningList);
+        canvas.ShapesRecur(list != &a.TurningList || atTick);
         DrawPolygonList(canvas, list->Records.data(), list->Count);
     }
     canvas.ShapesRecur(true);

@@ -278,6 +278,36 @@ TEST_F(Paint, TurnDrawsTheListsInVisibilityOrder) {
     }
 }
 
+// A canvas keeps the outlines of shapes said to recur for later frames. The turning layer at a
+// tick's angle recurs (the next turn of the layer passes the same angles); shown ahead of its
+// tick, at an angle from the clock, it does not, and the rest of the cube always does.
+TEST_F(Paint, TheTurningLayerRecursAtTheTicksAnglesOnly) {
+    const auto notRecurring = [&] {
+        size_t count = 0;
+        for (const auto& call : canvas.Of(Kind::Polygon)) count += !call.ShapesRecur;
+        return count;
+    };
+    StartTurn(4);
+    owned::Animation.TurnAngle = 30;
+    RefreshTurningLayer();
+    PaintFrame();
+    EXPECT_EQ(notRecurring(), 0u) << "at the tick's angle";
+
+    ShowTurnAt(37.5);
+    PaintFrame();
+    test::RecordingCanvas turning;
+    DrawPolygonList(turning, Animation.TurningList.Records.data(), Animation.TurningList.Count);
+    ASSERT_FALSE(turning.Calls.empty());
+    EXPECT_EQ(notRecurring(), turning.Of(Kind::Polygon).size()) << "shown ahead of the tick";
+
+    // The next tick takes the angle back into its own.
+    ForgetAngleShownAhead();
+    owned::Animation.TurnAngle = 45;
+    RefreshTurningLayer();
+    PaintFrame();
+    EXPECT_EQ(notRecurring(), 0u) << "at the next tick's angle";
+}
+
 TEST_F(Paint, SearchRunningReshowsTheLastFrame) {
     text.SearchRunning = true;
     PaintFrame(); // no frame yet: a real one is drawn

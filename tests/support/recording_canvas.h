@@ -16,6 +16,7 @@ struct DrawCall {
     Pen PenUsed;
     Brush BrushUsed;
     std::string Text;
+    bool ShapesRecur = true; // what the painter said of the shapes when it drew this
 };
 
 class RecordingCanvas : public Canvas {
@@ -43,8 +44,9 @@ class RecordingCanvas : public Canvas {
         Calls.push_back({DrawCall::Kind::Rectangle, {}, r, p, b, {}});
     }
     void Polygon(const ScreenPoint* pts, int n, const Pen& p, const Brush& b) override {
-        Calls.push_back({DrawCall::Kind::Polygon, {pts, pts + n}, {}, p, b, {}});
+        Calls.push_back({DrawCall::Kind::Polygon, {pts, pts + n}, {}, p, b, {}, recur_});
     }
+    void ShapesRecur(bool recur) override { recur_ = recur; }
     void Polyline(const ScreenPoint* pts, int n, const Pen& p) override {
         Calls.push_back({DrawCall::Kind::Polyline, {pts, pts + n}, {}, p, {}, {}});
     }
@@ -56,6 +58,10 @@ class RecordingCanvas : public Canvas {
         return TextHeight;
     }
 
+  private:
+    bool recur_ = true;
+
+  public:
     std::vector<DrawCall> Of(DrawCall::Kind kind) const {
         std::vector<DrawCall> out;
         for (const DrawCall& c : Calls)
