@@ -73,6 +73,8 @@ bool CodePoints(std::string_view text, std::vector<char32_t>& out) {
             if ((b & 0xc0) != 0x80) return false;
             u = (u << 6) | (b & 0x3fu);
         }
+        // An overlong form Qt reads as a replacement character.
+        if ((n == 2 && u < 0x80) || (n == 3 && u < 0x800) || (n == 4 && u < 0x10000)) return false;
         out.push_back(u);
         i += n;
     }
@@ -131,7 +133,8 @@ struct ImageKeyHash {
     }
 };
 
-// A shaped line: glyphs with their 26.6 advances and offsets (y down).
+// A shaped line: glyphs with their 26.6 advances and offsets (y down, the shaper's scale
+// being negative in y).
 struct Shaped {
     std::vector<unsigned> Glyphs;
     std::vector<int> Advances, XOffsets, YOffsets;
@@ -392,7 +395,7 @@ PixelBox FtFace::Ink(const std::string& text) {
     for (std::size_t i = 0; i < s.Glyphs.size(); ++i) {
         const GlyphBox& b = Box(s.Glyphs[i]);
         const int x = pen + s.XOffsets[i] + b.X * 64;
-        const int y = -s.YOffsets[i] - b.Y * 64;
+        const int y = s.YOffsets[i] - b.Y * 64;
         x0 = std::min(x0, x);
         y0 = std::min(y0, y);
         // The right edge from the box's left made whole first, as Qt's engine measures it.
@@ -432,7 +435,7 @@ void FtFace::Draw(const std::string& text, int x, int baseline, double ratio, do
     const int penY = scaled ? 0 : FromReal(dy + baseline);
     const double tx = dx + x * ratio, ty = dy + baseline * ratio;
     for (std::size_t i = 0; i < s.Glyphs.size(); ++i) {
-        int gx = penX + s.XOffsets[i], gy = penY - s.YOffsets[i];
+        int gx = penX + s.XOffsets[i], gy = penY + s.YOffsets[i];
         if (scaled) {
             gx = FromReal(ratio * (gx / 64.0) + tx);
             gy = FromReal(ratio * (gy / 64.0) + ty);

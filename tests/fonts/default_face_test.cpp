@@ -245,6 +245,7 @@ TEST_F(DefaultFace, RefusesTextsQtWouldDrawOtherwise) {
         {"outside the basic plane", "\U0001f600 smile"},
         {"control character", "line\nbreak"},
         {"broken UTF-8", std::string("Turns=\xc3", 7)},
+        {"an overlong form", "Turns=\xc1\x81"},
     };
     for (const auto& r : refused) {
         EXPECT_FALSE(face_->Draws(r.Text)) << r.Why;
