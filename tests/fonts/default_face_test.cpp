@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -358,6 +359,20 @@ TEST(DefaultFaceSettings, RefusesRenderingSettingsQtDrawsOtherwise) {
     missing.File = "/nonexistent/font.ttf";
     EXPECT_EQ(OpenFace(missing, whyNot), nullptr);
     EXPECT_FALSE(whyNot.empty());
+}
+
+// Run with a fontconfig file of its own (tests/fonts/CMakeLists.txt): the hint style it sets is
+// the one resolved, and the face opens for slight and none only.
+TEST(DefaultFaceSettings, FollowsTheHintStyleFontconfigGives) {
+    const char* expected = std::getenv("TESSERON_EXPECT_HINTSTYLE");
+    if (!expected) GTEST_SKIP() << "run with a fontconfig file that sets the hint style";
+    FaceChoice choice;
+    std::string whyNot;
+    ASSERT_TRUE(ResolveDefaultFace(choice, whyNot)) << whyNot;
+    const int style = std::atoi(expected);
+    EXPECT_EQ(choice.HintStyle, style);
+    const bool opens = OpenDefaultFace(whyNot) != nullptr;
+    EXPECT_EQ(opens, style == FC_HINT_SLIGHT || style == FC_HINT_NONE) << whyNot;
 }
 
 TEST(DefaultFaceSettings, TheIdentityFollowsTheFontAndItsSettings) {
