@@ -23,6 +23,8 @@ struct FaceChoice {
     bool Antialias = true, Autohint = false;
 };
 
+// Draw with a null clip draws anywhere on the rows; with clipCount 0 and a clip, nowhere.
+// Advance and Ink measure any text, also one Draws refuses (Qt's figures then may differ).
 class FreeTypeFace : public TextFace {
   public:
     // Whether Draw is exact at this device pixel ratio: larger glyphs Qt fills as outlines.
