@@ -24,9 +24,11 @@
 set -euo pipefail
 
 # The layers from the bottom; a folder may include its own layer and those below it. The core is
-# everything up to app; qt and cli above it are the only ones that may use Qt.
-layers=(base model animation render input solver ui app qt cli)
+# everything up to app; qt and cli above it are the only ones that may use Qt. raster and fonts,
+# the pixels and the status line's font drawn without Qt, lie above the core and use no Qt either.
+layers=(base model animation render input solver ui app raster fonts qt cli)
 core_top=app
+qt_free=(raster fonts)
 declare -A rank_of=()
 for i in "${!layers[@]}"; do rank_of[${layers[$i]}]=$i; done
 
@@ -185,6 +187,7 @@ run_root() {
     local folder=${root%%/*} core=1 dir=$PWD status=0 arg
     local -a args=("$compiler" "${flags[@]}") only=()
     [ "${rank_of[$folder]}" -gt "${rank_of[$core_top]}" ] && core=0
+    for arg in "${qt_free[@]}"; do [ "$folder" = "$arg" ] && core=1; done
     if [ -f "$state/cmd.$index" ]; then
         { IFS= read -r dir; IFS=$'\037' read -r -a args; } <"$state/cmd.$index"
     fi
@@ -401,7 +404,7 @@ run_jobs() {
 links=0
 [ -n "$(find "$src" -type l -print -quit)" ] && links=1
 
-declare -p src compiler flags directives_only qtdirs qt_list layers rank_of core_top walk_tree \
+declare -p src compiler flags directives_only qtdirs qt_list layers rank_of core_top qt_free walk_tree \
     links state >"$state/config"
 
 for i in "${!roots[@]}"; do queue "$i" "${roots[$i]}"; done

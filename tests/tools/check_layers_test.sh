@@ -66,6 +66,8 @@ put "$clean" app/input_router.h '#pragma once\n#include "ui/commands.h"'
 put "$clean" app/startup.cpp '#include "app/input_router.h"\n#include <cstdio>'
 put "$clean" qt/canvas.h '#pragma once\n#include <QImage>\n#include "render/painter.h"'
 put "$clean" qt/view.cpp '#include <QWidget>\n#include "qt/canvas.h"\n#include "app/input_router.h"'
+put "$clean" raster/face.h '#pragma once\n#include "base/geometry.h"'
+put "$clean" fonts/face.cpp '#include "raster/face.h"\n#include <vector>'
 put "$clean" cli/cli.h '#pragma once\n#include <cstddef>'
 put "$clean" cli/render.cpp '#include <QtGui/QImage>\n#include "qt/canvas.h"\n#include "cli/cli.h"'
 status=$(run_check "$clean" "$work/clean.out")
@@ -115,6 +117,8 @@ Qt by a path         | base/geometry.cpp=#include "../../../qt/QtGui/QImage" | b
 the live cube        | solver/search.cpp=#include "model/cube.h" | solver/search.cpp: the solver reaches model/cube.h@SOLVER@
 the cube through moves | model/moves.h=#pragma once\n#include "model/cube.h" | solver/search.cpp: the solver reaches model/cube.h@SOLVER@ (via model/moves.h)
 a lower layer, not the model | solver/search.h=#pragma once\n#include "animation/turn.h" | solver/search.h: the solver reaches animation/turn.h@SOLVER@ ; solver/search.cpp: the solver reaches animation/turn.h@SOLVER@ (via solver/search.h)
+Qt in the fonts      | fonts/face.cpp=#include "raster/face.h"\n#include <QPainter> | fonts/face.cpp: reaches the Qt header QtGui/QPainter outside src/qt and src/cli
+raster on the fonts  | raster/face.h=#pragma once\n#include "fonts/face.h" ; fonts/face.h=#pragma once | raster/face.h: raster reaches fonts/face.h of the higher layer fonts
 qt on cli            | qt/view.cpp=#include "cli/cli.h" | qt/view.cpp: qt reaches cli/cli.h of the higher layer cli
 a missing header     | ui/menu.cpp=#include "ui/commands.h"\n#include "ui/nowhere.h" | ui/menu.cpp: cannot find the header 'ui/nowhere.h' (ui/menu.cpp:2)
 a macro naming nothing | animation/turn.cpp=#include NOTHING | animation/turn.cpp: the preprocessor stops at animation/turn.cpp:1: *
