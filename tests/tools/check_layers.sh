@@ -24,9 +24,10 @@
 set -euo pipefail
 
 # The layers from the bottom; a folder may include its own layer and those below it. The core is
-# everything up to app; qt and cli above it are the only ones that may use Qt.
-layers=(base model animation render input solver ui app qt cli)
-core_top=app
+# everything up to app; raster above it is the platform's side without Qt (Cairo, zlib), and qt
+# and cli are the only ones that may use Qt.
+layers=(base model animation render input solver ui app raster qt cli)
+qt_folders=(qt cli)
 declare -A rank_of=()
 for i in "${!layers[@]}"; do rank_of[${layers[$i]}]=$i; done
 
@@ -184,7 +185,7 @@ run_root() {
     local index=$1 root=$2
     local folder=${root%%/*} core=1 dir=$PWD status=0 arg
     local -a args=("$compiler" "${flags[@]}") only=()
-    [ "${rank_of[$folder]}" -gt "${rank_of[$core_top]}" ] && core=0
+    case " ${qt_folders[*]} " in *" $folder "*) core=0 ;; esac
     if [ -f "$state/cmd.$index" ]; then
         { IFS= read -r dir; IFS=$'\037' read -r -a args; } <"$state/cmd.$index"
     fi
@@ -401,7 +402,7 @@ run_jobs() {
 links=0
 [ -n "$(find "$src" -type l -print -quit)" ] && links=1
 
-declare -p src compiler flags directives_only qtdirs qt_list layers rank_of core_top walk_tree \
+declare -p src compiler flags directives_only qtdirs qt_list layers rank_of qt_folders walk_tree \
     links state >"$state/config"
 
 for i in "${!roots[@]}"; do queue "$i" "${roots[$i]}"; done
