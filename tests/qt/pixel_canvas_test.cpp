@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel canvas with Qt's font as its face paints, pixel for pixel, the frames of the QImage
 // canvas: the real painter's frame mid-turn with its status line, at ratios 1, 1.25 and 2, whole,
-// in parts of the view, redrawn in a region, and drawn into a window's backing store.
+// in parts of the view, redrawn in a region, and drawn into a window's backing store. The QImage
+// canvas's buffer is the pixel canvas's memory, drawn in place unless a frame taken holds it.
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -131,6 +132,37 @@ TEST_F(PixelCanvasWithQt, PaintsTheFramesOfTheQImageCanvasPixelForPixel) {
         EXPECT_TRUE(ourTarget.HasFrame());
         EXPECT_EQ(ourStore, theirStore);
     }
+}
+
+TEST(QImageCanvasBuffer, FramesDrawInPlaceUnlessAFrameTakenHoldsTheBuffer) {
+    constexpr QRgb BackgroundRgb = 0xff336699, WhiteRgb = 0xffffffff, BlackRgb = 0xff000000;
+    QImageCanvas c;
+    c.BeginFrame(30, 20);
+    c.FillRect({0, 0, 30, 20}, {0x996633, false});
+    c.EndFrame();
+    const uchar* const first = c.BackBuffer().constBits();
+    PaintRegion corner;
+    corner.Add({0, 0, 5, 5});
+    c.BeginFrame(30, 20, corner);
+    c.FillRect({0, 0, 30, 20}, {0xffffff, false});
+    c.EndFrame();
+    EXPECT_EQ(c.BackBuffer().constBits(), first) << "nobody else holds it";
+    {
+        const QImage taken = c.Frame();
+        EXPECT_EQ(taken.constBits(), first) << "the frame shares the buffer";
+        c.BeginFrame(30, 20, corner);
+        c.FillRect({0, 0, 30, 20}, {0x000000, false});
+        c.EndFrame();
+        EXPECT_NE(c.BackBuffer().constBits(), first);
+        EXPECT_EQ(taken.pixel(0, 0), WhiteRgb);
+        EXPECT_EQ(c.BackBuffer().pixel(0, 0), BlackRgb);
+        EXPECT_EQ(c.BackBuffer().pixel(29, 19), BackgroundRgb);
+        EXPECT_EQ(c.BackBuffer().constBits(), c.Pixels().BackBuffer().Bits);
+    }
+    const uchar* const second = c.BackBuffer().constBits();
+    c.BeginFrame(30, 20, corner);
+    c.EndFrame();
+    EXPECT_EQ(c.BackBuffer().constBits(), second) << "the frame taken is gone";
 }
 
 } // namespace
