@@ -21,14 +21,24 @@ constexpr int ExitUsage = 2;
 int RunTurn(const std::vector<std::string>& args);
 extern const char* const TurnUsage;
 
-// Draws one frame with the real painter into a PNG file; needs no display. Qt's: only the render
-// helper (render_main.cpp) has it.
+// Draws one frame with the real painter into a PNG file; needs no display. Qt's: only the Qt
+// render helper (render_qt_main.cpp) has it.
 int RunRender(const std::vector<std::string>& args);
 extern const char* const RenderUsage;
+// The same frame and file without Qt, in the render helper (render_main.cpp): the pixel canvas,
+// the status line's font through FreeType. nullopt, with nothing written, where that cannot be
+// Qt's very frame or the file cannot be written: RunRender then draws it, and reports in its
+// own words.
+std::optional<int> RenderWithoutQt(const std::vector<std::string>& args);
 // tesseron-cli's render: reads the options as RunRender does (the help text and usage errors
 // need no Qt), then becomes the render helper with the same arguments, which draws the frame.
 // ExitFailure when the helper is missing or cannot start.
 int LaunchRender(const std::vector<std::string>& args);
+// The folder of the running executable, ending in '/'; empty when the system does not tell.
+std::string OwnFolder();
+// Becomes the program at `path` with `path` and args as its arguments; only a failed start
+// returns, with ExitFailure, saying so on stderr.
+int BecomeProgram(const std::string& path, const std::vector<std::string>& args);
 
 // The shortest solution of up to six turns, by the program's search; needs no display. Exits
 // with ExitFailure, saying so on stdout, when there is none.

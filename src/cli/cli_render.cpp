@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tesseron-cli render: one frame of the real painter, drawn offscreen into a PNG file. It runs in
-// the render helper (render_main.cpp), the only program of the command line that loads Qt.
+// tesseron-cli render with Qt: one frame of the real painter, drawn offscreen into a PNG file.
+// It runs in the Qt render helper (render_qt_main.cpp), the only program of the command line
+// that loads Qt, when the render helper cannot draw the frame without it.
 //
 // Sections: painting into a QImage; Qt's start-up messages; writing. The options, the help text
 // and the set-up are in cli_render_options.cpp, without Qt.
@@ -84,7 +85,7 @@ int RunRender(const std::vector<std::string>& args) {
     static char name[] = "tesseron-cli";
     static char* argv[] = {name, nullptr};
     QtStartupHandler = qInstallMessageHandler(QuietStartup);
-    // Never destroyed: the helper ends at once when the file is written (render_main.cpp), and
+    // Never destroyed: the helper ends at once when the file is written (render_qt_main.cpp), and
     // Qt's teardown would only cost time.
     static QGuiApplication* const app = new QGuiApplication(argc, argv);
     (void)app;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tesseron-cli render, on tesseron-cli's side: the options are read here, and the render helper
-// (render_main.cpp), which alone links Qt, Cairo and libpng, draws the frame. The helper lies
-// beside the program in a build folder or a copy of one, and in the package's private folder
-// (TESSERON_PRIVATE_FROM_PROGRAM, relative to the program's folder) when installed.
+// (render_main.cpp), which alone links Cairo and the fonts, draws the frame, or hands it to the
+// Qt render helper beside it. The helpers lie beside the program in a build folder or a copy of
+// one, and in the package's private folder (TESSERON_PRIVATE_FROM_PROGRAM, relative to the
+// program's folder) when installed. The render helper starts the Qt one the same way.
 
 #include <unistd.h>
 
@@ -25,7 +26,8 @@ namespace {
 
 constexpr const char* HelperName = "tesseron-render";
 
-// The folder of the running executable, ending in '/'; empty when the system does not tell.
+} // namespace
+
 std::string OwnFolder() {
     std::vector<char> path(4096);
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
@@ -35,7 +37,21 @@ std::string OwnFolder() {
     return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
 }
 
-} // namespace
+int BecomeProgram(const std::string& path, const std::vector<std::string>& args) {
+    // execv takes writable strings: copies of the path and the arguments.
+    std::vector<std::string> words{path};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    ::execv(path.c_str(), argv.data());
+    // Only a failed start comes back.
+    const int error = errno;
+    std::fprintf(stderr, "tesseron-cli: cannot render: cannot start %s: %s\n", path.c_str(),
+                 std::strerror(error));
+    return ExitFailure;
+}
 
 int LaunchRender(const std::vector<std::string>& args) {
     RenderOptions options;
@@ -44,21 +60,7 @@ int LaunchRender(const std::vector<std::string>& args) {
     const std::string folder = OwnFolder();
     const std::string beside = folder + HelperName;
     const std::string installed = folder + TESSERON_PRIVATE_FROM_PROGRAM + "/" + HelperName;
-    const std::string& helper = ::access(beside.c_str(), X_OK) == 0 ? beside : installed;
-
-    // execv takes writable strings: copies of the helper's path and the arguments.
-    std::vector<std::string> words{helper};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
-    ::execv(helper.c_str(), argv.data());
-    // Only a failed start comes back.
-    const int error = errno;
-    std::fprintf(stderr, "tesseron-cli: cannot render: cannot start %s: %s\n", helper.c_str(),
-                 std::strerror(error));
-    return ExitFailure;
+    return BecomeProgram(::access(beside.c_str(), X_OK) == 0 ? beside : installed, args);
 }
 
 } // namespace tesseron::cli

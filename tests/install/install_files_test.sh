@@ -24,6 +24,7 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1
     echo /usr/bin/tesseron
     echo /usr/bin/tesseron-cli
     echo /usr/lib/tesseron/tesseron-render
+    echo /usr/lib/tesseron/tesseron-render-qt
     (cd "$source/resources" && find . -type f ! -name .gitkeep | sed 's|^\.|/usr/share/tesseron|')
     echo "/usr/share/applications/$id.desktop"
     echo "/usr/share/metainfo/$id.metainfo.xml"
@@ -42,7 +43,8 @@ diff -u "$work/expected" "$work/installed" >&2 || fail "the installed files diff
 LC_ALL=C sort "$build/install_manifest.txt" | diff -u "$work/installed" - >&2 ||
     fail "cmake's install manifest differs from the files below DESTDIR"
 
-for file in "$root/usr/bin/tesseron" "$root/usr/bin/tesseron-cli" "$root/usr/lib/tesseron/tesseron-render"; do
+for file in "$root/usr/bin/tesseron" "$root/usr/bin/tesseron-cli" "$root/usr/lib/tesseron/tesseron-render" \
+    "$root/usr/lib/tesseron/tesseron-render-qt"; do
     program=$(basename "$file")
     [ -x "$file" ] || fail "$program is not executable"
     # The build folder does not travel with the package: no run path, no build path.

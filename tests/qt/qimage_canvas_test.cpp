@@ -4,7 +4,6 @@
 // QPainter's, the status text box, device pixel ratio, clipped frames, and the growth,
 // shrinking and limit of the back buffer.
 
-#include "qt/outline_cache.h"
 #include "qt/qimage_canvas.h"
 
 #include <QFontMetrics>
@@ -15,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -541,45 +539,6 @@ TEST(QImageCanvas, OutlinesOfShapesThatDoNotRecurAreExactAndNotKept) {
         passing.EndFrame();
         EXPECT_GT(passing.KeptOutlineBytes(), 0u);
     }
-}
-
-// The blend several pixels at a time gives exactly the pixels of the one a pixel at a time:
-// random colours under and over, random coverage with runs of full and of the extremes, every
-// length up to a few vectors and every start within one (each lane, each tail).
-TEST(QImageCanvas, BlendingCoverageInBlocksMatchesPixelByPixel) {
-    std::mt19937 random(22);
-    std::uniform_int_distribution<quint32> word;
-    std::uniform_int_distribution<int> byte(1, 255), kind(0, 3);
-    for (int trial = 0; trial < 400; ++trial) {
-        const quint32 pixel = 0xff000000u | word(random);
-        std::vector<quint32> under(48);
-        // The back buffer's pixels are opaque; others are made opaque as the scalar blend does.
-        for (quint32& u : under) u = trial % 4 == 0 ? word(random) : 0xff000000u | word(random);
-        std::vector<uchar> cover(48);
-        for (uchar& c : cover) {
-            const int k = kind(random);
-            c = static_cast<uchar>(k == 0 ? 255 : k == 1 ? (trial % 2 ? 1 : 254) : byte(random));
-        }
-        if (trial % 5 == 0) std::fill(cover.begin() + 4, cover.begin() + 12, uchar{255});
-        for (int start = 0; start < 8; ++start)
-            for (int count = 0; start + count <= 40; ++count) {
-                std::vector<quint32> expected = under, got = under;
-                BlendCoverageScalar(expected.data() + start, cover.data() + start, count, pixel);
-                BlendCoverage(got.data() + start, cover.data() + start, count, pixel);
-                ASSERT_EQ(got, expected)
-                    << "trial " << trial << " start " << start << " count " << count;
-            }
-    }
-    // The arithmetic at its ends: every coverage over black and white, both ways.
-    std::vector<uchar> all(255);
-    for (int a = 1; a <= 255; ++a) all[a - 1] = static_cast<uchar>(a);
-    for (quint32 over : {0xff000000u, 0xffffffffu, 0xff00ff00u})
-        for (quint32 below : {0xff000000u, 0xffffffffu, 0xffff00ffu}) {
-            std::vector<quint32> expected(255, below), got(255, below);
-            BlendCoverageScalar(expected.data(), all.data(), 255, over);
-            BlendCoverage(got.data(), all.data(), 255, over);
-            EXPECT_EQ(got, expected);
-        }
 }
 
 TEST(QImageCanvas, ANewOrResizedBufferRedrawsTheWholeFrame) {

@@ -61,9 +61,9 @@ if [ "${1:-}" != "--inside" ] && [ "${1:-}" != "--check" ]; then
     fi
     # Each check starts from a fresh cube: no session carried over from the check before.
     printf 'AStep=%s\nRestoreSession=0\n' "$turn_step" >"$work/program/Tesseron.ini"
-    # render draws through the helper beside tesseron-cli.
+    # render draws through the helpers beside tesseron-cli.
     cp "$cli" "$work/tesseron-cli"
-    cp "$(dirname "$cli")/tesseron-render" "$work/tesseron-render"
+    cp "$(dirname "$cli")/tesseron-render" "$(dirname "$cli")/tesseron-render-qt" "$work/"
     # The single-instance socket lives here; Qt's file dialog keeps its history below HOME.
     mkdir -m 700 "$work/run"
     mkdir "$work/home"

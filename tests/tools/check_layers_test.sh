@@ -64,7 +64,8 @@ put "$clean" ui/commands.h '#pragma once\n#include "input/drag.h"\n#include "sol
 put "$clean" ui/menu.cpp '#include "ui/commands.h"'
 put "$clean" app/input_router.h '#pragma once\n#include "ui/commands.h"'
 put "$clean" app/startup.cpp '#include "app/input_router.h"\n#include <cstdio>'
-put "$clean" qt/canvas.h '#pragma once\n#include <QImage>\n#include "render/painter.h"'
+put "$clean" raster/pixels.h '#pragma once\n#include "render/painter.h"'
+put "$clean" qt/canvas.h '#pragma once\n#include <QImage>\n#include "raster/pixels.h"'
 put "$clean" qt/view.cpp '#include <QWidget>\n#include "qt/canvas.h"\n#include "app/input_router.h"'
 put "$clean" raster/face.h '#pragma once\n#include "base/geometry.h"'
 put "$clean" fonts/face.cpp '#include "raster/face.h"\n#include <vector>'
@@ -120,6 +121,8 @@ a lower layer, not the model | solver/search.h=#pragma once\n#include "animation
 Qt in the fonts      | fonts/face.cpp=#include "raster/face.h"\n#include <QPainter> | fonts/face.cpp: reaches the Qt header QtGui/QPainter outside src/qt and src/cli
 raster on the fonts  | raster/face.h=#pragma once\n#include "fonts/face.h" ; fonts/face.h=#pragma once | raster/face.h: raster reaches fonts/face.h of the higher layer fonts
 qt on cli            | qt/view.cpp=#include "cli/cli.h" | qt/view.cpp: qt reaches cli/cli.h of the higher layer cli
+raster on qt         | raster/pixels.cpp=#include "qt/canvas.h" | raster/pixels.cpp: raster reaches qt/canvas.h of the higher layer qt
+Qt in raster         | raster/pixels.cpp=#include <QImage> | raster/pixels.cpp: reaches the Qt header QtGui/QImage outside src/qt and src/cli
 a missing header     | ui/menu.cpp=#include "ui/commands.h"\n#include "ui/nowhere.h" | ui/menu.cpp: cannot find the header 'ui/nowhere.h' (ui/menu.cpp:2)
 a macro naming nothing | animation/turn.cpp=#include NOTHING | animation/turn.cpp: the preprocessor stops at animation/turn.cpp:1: *
 outside the tree     | ../outside.h=#pragma once ; model/cube.cpp=#include "../../outside.h" | model/cube.cpp: reaches @CASE@/outside.h, outside src/ and the folders its command searches

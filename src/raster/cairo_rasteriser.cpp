@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt/cairo_rasteriser.h"
+#include "raster/cairo_rasteriser.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,7 +17,7 @@ namespace {
 
 // The first byte from x on that is zero (or, with zero false, that is not), else the end;
 // sixteen or eight bytes at a time.
-int NextByte(const uchar* row, int x, int end, bool zero) {
+int NextByte(const std::uint8_t* row, int x, int end, bool zero) {
 #if defined(__SSE2__)
     const __m128i none = _mm_setzero_si128();
     for (; x + 16 <= end; x += 16) {
@@ -28,12 +28,12 @@ int NextByte(const uchar* row, int x, int end, bool zero) {
     }
 #endif
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr quint64 Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+        constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
         for (; x + 8 <= end; x += 8) {
-            quint64 word;
+            std::uint64_t word;
             std::memcpy(&word, row + x, sizeof word);
             // A zero byte sets its high bit here; only bytes above the first zero can be wrong.
-            const quint64 found = zero ? (word - Ones) & ~word & Highs : word;
+            const std::uint64_t found = zero ? (word - Ones) & ~word & Highs : word;
             if (found != 0) return x + std::countr_zero(found) / 8;
         }
     }
@@ -108,7 +108,7 @@ bool CairoRasteriser::Rasterise(Outline& shape) {
     shape.RowRuns.assign(static_cast<size_t>(height) + 1, 0);
     for (int y = 0; y < height; ++y) {
         shape.RowRuns[y] = static_cast<int>(runs_.size());
-        uchar* row = mask_.data() + static_cast<size_t>(y) * maskStride_;
+        std::uint8_t* row = mask_.data() + static_cast<size_t>(y) * maskStride_;
         for (int x = NextByte(row, 0, width, false); x < width;) {
             const int end = NextByte(row, x, width, true);
             runs_.push_back({x, end - x, static_cast<int>(coverage_.size())});

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The outlines of the QImage canvas, antialiased by Cairo into a scratch mask of their own and
+// The outlines of the pixel canvas, antialiased by Cairo into a scratch mask of their own and
 // read off as the runs of pixels they reach.
 //
 // Cairo's coverage near an edge depends on every edge its scan converter sees in that pixel
 // row, and a clip cuts edges away; unclipped in a mask that holds all of it, an outline comes
 // out the same whatever the frame's region, so a clipped frame gets exactly the pixels of a
 // whole one. For the same reason the mask depends only on what Cairo is given, which makes it
-// worth keeping (qt/outline_cache.h).
+// worth keeping (raster/outline_cache.h).
 
-#include <QtGlobal>
+#include <cstdint>
 #include <vector>
 
-#include "qt/outline_cache.h"
+#include "raster/outline_cache.h"
 
 struct _cairo;
 struct _cairo_surface;
@@ -36,8 +36,8 @@ class CairoRasteriser {
     void ReleaseMask();
 
     std::vector<CoverageRun> runs_;
-    std::vector<uchar> coverage_;
-    std::vector<uchar> mask_;
+    std::vector<std::uint8_t> coverage_;
+    std::vector<std::uint8_t> mask_;
     int maskWidth_ = 0, maskHeight_ = 0, maskStride_ = 0;
     _cairo_surface* maskSurface_ = nullptr;
     _cairo* maskCairo_ = nullptr;

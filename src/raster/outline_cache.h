@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The antialiased outlines the QImage canvas keeps by shape, so that a repaint, the blocks that
+// The antialiased outlines the pixel canvas keeps by shape, so that a repaint, the blocks that
 // stay still during a turn and facelets that share a shape rasterise it once.
 //
 // An outline's coverage depends on nothing but what the rasteriser is given (the corners
@@ -9,8 +9,8 @@
 // generations within a room of bytes: one used again moves to the newer generation, and when
 // the newer fills its half of the room the older is dropped.
 
-#include <QtGlobal>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +29,7 @@ struct Outline {
     int Width = 0, Height = 0;
     std::vector<int> RowRuns; // runs of row y: RowRuns[y] .. RowRuns[y + 1] - 1
     std::vector<CoverageRun> Runs;
-    std::vector<uchar> Coverage;
+    std::vector<std::uint8_t> Coverage;
     size_t Bytes() const;
 };
 
@@ -37,8 +37,9 @@ struct Outline {
 // each channel x * a / 255 + y * (255 - a) / 255, rounded; the result is opaque.
 // BlendCoverageScalar does it a pixel at a time, BlendCoverage several at a time where the
 // processor can, with the same integer arithmetic and so the same pixels.
-void BlendCoverage(quint32* row, const uchar* cover, int count, quint32 pixel);
-void BlendCoverageScalar(quint32* row, const uchar* cover, int count, quint32 pixel);
+void BlendCoverage(std::uint32_t* row, const std::uint8_t* cover, int count, std::uint32_t pixel);
+void BlendCoverageScalar(std::uint32_t* row, const std::uint8_t* cover, int count,
+                         std::uint32_t pixel);
 
 class OutlineCache {
   public:
@@ -59,10 +60,10 @@ class OutlineCache {
     const Outline* Keep(Outline&& shape);
 
   private:
-    const Outline* Keep(Outline&& shape, quint64 hash);
+    const Outline* Keep(Outline&& shape, std::uint64_t hash);
 
     // Both generations by hash of the key.
-    using Generation = std::unordered_map<quint64, Outline>;
+    using Generation = std::unordered_map<std::uint64_t, Outline>;
     Generation newer_, older_;
     size_t newerBytes_ = 0, olderBytes_ = 0;
     size_t room_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt/outline_cache.h"
+#include "raster/outline_cache.h"
 
 #include <cstring>
 #include <utility>
@@ -12,10 +12,10 @@ namespace tesseron {
 
 namespace {
 
-quint64 HashOf(const std::vector<double>& key) {
-    quint64 h = 0xcbf29ce484222325ull;
+std::uint64_t HashOf(const std::vector<double>& key) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
     for (double v : key) {
-        quint64 bits;
+        std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
         h = (h ^ bits) * 0x100000001b3ull;
         h ^= h >> 29;
@@ -25,20 +25,21 @@ quint64 HashOf(const std::vector<double>& key) {
 
 // x * a / 255 + y * (255 - a) / 255, rounded, per channel of two opaque pixels; red and blue
 // side by side in one word (each lane's sum stays below 2^16).
-quint32 Mix(quint32 source, quint32 under, quint32 a) {
-    const quint32 na = 255 - a;
-    quint32 rb = (source & 0xff00ffu) * a + (under & 0xff00ffu) * na + 0x800080u;
+std::uint32_t Mix(std::uint32_t source, std::uint32_t under, std::uint32_t a) {
+    const std::uint32_t na = 255 - a;
+    std::uint32_t rb = (source & 0xff00ffu) * a + (under & 0xff00ffu) * na + 0x800080u;
     rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-    quint32 g = ((source >> 8) & 0xffu) * a + ((under >> 8) & 0xffu) * na + 0x80u;
+    std::uint32_t g = ((source >> 8) & 0xffu) * a + ((under >> 8) & 0xffu) * na + 0x80u;
     g = (g + (g >> 8)) >> 8;
     return 0xff000000u | rb | (g << 8);
 }
 
 } // namespace
 
-void BlendCoverageScalar(quint32* row, const uchar* cover, int count, quint32 pixel) {
+void BlendCoverageScalar(std::uint32_t* row, const std::uint8_t* cover, int count,
+                         std::uint32_t pixel) {
     for (int x = 0; x < count; ++x) {
-        const quint32 a = cover[x];
+        const std::uint32_t a = cover[x];
         row[x] = a == 255 ? pixel : Mix(pixel, row[x], a);
     }
 }
@@ -49,7 +50,7 @@ namespace {
 // Four pixels under the pixel by four coverage bytes, each channel in a 16-bit lane:
 // s * a + u * (255 - a) + 128 stays below 2^16, and (t + (t >> 8)) >> 8 is Mix's division,
 // lane by lane. The alpha lane is overwritten as Mix does.
-__m128i BlendFour(__m128i source, __m128i under, quint32 four) {
+__m128i BlendFour(__m128i source, __m128i under, std::uint32_t four) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(0x80);
     __m128i a = _mm_cvtsi32_si128(static_cast<int>(four));
@@ -72,7 +73,7 @@ __m128i BlendFour(__m128i source, __m128i under, quint32 four) {
 } // namespace
 #endif
 
-void BlendCoverage(quint32* row, const uchar* cover, int count, quint32 pixel) {
+void BlendCoverage(std::uint32_t* row, const std::uint8_t* cover, int count, std::uint32_t pixel) {
 #if defined(__SSE2__)
     // Four pixels at a time, then two, then one; a coverage of 255 gives the pixel itself, as
     // in Mix.
@@ -81,21 +82,21 @@ void BlendCoverage(quint32* row, const uchar* cover, int count, quint32 pixel) {
     const __m128i solid = _mm_set1_epi32(static_cast<int>(pixel));
     int x = 0;
     for (; x + 4 <= count; x += 4) {
-        quint32 four;
+        std::uint32_t four;
         std::memcpy(&four, cover + x, sizeof four);
         auto* at = reinterpret_cast<__m128i*>(row + x);
         _mm_storeu_si128(at, four == 0xffffffffu ? solid
                                                  : BlendFour(source, _mm_loadu_si128(at), four));
     }
     if (x + 2 <= count) {
-        const quint32 two = cover[x] | quint32{cover[x + 1]} << 8;
+        const std::uint32_t two = cover[x] | std::uint32_t{cover[x + 1]} << 8;
         auto* at = reinterpret_cast<__m128i*>(row + x);
         _mm_storel_epi64(at, BlendFour(source, _mm_loadl_epi64(at), two));
         x += 2;
     }
     if (x < count) {
         const __m128i under = _mm_cvtsi32_si128(static_cast<int>(row[x]));
-        row[x] = static_cast<quint32>(_mm_cvtsi128_si32(BlendFour(source, under, cover[x])));
+        row[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(BlendFour(source, under, cover[x])));
     }
 #else
     BlendCoverageScalar(row, cover, count, pixel);
@@ -115,7 +116,7 @@ void OutlineCache::SetRoom(size_t bytes) {
 }
 
 const Outline* OutlineCache::Find(const std::vector<double>& key) {
-    const quint64 hash = HashOf(key);
+    const std::uint64_t hash = HashOf(key);
     if (const auto found = newer_.find(hash); found != newer_.end()) {
         if (found->second.Key == key) return &found->second;
         newerBytes_ -= found->second.Bytes();
@@ -131,11 +132,11 @@ const Outline* OutlineCache::Find(const std::vector<double>& key) {
 }
 
 const Outline* OutlineCache::Keep(Outline&& shape) {
-    const quint64 hash = HashOf(shape.Key);
+    const std::uint64_t hash = HashOf(shape.Key);
     return Keep(std::move(shape), hash);
 }
 
-const Outline* OutlineCache::Keep(Outline&& shape, quint64 hash) {
+const Outline* OutlineCache::Keep(Outline&& shape, std::uint64_t hash) {
     const size_t bytes = shape.Bytes();
     if (bytes > room_ / 2) {
         // Too large to keep (a view far larger than any screen): drawn from here this once.

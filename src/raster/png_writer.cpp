@@ -7,9 +7,8 @@
 // Adler-32 check are written here, the check with vector sums, several times faster than zlib's
 // own and a part of the writing time worth having.
 
-#include "qt/png_writer.h"
+#include "raster/png_writer.h"
 
-#include <QtEndian>
 #include <emmintrin.h>
 #include <zlib.h>
 
@@ -110,15 +109,24 @@ std::uint32_t Adler32(std::uint32_t adler, const unsigned char* data, size_t len
     return (s2 % AdlerBase) << 16 | (s1 % AdlerBase);
 }
 
+// --- Big-endian numbers ---
+
+void PutBigEndian(std::uint32_t value, unsigned char* out) {
+    out[0] = static_cast<unsigned char>(value >> 24);
+    out[1] = static_cast<unsigned char>(value >> 16);
+    out[2] = static_cast<unsigned char>(value >> 8);
+    out[3] = static_cast<unsigned char>(value);
+}
+
 // --- Packing rows ---
 
 // 0xffRRGGBB as the bytes R, G, B, 0 of a little-endian word.
-inline std::uint32_t RgbWord(QRgb p) { return qFromBigEndian(p) >> 8; }
+inline std::uint32_t RgbWord(std::uint32_t p) { return __builtin_bswap32(p) >> 8; }
 
 // Four pixels at a time make twelve bytes, stored unaligned as one 8-byte and one 4-byte word
 // made in registers (words put together in memory first would stall each load on the stores):
 // the one copy of every pixel that the writing takes.
-void PackRgb(const QRgb* pixels, int width, unsigned char* rgb) {
+void PackRgb(const std::uint32_t* pixels, int width, unsigned char* rgb) {
     int x = 0;
     for (; x + 4 <= width; x += 4, rgb += 12) {
         const std::uint64_t a = RgbWord(pixels[x]), b = RgbWord(pixels[x + 1]),
@@ -129,10 +137,10 @@ void PackRgb(const QRgb* pixels, int width, unsigned char* rgb) {
         std::memcpy(rgb + 8, &high, sizeof high);
     }
     for (; x < width; ++x, rgb += 3) {
-        const QRgb p = pixels[x];
-        rgb[0] = static_cast<unsigned char>(qRed(p));
-        rgb[1] = static_cast<unsigned char>(qGreen(p));
-        rgb[2] = static_cast<unsigned char>(qBlue(p));
+        const std::uint32_t p = pixels[x];
+        rgb[0] = static_cast<unsigned char>(p >> 16);
+        rgb[1] = static_cast<unsigned char>(p >> 8);
+        rgb[2] = static_cast<unsigned char>(p);
     }
 }
 
@@ -143,17 +151,17 @@ constexpr size_t IdatSize = 8192;
 
 class ChunkWriter {
   public:
-    explicit ChunkWriter(const std::function<bool(const void*, size_t)>& sink) : sink_(sink) {}
+    explicit ChunkWriter(const PngSink& sink) : sink_(sink) {}
 
     bool Write(const char type[4], const unsigned char* data, size_t length) {
         unsigned char head[8];
-        qToBigEndian(static_cast<std::uint32_t>(length), head);
+        PutBigEndian(static_cast<std::uint32_t>(length), head);
         std::memcpy(head + 4, type, 4);
         std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, head + 4, 4));
         if (length > 0)
             crc = static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(length)));
         unsigned char tail[4];
-        qToBigEndian(crc, tail);
+        PutBigEndian(crc, tail);
         return sink_(head, sizeof head) && (length == 0 || sink_(data, length)) &&
                sink_(tail, sizeof tail);
     }
@@ -178,7 +186,7 @@ class ChunkWriter {
     }
 
   private:
-    const std::function<bool(const void*, size_t)>& sink_;
+    const PngSink& sink_;
     std::vector<unsigned char> idat_;
 };
 
@@ -189,16 +197,19 @@ constexpr size_t InputBytes = size_t{64} << 10;
 
 // --- Writing ---
 
-bool WritePngRows(const QImage& image, QSize size,
-                  const std::function<bool(const void*, size_t)>& sink, std::string& reason) {
+bool WritePngRows(const PixelRows& rows, const PngSink& sink, std::string& reason) {
+    return WritePngRows(rows.Bits, rows.Stride, rows.Width, rows.Height, sink, reason);
+}
+
+bool WritePngRows(const std::uint8_t* bits, std::ptrdiff_t stride, int frameWidth, int frameHeight,
+                  const PngSink& sink, std::string& reason) {
     reason.clear();
-    if (image.format() != QImage::Format_RGB32 || size.isEmpty() || size.width() > image.width() ||
-        size.height() > image.height()) {
+    if (!bits || frameWidth <= 0 || frameHeight <= 0) {
         reason = "cannot encode the image";
         return false;
     }
-    const auto width = static_cast<std::uint32_t>(size.width());
-    const auto height = static_cast<std::uint32_t>(size.height());
+    const auto width = static_cast<std::uint32_t>(frameWidth);
+    const auto height = static_cast<std::uint32_t>(frameHeight);
     const std::uint32_t dataSize = ImageDataSize(width, height);
     const int windowBits = WindowBits(dataSize);
 
@@ -216,8 +227,8 @@ bool WritePngRows(const QImage& image, QSize size,
     ChunkWriter chunks(sink);
     static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char ihdr[13];
-    qToBigEndian(width, ihdr);
-    qToBigEndian(height, ihdr + 4);
+    PutBigEndian(width, ihdr);
+    PutBigEndian(height, ihdr + 4);
     ihdr[8] = 8;  // bits per sample
     ihdr[9] = 2;  // RGB
     ihdr[10] = 0; // deflate
@@ -261,8 +272,8 @@ bool WritePngRows(const QImage& image, QSize size,
         unsigned char* row = input.data();
         for (std::uint32_t i = 0; i < rows; ++i, ++y, row += rowBytes) {
             row[0] = 0;
-            PackRgb(reinterpret_cast<const QRgb*>(image.constScanLine(static_cast<int>(y))),
-                    size.width(), row + 1);
+            PackRgb(reinterpret_cast<const std::uint32_t*>(bits + std::ptrdiff_t{y} * stride),
+                    frameWidth, row + 1);
         }
         const size_t length = rows * rowBytes;
         adler = Adler32(adler, input.data(), length);
@@ -270,7 +281,7 @@ bool WritePngRows(const QImage& image, QSize size,
     }
     if (!compress(nullptr, 0, Z_FINISH)) return false;
     unsigned char check[4];
-    qToBigEndian(adler, check);
+    PutBigEndian(adler, check);
     if (!chunks.Stream(check, sizeof check) || !chunks.FlushIdat() ||
         !chunks.Write("IEND", nullptr, 0)) {
         reason = "write failed";
