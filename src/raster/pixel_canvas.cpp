@@ -506,22 +506,26 @@ void PixelCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, std::uint32_t
     // as one rectangle each.
     int error = 2 * (xMajor ? dy : dx) - steps;
     int x = a.x, y = a.y;
+    // To the next cell along the major axis, and along the minor one where the error says so.
+    const auto advance = [&](bool minorStep) {
+        if (minorStep) {
+            if (xMajor)
+                y += sy;
+            else
+                x += sx;
+            error -= 2 * steps;
+        }
+        error += 2 * (xMajor ? dy : dx);
+        if (xMajor)
+            x += sx;
+        else
+            y += sy;
+    };
     if (direct && w == 1) {
         // A thin line's runs are its cells one by one: each written as it is reached.
         for (int i = 0; i < steps; ++i) {
             Row(y - originY_)[x - originX_] = pixel;
-            if (error > 0) {
-                if (xMajor)
-                    y += sy;
-                else
-                    x += sx;
-                error -= 2 * steps;
-            }
-            error += 2 * (xMajor ? dy : dx);
-            if (xMajor)
-                x += sx;
-            else
-                y += sy;
+            advance(error > 0);
         }
         return;
     }
@@ -537,18 +541,7 @@ void PixelCanvas::Segment(ScreenPoint a, ScreenPoint b, int width, std::uint32_t
             else
                 fill(x - lo, from - lo, x + hi, to + hi);
         }
-        if (minorStep) {
-            if (xMajor)
-                y += sy;
-            else
-                x += sx;
-            error -= 2 * steps;
-        }
-        error += 2 * (xMajor ? dy : dx);
-        if (xMajor)
-            x += sx;
-        else
-            y += sy;
+        advance(minorStep);
         if (minorStep) runStart = xMajor ? x : y;
     }
 }
