@@ -500,6 +500,9 @@ std::string QtEnvironmentDiffers(const char* const* environment) {
         if (!entry.starts_with("QT_")) continue;
         const std::string_view name = entry.substr(0, entry.find('='));
         if (entry == "QT_QPA_PLATFORM=offscreen" || name == "QT_QPA_OFFSCREEN_NO_GLX") continue;
+        // The input method and the accessibility bridge, which desktop sessions set, change
+        // nothing that a painter draws into an image.
+        if (name == "QT_IM_MODULE" || name == "QT_ACCESSIBILITY") continue;
         // The platform, its scaling, its resolution, its theme and its glyph cache all change
         // how Qt lays out or draws the text.
         return "the environment sets " + std::string(name);

@@ -35,8 +35,9 @@ class FreeTypeFace : public TextFace {
 };
 
 // Why Qt, started in this environment (`environ`-like, null-terminated), might lay out the text
-// otherwise: any QT_ variable but the offscreen platform and QT_QPA_OFFSCREEN_NO_GLX. Empty when
-// there is no reason.
+// otherwise: any QT_ variable but the offscreen platform, QT_QPA_OFFSCREEN_NO_GLX, the input
+// method (QT_IM_MODULE) and the accessibility switch (QT_ACCESSIBILITY). Empty when there is no
+// reason.
 std::string QtEnvironmentDiffers(const char* const* environment);
 
 // The face Qt resolves for the default font, through fontconfig (initialised once, here).

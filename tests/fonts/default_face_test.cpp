@@ -286,6 +286,8 @@ TEST(DefaultFaceEnvironment, FallsBackForAnyQtVariableButTheOffscreenPlatform) {
         {{"HOME=/root", "QT_QPA_PLATFORM=offscreen", "QT_QPA_OFFSCREEN_NO_GLX=1"}, false},
         {{"QT_QPA_OFFSCREEN_NO_GLX="}, false},
         {{"QTX=1", "LANG=C", "XQT_SCALE_FACTOR=2"}, false},
+        {{"QT_IM_MODULE=ibus", "QT_ACCESSIBILITY=1"}, false},
+        {{"QT_IM_MODULES=ibus"}, true},
         {{"QT_QPA_PLATFORM=xcb"}, true},
         {{"QT_QPA_PLATFORM=offscreen:configfile=screens.json"}, true},
         {{"QT_SCALE_FACTOR=2"}, true},
